@@ -1,0 +1,118 @@
+#include "config/ConfigFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+bool EndsHeaderName(int c) {
+    return c == EOF || c == ' ' || c == '\t' || c == '\n' || c == '#' || c == '!' || c == '|';
+}
+
+bool EndsKey(int c) {
+    return c == EOF || c == ':' || c == ';' || c == ' ' || c == '\n' || c == '\t' || c == '!' || c == '#' ||
+           c == '|';
+}
+
+bool EndsValue(int c) {
+    return c == EOF || c == '|' || c == '#' || c == '!' || c == '\n';
+}
+
+bool IsWhiteSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+void ConfigFile::Open(const char* name) {
+    Close();
+    file = std::fopen(name, "r");
+    struct stat info;
+    if (file && (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!file) {
+        std::printf("File not found %s\n", name);
+        std::fflush(stdout);
+        std::exit(1);
+    }
+}
+
+void ConfigFile::Close() {
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+int ConfigFile::ReadChar() {
+    int c = std::getc(file);
+    if (c == '\r') {
+        int next = std::getc(file);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, file);
+    }
+    return c;
+}
+
+void ConfigFile::UnreadChar(int c) {
+    if (c != EOF) std::ungetc(c, file);
+}
+
+bool ConfigFile::AtEnd() {
+    int c = std::getc(file);
+    if (c == EOF) return true;
+    std::ungetc(c, file);
+    return false;
+}
+
+void ConfigFile::SkipLine() {
+    int c;
+    do {
+        c = ReadChar();
+    } while (c != '\n' && c != EOF);
+}
+
+bool ConfigFile::FindSection(const char* name) {
+    if (!file) return false;
+    std::rewind(file);
+    while (!AtEnd()) {
+        RXString token;
+        int c;
+        while (!EndsHeaderName(c = ReadChar())) token += static_cast<char>(c);
+        UnreadChar(c);
+        SkipLine();
+        if (token == name) {
+            sectionPos = std::ftell(file);
+            return true;
+        }
+    }
+    return false;
+}
+
+RXString ConfigFile::GetValue(const char* key) {
+    if (!file) return RXString();
+    std::fseek(file, sectionPos, SEEK_SET);
+    while (!AtEnd()) {
+        RXString token;
+        int c;
+        while (!EndsKey(c = ReadChar())) token += static_cast<char>(c);
+        UnreadChar(c);
+        if (!token.empty() && token[0] == '*') return RXString();
+        if (token != key) {
+            SkipLine();
+            continue;
+        }
+        ReadChar();  // the separator, whatever it is
+        while (IsWhiteSpace(c = ReadChar())) {
+        }
+        RXString value;
+        while (!EndsValue(c)) {
+            value += static_cast<char>(c);
+            c = ReadChar();
+        }
+        while (!value.empty() && IsWhiteSpace(static_cast<unsigned char>(value.back()))) value.pop_back();
+        return value;
+    }
+    return RXString();
+}

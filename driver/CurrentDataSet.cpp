@@ -1,0 +1,3 @@
+#include "driver/CurrentDataSet.h"
+
+CurrentDataSetValues CurrentDataSet;

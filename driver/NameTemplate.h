@@ -1,0 +1,18 @@
+#ifndef LEM_DRIVER_NAMETEMPLATE_H
+#define LEM_DRIVER_NAMETEMPLATE_H
+
+#include "util/RXString.h"
+
+// The longest file name a template may produce.
+constexpr unsigned MaxFileNameLength = 259;
+
+// True when text is a safe printf format for one pass number: at most one
+// integer conversion (d, i, u, o, x or X, with flags, width and precision) and
+// any number of "%%".
+bool IsValidNameTemplate(const char* text);
+
+// Formats a valid template with the pass number into name. False when the
+// name would be longer than MaxFileNameLength (name is then left empty).
+bool FormatPassName(const char* templateText, unsigned pass, RXString& name);
+
+#endif

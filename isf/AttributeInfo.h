@@ -1,0 +1,59 @@
+#ifndef LEM_ISF_ATTRIBUTEINFO_H
+#define LEM_ISF_ATTRIBUTEINFO_H
+
+#include <cstdio>
+
+#include "util/RXString.h"
+#include "util/RXStringVector.h"
+
+// Attribute kinds as declared in an information system file.
+enum AttributeKind : unsigned char {
+    Omit = 0,         // "(omit)" or an unknown type word: no part in conditions
+    Continuous = 1,   // "(continuous)": real numbers
+    Integer = 2,      // "(integer)": numbers truncated toward zero
+    NumberCoded = 3,  // "(numbercoded)": whole numbers
+    Structured = 4,   // "(structured)": no value allowed
+    Enlisted = 5,     // "[a, b, c]": coded by position in the list
+    Ordered = 6,      // "<a, b, c>": coded by position in the list
+};
+
+// Describes one attribute for the rest of the run: its name, position and kind,
+// whether the file declared it a decision, and the names behind its coded
+// values. Turns stored values back into text for the console and rule files.
+class AttributeInfo {
+public:
+    const char* GetName() const { return name.c_str(); }
+    bool SetName(const char* text);
+    bool SetIndex(int i);
+    int GetIndex() const { return index; }
+    unsigned char GetKind() const { return kind; }
+    bool SetKind(unsigned char k);
+    unsigned char IsDecision() const { return isDecision; }
+    void SetDecision(unsigned char flag);
+    void SetValues(const RXStringVector& list);
+    void SetSeenValues(const RXStringVector& list);
+    const RXStringVector& Values() const { return values; }
+    const RXStringVector& SeenValues() const { return seenValues; }
+
+    int ValueCount() const { return static_cast<int>(values.size()); }
+    const RXString& ValueName(int position) const { return values[position]; }
+
+    // The text of a stored value: "?" for a missing one, the list name for list
+    // kinds and omitted attributes, the number for numeric kinds; empty for a
+    // code outside the attribute's list.
+    RXString ValueText(double value) const;
+    // The type part of the declaration: "[a, b]", "<a, b>", "(integer)", ...
+    RXString DomainText() const;
+    void PrintDeclaration(std::FILE* stream) const;
+    void PrintValue(std::FILE* stream, double value) const;
+
+private:
+    RXString name;
+    int index = 0;
+    unsigned char kind = Omit;
+    unsigned char isDecision = 0;
+    RXStringVector values;
+    RXStringVector seenValues;
+};
+
+#endif

@@ -1,0 +1,2 @@
+// Placeholder until rule induction lands.
+#include "rules/RSRule.h"

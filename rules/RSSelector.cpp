@@ -1,0 +1,2 @@
+// Placeholder until rule induction lands.
+#include "rules/RSSelector.h"

@@ -1,0 +1,34 @@
+#ifndef LEM_RULES_RSSELECTOR_H
+#define LEM_RULES_RSSELECTOR_H
+
+#include "isf/TExample.h"
+#include "roughset/ObjectSet.h"
+
+// One condition of a rule: attribute, relation and value, with its block, the
+// set of all examples that satisfy it. The covering makes equality conditions
+// only; the other relation codes (1 >, 2 <, 3 >=, 4 <=, 5 !=) are there for
+// completeness. Values compare exactly; a missing value equals only itself.
+class RSSelector {
+public:
+    RSSelector(int attributeIndex, double testValue, int relationCode, int exampleCount);
+    // Copies the condition and block; the copy is never active.
+    RSSelector(const RSSelector& other);
+    RSSelector& operator=(const RSSelector&) = delete;
+    virtual ~RSSelector() = default;
+
+    // Recomputes the block over examples 0 to count - 1.
+    const ObjectSet& ComputeBlock(const TExample* examples, int count);
+    // block ∩ goal; sets goalCount to its size.
+    ObjectSet GoalOverlap(const ObjectSet& goal);
+    // Writes "%d = %g\n" with attribute and value to standard output.
+    void Dump() const;
+
+    int attribute;
+    double value;
+    int relation;
+    ObjectSet block;
+    unsigned char active = 0;
+    unsigned goalCount = 0;
+};
+
+#endif

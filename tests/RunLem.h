@@ -1,0 +1,34 @@
+#ifndef LEM_TESTS_RUNLEM_H
+#define LEM_TESTS_RUNLEM_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+// What one run of the built program left behind.
+struct LemRun {
+    int exitStatus = -1;
+    std::string out;                            // standard output
+    std::string err;                            // standard error
+    std::string dir;                            // the directory it ran in
+    std::map<std::string, std::string> files;   // every file there after the run, by relative path
+};
+
+// Copies tests/fixtures/<fixture>/inputs/ (when the fixture has one; otherwise
+// nothing) into a fresh temporary directory, runs lem there with args, and
+// collects the results. The directory is removed when the run is collected.
+LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args);
+
+// Runs lem in a fresh directory prepared by the caller: files maps relative
+// paths to contents.
+LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args);
+
+// The text of tests/fixtures/<fixture>/expected/<name>; fails the test when
+// it is missing.
+std::string Expected(const std::string& fixture, const std::string& name);
+
+// Masks the clock: the date line of a rule file header and the seconds
+// figures ("!\t%g s", "The time was: %g s") become fixed texts.
+std::string MaskClock(const std::string& text);
+
+#endif
