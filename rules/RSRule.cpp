@@ -1,2 +1,131 @@
-// Placeholder until rule induction lands.
 #include "rules/RSRule.h"
+
+namespace {
+
+// The attribute's name and the text of value, empty when there is no
+// descriptor to ask.
+struct PairText {
+    RXString name;
+    RXString value;
+};
+
+PairText Describe(const AttributeInfo* infos, int attribute, double value) {
+    PairText text;
+    if (infos && attribute >= 0) {
+        text.name = infos[attribute].GetName();
+        text.value = infos[attribute].ValueText(value);
+    }
+    return text;
+}
+
+// The percentage m of count, written as 0 when count is 0.
+double Percentage(unsigned m, unsigned count) {
+    return count == 0 ? 0.0 : (m * 100.0) / count;
+}
+
+}  // namespace
+
+RSRule::RSRule(int exampleCount) : block(exampleCount > 0 ? static_cast<unsigned>(exampleCount) : 0u) {
+    block.Fill();
+}
+
+RSRule::~RSRule() {
+    for (RSSelector* selector : selectors) delete selector;
+}
+
+void RSRule::AddSelector(const RSSelector& selector) {
+    RSSelector* copy = new RSSelector(selector);
+    copy->active = 1;
+    selectors.push_back(copy);
+    block.IntersectWith(copy->block);
+}
+
+const ObjectSet& RSRule::Block() {
+    block.Fill();
+    for (const RSSelector* selector : selectors)
+        if (selector->active) block.IntersectWith(selector->block);
+    return block;
+}
+
+bool RSRule::BlockIsSubsetOf(const ObjectSet& goal) {
+    return Block().IsSubsetOf(goal);
+}
+
+const ObjectSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
+    for (RSSelector* selector : selectors) {
+        if (!selector->active) continue;
+        selector->active = 0;
+        if (!BlockIsSubsetOf(goal)) selector->active = 1;
+    }
+    return Block();
+}
+
+void RSRule::PrintConditions(const AttributeInfo* infos) const {
+    bool first = true;
+    for (const RSSelector* selector : selectors) {
+        if (!selector->active) continue;
+        const PairText text = Describe(infos, selector->attribute, selector->value);
+        std::printf("%s%s = %s", first ? "" : " & ", text.name.c_str(), text.value.c_str());
+        first = false;
+    }
+}
+
+bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
+                       const ObjectSet& concepts) const {
+    bool first = true;
+    for (const RSSelector* selector : selectors) {
+        if (!selector->active) continue;
+        const PairText text = Describe(infos, selector->attribute, selector->value);
+        std::fprintf(stream, "%s(%s = %s)", first ? "" : " & ", text.name.c_str(), text.value.c_str());
+        first = false;
+    }
+    std::fputs(" => ", stream);
+    first = true;
+    if (conceptValues) {
+        concepts.ForEachMember([&](unsigned j) {
+            const PairText text = Describe(infos, decisionIndex, conceptValues[j]);
+            std::fprintf(stream, "%s(%s = %s)", first ? "" : " OR ", text.name.c_str(), text.value.c_str());
+            first = false;
+        });
+    }
+    std::fputs("; ", stream);
+    return !std::ferror(stream);
+}
+
+bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
+    const unsigned n = block.Count();
+    const unsigned m = x.IntersectionCount(block);
+    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m),
+                 Percentage(m, x.Count()), Percentage(m, n));
+    return !std::ferror(stream);
+}
+
+bool RSRule::PrintDistribution(std::FILE* stream, int conceptCount, const double* conceptValues, int decisionIndex,
+                               const TExample* examples) const {
+    const unsigned k = conceptCount > 0 && conceptValues ? static_cast<unsigned>(conceptCount) : 0u;
+    std::vector<ObjectSet> byConcept(k, ObjectSet(block.Size()));
+    // Without a decision attribute to read, no example belongs to a concept.
+    if (examples && decisionIndex >= 0) {
+        block.ForEachMember([&](unsigned e) {
+            if (decisionIndex >= examples[e].Count()) return;
+            const double decision = examples[e].GetValue(decisionIndex);
+            for (unsigned j = 0; j < k; ++j)
+                if (decision == conceptValues[j]) byConcept[j].Add(e);
+        });
+    }
+    std::fputc('[', stream);
+    for (unsigned j = 0; j < k; ++j) std::fprintf(stream, j == 0 ? "%u" : ", %u", byConcept[j].Count());
+    std::fputs("]\n[", stream);
+    for (unsigned j = 0; j < k; ++j) {
+        if (j > 0) std::fputs(", ", stream);
+        byConcept[j].Print(stream);
+    }
+    std::fputs("]\n", stream);
+    return !std::ferror(stream);
+}
+
+bool RSRule::Print(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const ObjectSet& x,
+                   const double* conceptValues, const ObjectSet& concepts, const TExample* examples) const {
+    return PrintRule(stream, infos, decisionIndex, conceptValues, concepts) && PrintStatistics(stream, x) &&
+           PrintDistribution(stream, static_cast<int>(concepts.Size()), conceptValues, decisionIndex, examples);
+}

@@ -19,7 +19,8 @@ public:
     RSRule& operator=(const RSRule&) = delete;
     virtual ~RSRule();
 
-    // Appends an active copy of selector.
+    // Appends an active copy of selector and narrows block by its block, so
+    // that block stays the intersection of the active conditions.
     void AddSelector(const RSSelector& selector);
     // Recomputes and returns the intersection of the active conditions' blocks.
     const ObjectSet& Block();

@@ -20,6 +20,9 @@ public:
     const ObjectSet& ComputeBlock(const TExample* examples, int count);
     // block ∩ goal; sets goalCount to its size.
     ObjectSet GoalOverlap(const ObjectSet& goal);
+    // Sets goalCount to |block ∩ goal|, as GoalOverlap does, without building
+    // the intersection. Returns the new goalCount.
+    unsigned UpdateGoalCount(const ObjectSet& goal);
     // Writes "%d = %g\n" with attribute and value to standard output.
     void Dump() const;
 

@@ -20,7 +20,8 @@ public:
     // Recomputes and returns the union of the active rules' blocks.
     const ObjectSet& Covered();
     // Switches off, in the order found, every rule without which the active
-    // rules still cover exactly goal.
+    // rules still cover exactly goal. When they do not cover exactly goal to
+    // begin with, every rule stays.
     void Prune(const ObjectSet& goal);
     // Writes every active rule as "rule %u. " and its two lines, numbering from
     // counter and advancing it. False when a write failed.

@@ -1,0 +1,209 @@
+#include "rules/RSRule.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "rules/TestTable.h"
+
+namespace {
+
+ObjectSet Positions(unsigned size, std::initializer_list<unsigned> members) {
+    ObjectSet set(size);
+    for (unsigned m : members) set.Add(m);
+    return set;
+}
+
+std::string Members(const ObjectSet& set) {
+    MemoryStream out;
+    set.Print(out.Stream());
+    return out.Text();
+}
+
+// A selector on attribute 0 with a block given directly.
+RSSelector Condition(double value, const ObjectSet& block) {
+    RSSelector selector(0, value, 0, static_cast<int>(block.Size()));
+    selector.block = block;
+    return selector;
+}
+
+// The active flags of the rule's conditions, as a string of 0 and 1.
+std::string Flags(const RSRule& rule) {
+    std::string flags;
+    for (const RSSelector* s : rule.selectors) flags += s->active ? '1' : '0';
+    return flags;
+}
+
+TEST(RSRuleTest, BlockIsIntersectionOfActiveConditions) {
+    RSRule rule(6);
+    EXPECT_EQ("{1, 2, 3, 4, 5, 6}", Members(rule.block));
+    EXPECT_EQ(1, rule.active);
+    RSSelector first = Condition(1, Positions(6, {0, 1, 2, 3}));
+    first.active = 0;
+    rule.AddSelector(first);
+    rule.AddSelector(Condition(2, Positions(6, {1, 2, 4})));
+    EXPECT_EQ("11", Flags(rule));
+    EXPECT_EQ("{2, 3}", Members(rule.block));
+    rule.selectors[0]->active = 0;
+    EXPECT_EQ("{2, 3, 5}", Members(rule.Block()));
+    EXPECT_TRUE(rule.BlockIsSubsetOf(Positions(6, {1, 2, 4})));
+    EXPECT_FALSE(rule.BlockIsSubsetOf(Positions(6, {1, 2})));
+}
+
+TEST(RSRuleTest, DropsRedundantConditionsInOrderAdded) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<unsigned>> blocks;
+        std::vector<unsigned> goal;
+        const char* flags;
+        const char* block;
+    };
+    const Case cases[] = {
+        // The first two go one after the other; the last one alone suffices.
+        {"first two dropped", {{0, 1}, {0, 2}, {0}}, {0}, "001", "{1}"},
+        // Dropping the first makes the others necessary.
+        {"first dropped, rest kept", {{0}, {0, 1}, {0, 2}}, {0}, "011", "{1}"},
+        {"nothing redundant", {{0, 1, 2}, {0, 1, 3}}, {0, 1}, "11", "{1, 2}"},
+        // The block without conditions is every example, a subset of a goal
+        // holding every example.
+        {"goal of every example", {{0, 1}}, {0, 1, 2, 3}, "0", "{1, 2, 3, 4}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RSRule rule(4);
+        for (std::size_t i = 0; i < c.blocks.size(); ++i) {
+            ObjectSet block(4);
+            for (unsigned m : c.blocks[i]) block.Add(m);
+            rule.AddSelector(Condition(static_cast<double>(i), block));
+        }
+        ObjectSet goal(4);
+        for (unsigned m : c.goal) goal.Add(m);
+        EXPECT_EQ(c.block, Members(rule.DropRedundantConditions(goal)));
+        EXPECT_EQ(c.flags, Flags(rule));
+    }
+}
+
+TEST(RSRuleTest, PrintConditionsShowsActiveConditionsOnConsole) {
+    TestTable table({{"a", Integer, false, {}}, {"", Integer, false, {}}, {"sky", Enlisted, false, {"sunny", "rain"}}},
+                    {{1, 2, 0}});
+    struct Case {
+        std::vector<RSSelector> conditions;
+        std::vector<int> inactive;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{RSSelector(0, 1, 0, 1)}, {}, "a = 1"},
+        {{RSSelector(0, 1, 0, 1), RSSelector(2, 1, 0, 1)}, {}, "a = 1 & sky = rain"},
+        {{RSSelector(0, 1, 0, 1), RSSelector(2, 1, 0, 1), RSSelector(0, 3, 0, 1)}, {0}, "sky = rain & a = 3"},
+        {{RSSelector(2, MissingValue, 0, 1), RSSelector(1, 7, 0, 1)}, {}, "sky = ? &  = 7"},
+        {{RSSelector(0, 1, 0, 1)}, {0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RSRule rule(1);
+        for (const RSSelector& s : c.conditions) rule.AddSelector(s);
+        for (int i : c.inactive) rule.selectors[i]->active = 0;
+        testing::internal::CaptureStdout();
+        rule.PrintConditions(table.infos.get());
+        std::fflush(stdout);
+        EXPECT_EQ(c.text, testing::internal::GetCapturedStdout());
+    }
+}
+
+class RSRulePrintTest : public ::testing::Test {
+protected:
+    // A rule of the small table with the given conditions (attribute, value).
+    std::unique_ptr<RSRule> Rule(std::initializer_list<std::pair<int, double>> conditions) {
+        auto rule = std::make_unique<RSRule>(table.exampleCount);
+        for (const auto& c : conditions) {
+            RSSelector selector(c.first, c.second, 0, table.exampleCount);
+            selector.ComputeBlock(table.examples.get(), table.exampleCount);
+            rule->AddSelector(selector);
+        }
+        return rule;
+    }
+    ObjectSet Concepts(std::initializer_list<unsigned> members, unsigned size = 2) {
+        ObjectSet set(size);
+        for (unsigned m : members) set.Add(m);
+        return set;
+    }
+    std::string Print(const RSRule& rule, const ObjectSet& x, const ObjectSet& concepts,
+                      const double* conceptValues) {
+        MemoryStream out;
+        EXPECT_TRUE(rule.Print(out.Stream(), table.infos.get(), SmallTable::decisionIndex, x, conceptValues,
+                               concepts, table.examples.get()));
+        return out.Text();
+    }
+
+    SmallTable table;
+};
+
+TEST_F(RSRulePrintTest, ExactRuleTakesTwoLines) {
+    auto rule = Rule({{0, 1}});
+    EXPECT_EQ("(a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n[{1, 2}, {}]\n",
+              Print(*rule, table.Set({1, 2, 4}), Concepts({0}), table.conceptValues.data()));
+}
+
+TEST_F(RSRulePrintTest, DecisionPartListsConceptSetInOrder) {
+    struct Case { std::vector<unsigned> concepts; unsigned size; const char* text; };
+    const Case cases[] = {
+        {{0, 1}, 2, "(a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n"},
+        {{1}, 2, "(a = 2) & (b = 2) => (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n"},
+        // No concept at all: empty decision part and empty distribution.
+        {{}, 0, "(a = 2) & (b = 2) => ; [2, 2, 100.00%, 100.00%][]\n[]\n"},
+    };
+    auto rule = Rule({{0, 2}, {1, 2}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ObjectSet concepts(c.size);
+        for (unsigned m : c.concepts) concepts.Add(m);
+        EXPECT_EQ(c.text, Print(*rule, table.Set({4, 5}), concepts, c.size ? table.conceptValues.data() : nullptr));
+    }
+}
+
+TEST_F(RSRulePrintTest, StatisticsWriteZeroPercentForZeroDivisor) {
+    struct Case { std::vector<unsigned> block; std::vector<unsigned> x; const char* text; };
+    const Case cases[] = {
+        {{1, 2}, {1, 2, 4}, "[2, 2, 66.67%, 100.00%]"},
+        {{1, 2, 3}, {1, 4}, "[3, 1, 50.00%, 33.33%]"},
+        {{1, 2}, {}, "[2, 0, 0.00%, 0.00%]"},
+        {{}, {1, 4}, "[0, 0, 0.00%, 0.00%]"},
+        {{}, {}, "[0, 0, 0.00%, 0.00%]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RSRule rule(table.exampleCount);
+        rule.block.ClearAll();
+        for (unsigned m : c.block) rule.block.Add(m - 1);
+        ObjectSet x(table.exampleCount);
+        for (unsigned m : c.x) x.Add(m - 1);
+        MemoryStream out;
+        EXPECT_TRUE(rule.PrintStatistics(out.Stream(), x));
+        EXPECT_EQ(c.text, out.Text());
+    }
+}
+
+TEST(RSRuleTest, DistributionCountsEveryConceptAndSkipsOthers) {
+    // Decision values that match no concept value fall in no set.
+    TestTable odd({{"a", Integer, false, {}}, {"d", Continuous, true, {}}},
+                  {{1, 0.5}, {1, 2.0}, {1, 0.5}, {2, 0.5}, {1, 3.0}}, {0.5, 2.0, 4.0});
+    RSRule rule(odd.exampleCount);
+    RSSelector selector(0, 1, 0, odd.exampleCount);
+    selector.ComputeBlock(odd.examples.get(), odd.exampleCount);
+    rule.AddSelector(selector);
+    MemoryStream out;
+    EXPECT_TRUE(rule.PrintDistribution(out.Stream(), 3, odd.conceptValues.data(), 1, odd.examples.get()));
+    EXPECT_EQ("[2, 1, 0]\n[{1, 3}, {2}, {}]\n", out.Text());
+}
+
+TEST_F(RSRulePrintTest, FailedWriteIsReported) {
+    std::FILE* readOnly = std::fopen("/dev/null", "r");
+    ASSERT_NE(nullptr, readOnly);
+    auto rule = Rule({{0, 1}});
+    EXPECT_FALSE(rule->Print(readOnly, table.infos.get(), SmallTable::decisionIndex, table.Set({1, 2, 4}),
+                             table.conceptValues.data(), Concepts({0}), table.examples.get()));
+    std::fclose(readOnly);
+}
+
+}  // namespace
