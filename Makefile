@@ -1,10 +1,13 @@
 # Set-up commands: `make demo` runs lem on a bundled example, `make test` runs
-# every test. Both configure and build first.
+# every test, `make install` puts lem and its manual page under PREFIX
+# (default /usr/local) and `make uninstall` removes what it put there. All
+# but uninstall configure and build first.
 BUILD ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all build demo test clean deps
+.PHONY: all build demo test install uninstall clean deps
 
 all: build
 
@@ -26,6 +29,21 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# DESTDIR, when set, is honoured by CMake as a staging root.
+install: build
+	$(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
+
+# Removes every file listed in the manifest of the last make install.
+uninstall:
+	@if ! [ -f $(BUILD)/install_manifest.txt ]; then \
+		echo "Nothing to uninstall: $(BUILD)/install_manifest.txt not found."; exit 1; \
+	fi
+	@while IFS= read -r file || [ -n "$$file" ]; do \
+		[ -n "$$file" ] || continue; \
+		echo "Removing $$DESTDIR$$file"; rm -f "$$DESTDIR$$file"; \
+	done < $(BUILD)/install_manifest.txt
+	rm -f $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD)
