@@ -1,0 +1,75 @@
+#!/bin/sh
+# Installs lem from the build tree into a temporary prefix, then runs the
+# installed program on the ten-fold example from a third directory, as a user
+# would after make install. Checks that the run ends with status 0, that the
+# log lands beside the configuration file (not beside the executable, not in
+# the current directory), that every pass wrote a complete rule file, and that
+# the installed manual page renders without warnings.
+#
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
+set -u
+cmake=$1
+build=$2
+source=$3
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+prefix=$(mktemp -d) || fail "mktemp"
+data=$(mktemp -d) || fail "mktemp"
+elsewhere=$(mktemp -d) || fail "mktemp"
+trap 'rm -rf "$prefix" "$data" "$elsewhere"' EXIT
+
+# Only the component: its manifest (install_manifest_lem.txt) leaves the one
+# of a real make install, which make uninstall reads, alone.
+if ! output=$("$cmake" --install "$build" --prefix "$prefix" --component lem 2>&1); then
+    echo "$output"
+    fail "cmake --install into $prefix"
+fi
+[ -x "$prefix/bin/lem" ] || fail "no executable $prefix/bin/lem"
+page="$prefix/share/man/man1/lem.1"
+[ -f "$page" ] || fail "no manual page $page"
+
+# The configuration names its tables relative to the current directory; run
+# from elsewhere, it needs their full paths.
+cp "$source"/examples/fold*_train.isf "$data"/ || fail "copy the fold files"
+sed -E "s#^(in|out):([[:space:]]*)#\1:\2$data/#" "$source/examples/folds.cfg" >"$data/folds.cfg" ||
+    fail "write folds.cfg"
+grep -q "^in:[[:space:]]*$data/fold%d_train\$" "$data/folds.cfg" || fail "in template not rewritten"
+grep -q "^out:[[:space:]]*$data/fold%d_rules\$" "$data/folds.cfg" || fail "out template not rewritten"
+
+output=$(cd "$elsewhere" && "$prefix/bin/lem" "$data/folds.cfg" 2>&1)
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "$output"
+    fail "the installed lem exited with status $status"
+fi
+
+[ -f "$data/lem.log" ] || fail "no lem.log beside the configuration file"
+[ ! -e "$prefix/bin/lem.log" ] || fail "lem.log written beside the executable"
+[ -z "$(ls -A "$elsewhere")" ] || fail "files written in the current directory: $(ls -A "$elsewhere")"
+[ "$(grep -c '^Total number of rules ' "$data/lem.log")" -eq 10 ] || fail "lem.log does not hold 10 rule totals"
+
+tab=$(printf '\t')
+for n in 1 2 3 4 5 6 7 8 9 10; do
+    rules="$data/fold${n}_rules.isf"
+    [ -f "$rules" ] || fail "no rule file $rules"
+    [ "$(sed -n 2p "$rules")" = "!$tab$data/fold${n}_train.isf" ] || fail "$rules does not name fold${n}_train.isf"
+    grep -q '^rule 1\. ' "$rules" || fail "$rules holds no rule"
+    [ "$(tail -n 1 "$rules")" = "**END" ] || fail "$rules does not end with **END"
+done
+
+# The manual page, when a formatter is at hand.
+if command -v man >/dev/null 2>&1; then
+    text=$(MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" 2>"$data/man.err") || fail "man -l $page"
+    [ ! -s "$data/man.err" ] || fail "man -l warns: $(cat "$data/man.err")"
+    echo "$text" | grep -q "^NAME" || fail "man -l shows no NAME section"
+elif command -v groff >/dev/null 2>&1; then
+    warnings=$(groff -ww -man -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff warns: $warnings"
+else
+    echo "neither man nor groff found: manual page not rendered"
+fi
+echo "PASS"
