@@ -1,13 +1,105 @@
 #include "isf/RGenericParser.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <sys/stat.h>
+
 #include "driver/LogMessage.h"
 
-// Placeholder until the reader lands: every read fails with a message.
+namespace {
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsCommentChar(int c) {
+    return c == '!' || c == '#' || c == '|';
+}
+
+// White space as the C library classifies it.
+bool IsWhiteSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A word of the attribute section: an attribute name, the word "decision",
+// the attribute named by a decision declaration, or the "**" word that ends
+// the section.
+bool IsWordChar(int c) {
+    return c != EOF && !IsBlank(c) && c != ':' && c != '\n' && !IsCommentChar(c);
+}
+
+// A value text of an example row. A carriage return that is not part of a
+// line end ends a value and is then passed over like a blank.
+bool IsValueChar(int c) {
+    return c != EOF && c != ',' && !IsBlank(c) && c != '\\' && !IsCommentChar(c) && c != '\n' && c != '\r';
+}
+
+// A value of a declared list; ']' also ends a value in an angled list.
+bool IsListValueChar(int c, int closing) {
+    return c != EOF && !IsBlank(c) && c != '\n' && c != ',' && c != '\\' && c != ']' && c != closing;
+}
+
+bool StartsWithTwoAsterisks(const RXString& text) {
+    return text.size() >= 2 && text[0] == '*' && text[1] == '*';
+}
+
+// The plain decimal grammar and nothing else: optional white space, optional
+// sign, digits with an optional decimal point (at least one digit), and an
+// optional exponent of 'e' or 'E', an optional sign and at least one digit.
+// The C library would also take hexadecimal numbers, "inf" and "nan".
+bool IsDecimalNumber(const RXString& text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    if (p < end && (*p == '+' || *p == '-')) ++p;
+    bool digits = false;
+    while (p < end && IsDigit(*p)) ++p, digits = true;
+    if (p < end && *p == '.') {
+        ++p;
+        while (p < end && IsDigit(*p)) ++p, digits = true;
+    }
+    if (!digits) return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        if (p == end || !IsDigit(*p)) return false;
+        while (p < end && IsDigit(*p)) ++p;
+    }
+    return p == end;
+}
+
+// The whole number that begins text (white space, sign, digits up to the
+// first other character; no digits give 0). False when it does not fit in 32
+// bits.
+bool LeadingInteger(const RXString& text, std::int32_t& value) {
+    const char* p = text.c_str();
+    while (IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::int64_t magnitude = 0;
+    for (; IsDigit(*p); ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > INT64_C(2147483648)) return false;
+    }
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT32_MAX || signedValue < INT32_MIN) return false;
+    value = static_cast<std::int32_t>(signedValue);
+    return true;
+}
+
+}  // namespace
+
 template <class Example>
 RGenericParser<Example>::RGenericParser(const char* name, std::FILE* log) : logStream(log), fileName(name) {}
 
 template <class Example>
 RGenericParser<Example>::~RGenericParser() {
+    CloseFile();
     if (ownsArrays) {
         delete[] infos;
         delete[] examples;
@@ -27,15 +119,545 @@ Example* RGenericParser<Example>::CreateExamples(int count) {
 }
 
 template <class Example>
-bool RGenericParser<Example>::ReadInformationSystem() {
-    LogMessage(logStream, "Error: Missing data file %s.\n", fileName.c_str());
-    return false;
+void RGenericParser<Example>::FreeLists() {
+    std::vector<AttributeEntry>().swap(attributes);
+    std::vector<double>().swap(rowValues);
+    std::vector<std::unordered_map<std::string, int>>().swap(valueCodes);
+}
+
+// ---- The stream ----
+
+template <class Example>
+inline int RGenericParser<Example>::Get() {
+    int c;
+    if (pushed != NoChar) {
+        c = pushed;
+        pushed = NoChar;
+    } else {
+        c = std::getc(file);
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, file);
+        }
+    }
+    if (c == '\n') ++lineNumber;
+    return c;
 }
 
 template <class Example>
-void RGenericParser<Example>::FreeLists() {
+inline void RGenericParser<Example>::Unget(int c) {
+    if (c == EOF) return;  // the stream gives the end again anyway
+    if (c == '\n') --lineNumber;
+    pushed = c;
+}
+
+// Opens name for reading; false for a file that cannot be opened and for a
+// directory, which fopen would accept. Records the file's identity.
+template <class Example>
+bool RGenericParser<Example>::OpenFile(const char* name) {
+    CloseFile();
+    file = std::fopen(name, "r");
+    if (!file) return false;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        CloseFile();
+        return false;
+    }
+    openedFiles.emplace_back(static_cast<unsigned long long>(info.st_dev),
+                             static_cast<unsigned long long>(info.st_ino));
+    return true;
+}
+
+template <class Example>
+void RGenericParser<Example>::CloseFile() {
+    if (file) std::fclose(file);
+    file = nullptr;
+    pushed = NoChar;
+}
+
+template <class Example>
+void RGenericParser<Example>::Rewind() {
+    std::rewind(file);
+    pushed = NoChar;
+    lineNumber = 1;
+}
+
+// ---- The file ----
+
+template <class Example>
+bool RGenericParser<Example>::ReadInformationSystem() {
+    lineNumber = 1;
+    attributeCount = decisionCount = weightCount = exampleCount = 0;
+    hasMissing = hasContinuous = 0;
     attributes.clear();
+    decisionNames.clear();
     rowValues.clear();
+    valueCodes.clear();
+    openedFiles.clear();
+
+    if (!OpenFile(fileName.c_str())) {
+        LogMessage(logStream, "Error: Missing data file %s.\n", fileName.c_str());
+        return false;
+    }
+    if (!FindAttributesHeader()) {
+        LogMessage(logStream, "Error: Missing ATTRIBUTES section in file %s.\n", fileName.c_str());
+        CloseFile();
+        return false;
+    }
+    // Other text on the header line is where the declarations begin.
+    SkipRestOfLine(false);
+    bool ok = ReadAttributes();
+    if (ok && attributeCount == 0) {
+        // Rows of no values would never end.
+        LogMessage(logStream, "Error: No attribute declared in file %s.\n", fileName.c_str());
+        ok = false;
+    }
+    if (ok) {
+        Rewind();
+        ok = ReadExamplesSection();
+    }
+    CloseFile();
+    return ok;
+}
+
+// Passes over everything up to "**ATTRIBUTES" outside a comment; the word
+// after the two asterisks may follow white space and ends at white space.
+template <class Example>
+bool RGenericParser<Example>::FindAttributesHeader() {
+    for (;;) {
+        int c = Get();
+        if (c == EOF) return false;
+        if (IsCommentChar(c)) {
+            while (c != '\n' && c != EOF) c = Get();
+            continue;
+        }
+        if (c != '*' || Get() != '*') continue;
+        do c = Get();
+        while (IsWhiteSpace(c));
+        RXString word;
+        for (; c != EOF && !IsWhiteSpace(c); c = Get()) word += static_cast<char>(c);
+        Unget(c);
+        if (word == "ATTRIBUTES") return true;
+    }
+}
+
+// Passes over everything up to "**EXAMPLES" outside a comment; the word
+// follows the asterisks directly and ends at a blank, a line end or ':'.
+template <class Example>
+bool RGenericParser<Example>::FindExamplesHeader() {
+    for (;;) {
+        int c = Get();
+        if (c == EOF) return false;
+        if (IsCommentChar(c)) {
+            while (c != '\n' && c != EOF) c = Get();
+            continue;
+        }
+        if (c != '*' || Get() != '*') continue;
+        RXString word;
+        for (c = Get(); c != EOF && !IsBlank(c) && c != '\n' && c != ':'; c = Get()) word += static_cast<char>(c);
+        Unget(c);
+        if (word == "EXAMPLES") return true;
+    }
+}
+
+// From the examples header on: the header line, then either an include line,
+// which sends the search on to the named file, or the rows.
+template <class Example>
+bool RGenericParser<Example>::ReadExamplesSection() {
+    for (;;) {
+        if (!FindExamplesHeader()) {
+            LogMessage(logStream, "Error: Missing EXAMPLES section in file %s\n", fileName.c_str());
+            return false;
+        }
+        if (!SkipRestOfLine(false)) {
+            const int c = Get();
+            if (c == EOF)
+                LogMessage(logStream, "Error: Unexpected end of file.\n");
+            else
+                LogMessage(logStream, "Error: Unexpected text after examples header at line %d.\n", LineOf(c));
+            return false;
+        }
+        int c = Get();
+        if (c != '*') {
+            Unget(c);
+            return ReadExamples();
+        }
+        RXString line;
+        for (c = Get(); c != '\n' && c != EOF; c = Get()) line += static_cast<char>(c);
+        const std::size_t colon = line.find(':');
+        if (colon == RXString::npos) {
+            // "**END" or another section word right after the header: no rows.
+            if (!line.empty() && line[0] == '*') {
+                LogSummary();
+                return true;
+            }
+            LogMessage(logStream, "Error: Missing ':' in include line at line %d.\n", LineOf(c));
+            return false;
+        }
+        const RXString includeName = line.substr(colon + 1);
+        CloseFile();
+        LogMessage(logStream, "Including examples section from: %s.\n", includeName.c_str());
+        lineNumber = 1;
+        const std::size_t filesBefore = openedFiles.size();
+        if (!OpenFile(includeName.c_str())) {
+            LogMessage(logStream, "Error: Cannot open include file: %s.\n", includeName.c_str());
+            return false;
+        }
+        for (std::size_t i = 0; i < filesBefore; ++i) {
+            if (openedFiles[i] == openedFiles.back()) {
+                LogMessage(logStream, "Error: Include cycle: file %s includes itself.\n", includeName.c_str());
+                return false;
+            }
+        }
+    }
+}
+
+// Passes over the rest of a line whose construct is complete: blanks, a
+// comment, a period with the blanks after it (and the one character after
+// them, unless it ends the line). True at the line end, which is read; false
+// at any other text, which is left unread, and at the end of the file outside
+// a comment.
+template <class Example>
+bool RGenericParser<Example>::SkipRestOfLine(bool inComment) {
+    for (;;) {
+        int c = Get();
+        if (c == '\n') return true;
+        if (inComment) {
+            if (c == EOF) return true;
+            continue;
+        }
+        if (IsBlank(c)) continue;
+        if (IsCommentChar(c)) {
+            inComment = true;
+            continue;
+        }
+        if (c == '.') {
+            do c = Get();
+            while (IsBlank(c));
+            if (c == '\n') return true;
+            continue;
+        }
+        Unget(c);
+        return false;
+    }
+}
+
+// ---- The attribute section ----
+
+template <class Example>
+bool RGenericParser<Example>::ReadAttributes() {
+    // False while text is left over after the last complete declaration on
+    // the current line; that text is read as the next declaration.
+    bool lineClean = true;
+    for (;;) {
+        int c;
+        do c = Get();
+        while (IsBlank(c));
+        RXString word;
+        for (; IsWordChar(c); c = Get()) word += static_cast<char>(c);
+        Unget(c);
+        if (StartsWithTwoAsterisks(word)) {
+            if (!lineClean) {
+                LogMessage(logStream, "Error: Unexpected text after declaration at line %d.\n", lineNumber);
+                return false;
+            }
+            break;
+        }
+        if (word.empty()) {
+            if (c == EOF) {
+                LogMessage(logStream, "Error: Unexpected end of file.\n");
+                return false;
+            }
+            if (c == ':') {
+                LogMessage(logStream, "Error: Missing attribute name at line %d.\n", lineNumber);
+                return false;
+            }
+            lineClean = SkipRestOfLine(false);  // an empty line or a comment
+            continue;
+        }
+        if (!ReadDeclaration(word, lineClean)) return false;
+    }
+    MarkDecisions();
+    return true;
+}
+
+// One declaration after its first word: the colon, blanks (a backslash after
+// a blank continues on the next line), then the type part.
+template <class Example>
+bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineClean) {
+    const bool isDecision = word == "decision";
+    AttributeEntry* entry = nullptr;
+    if (isDecision) {
+        ++decisionCount;
+        decisionNames.emplace_back();
+    } else {
+        attributes.emplace_back();
+        entry = &attributes.back();
+        entry->name = word;
+        entry->index = attributeCount;
+    }
+    int c = Get();
+    if (c != ':') {
+        LogMessage(logStream, "':' is missing at line %d.\n", LineOf(c));
+        return false;
+    }
+    bool afterBlank = false;
+    for (c = Get(); IsBlank(c) || (c == '\\' && afterBlank); c = Get()) {
+        afterBlank = IsBlank(c);
+        if (c == '\\') SkipRestOfLine(false);  // text after it, if any, holds the type part
+    }
+
+    if (isDecision) {
+        if (!IsWordChar(c) || c == '(' || c == '[' || c == '<') {
+            LogMessage(logStream, "Error: Attribute name expected in decision declaration at line %d.\n",
+                       LineOf(c));
+            return false;
+        }
+        RXString& name = decisionNames.back();
+        for (; IsWordChar(c); c = Get()) name += static_cast<char>(c);
+        Unget(c);
+        lineClean = SkipRestOfLine(false);
+        return true;
+    }
+
+    if (c == '(') {
+        RXString type;
+        for (c = Get(); c != ')' && c != EOF; c = Get()) type += static_cast<char>(c);
+        if (type == "omit" || type == "omitt") {
+            entry->kind = Omit;
+        } else if (type == "continuous") {
+            entry->kind = Continuous;
+            hasContinuous = 1;
+        } else if (type == "integer") {
+            entry->kind = Integer;
+        } else if (type == "numbercoded") {
+            entry->kind = NumberCoded;
+        } else if (type == "structured") {
+            entry->kind = Structured;
+        } else {
+            LogMessage(logStream, "Warning: Type '%s' is not a valid attribute type\n", type.c_str());
+            entry->kind = Omit;
+        }
+        if (c != ')') {
+            LogMessage(logStream, "Error: ')' expected at line %d.\n", lineNumber);
+            return false;
+        }
+    } else if (c == '[' || c == '<') {
+        const int closing = c == '[' ? ']' : '>';
+        if (!ReadValueList(*entry, closing)) return false;
+        entry->kind = c == '[' ? Enlisted : Ordered;
+    } else {
+        LogMessage(logStream, "Error: Unknown attribute type at line %d.\n", LineOf(c));
+        return false;
+    }
+    ++attributeCount;
+    lineClean = SkipRestOfLine(false);
+    return true;
+}
+
+// Reads one value of a declared list, appends it when it is not empty, and
+// returns the character after it (read).
+template <class Example>
+int RGenericParser<Example>::ReadListValue(int closing, AttributeEntry& entry) {
+    RXString value;
+    int c = Get();
+    for (; IsListValueChar(c, closing); c = Get()) value += static_cast<char>(c);
+    if (!value.empty()) entry.values.push_back(value);
+    return c;
+}
+
+// The values after an opening bracket, up to the closing one. Commas and
+// blanks separate values; a backslash continues the list on the next line.
+template <class Example>
+bool RGenericParser<Example>::ReadValueList(AttributeEntry& entry, int closing) {
+    const char closingText[2] = {static_cast<char>(closing), '\0'};
+    entry.values.clear();
+    for (;;) {
+        int c = ReadListValue(closing, entry);
+        if (c == ',' || IsBlank(c) || (c == ']' && closing != ']')) continue;
+        if (c == closing) return true;
+        if (c == '\\') {
+            if (SkipRestOfLine(false)) continue;
+            // Text after the backslash: one more value is read, then the list fails.
+            c = ReadListValue(closing, entry);
+        }
+        LogMessage(logStream, "Error: ',' or '%s' or '\\' expected at line %d.\n", closingText, LineOf(c));
+        return false;
+    }
+}
+
+// Sets the decision flag of the attribute each decision declaration names,
+// newest declaration first, stopping at the first name that is not declared.
+template <class Example>
+void RGenericParser<Example>::MarkDecisions() {
+    for (auto name = decisionNames.rbegin(); name != decisionNames.rend(); ++name) {
+        AttributeEntry* found = nullptr;
+        for (AttributeEntry& entry : attributes) {
+            if (entry.name == *name) {
+                found = &entry;
+                break;
+            }
+        }
+        if (!found) {
+            LogMessage(logStream, "Warning: Attribute %s has not been found.\n", name->c_str());
+            break;
+        }
+        found->isDecision = 1;
+    }
+    decisionNames.clear();
+}
+
+// ---- The examples section ----
+
+template <class Example>
+bool RGenericParser<Example>::ReadExamples() {
+    int c = Get();
+    if (c == EOF) {
+        LogMessage(logStream, "Error: Unexpected end of file.\n");
+        return false;
+    }
+    Unget(c);
+
+    const int n = attributeCount;
+    valueCodes.assign(static_cast<std::size_t>(n), {});
+    for (int k = 0; k < n; ++k) {
+        const AttributeEntry& entry = attributes[k];
+        if (entry.kind != Enlisted && entry.kind != Ordered) continue;
+        for (std::size_t i = 0; i < entry.values.size(); ++i)
+            valueCodes[k].emplace(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
+    }
+
+    RXString text;
+    for (bool sectionEnded = false; !sectionEnded;) {
+        const std::size_t base = rowValues.size();
+        rowValues.resize(base + static_cast<std::size_t>(n));
+        int stored = 0;
+        while (stored < n) {
+            text.clear();
+            c = Get();
+            if (c == EOF) {
+                sectionEnded = true;
+                break;
+            }
+            for (; IsValueChar(c); c = Get()) text += static_cast<char>(c);
+            Unget(c);
+            if (StartsWithTwoAsterisks(text)) {
+                sectionEnded = true;
+                break;
+            }
+            if (!text.empty()) {
+                double value;
+                if (!ConvertValue(text, stored, value)) return false;
+                if (IsMissing(value)) hasMissing = 1;
+                rowValues[base + static_cast<std::size_t>(stored)] = value;
+                ++stored;
+            }
+            do c = Get();
+            while (IsBlank(c) || c == ',' || c == '\r');
+            if (IsCommentChar(c) || c == '\\') {
+                while (c != '\n' && c != EOF) c = Get();
+            } else if (c == '\n' || c == EOF) {
+                // A row may break after its first value, not after later ones.
+                if (stored < n && stored >= 2) {
+                    LogMessage(logStream, "Error: Too few values (%d vs. required %d) in line %d.\n", stored, n,
+                               LineOf(c));
+                    return false;
+                }
+            } else {
+                if (stored == n) {
+                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
+                               lineNumber);
+                    return false;
+                }
+                Unget(c);
+            }
+        }
+        if (sectionEnded) rowValues.resize(base);  // the row begun last, complete or not
+    }
+    exampleCount = static_cast<int>(rowValues.size() / static_cast<std::size_t>(n));
+    LogSummary();
+    return true;
+}
+
+// Codes one value text of the attribute at position: "?" is missing for every
+// kind; list names and omitted texts become positions; numbers are checked
+// against the plain decimal grammar and the range of their kind.
+template <class Example>
+bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, double& value) {
+    if (text == "?") {
+        value = MissingValue;
+        return true;
+    }
+    AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
+    std::unordered_map<std::string, int>& codes = valueCodes[static_cast<std::size_t>(position)];
+    switch (entry.kind) {
+    case Omit: {
+        auto found = codes.find(text);
+        if (found == codes.end()) {
+            found = codes.emplace(text, static_cast<int>(entry.seenValues.size())).first;
+            entry.seenValues.push_back(text);
+        }
+        value = found->second;
+        return true;
+    }
+    case Continuous: {
+        const bool valid = IsDecimalNumber(text);
+        const double number = valid ? std::strtod(text.c_str(), nullptr) : 0.0;
+        if (!valid || std::isinf(number)) {
+            LogMessage(logStream, "Error: Invalid value '%s' of continuous attribute '%s' (value no %d in line %d).\n",
+                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = number;
+        return true;
+    }
+    case Integer: {
+        const bool valid = IsDecimalNumber(text);
+        const double number = valid ? std::trunc(std::strtod(text.c_str(), nullptr)) : 0.0;
+        if (!valid || !(number >= INT32_MIN && number <= INT32_MAX)) {
+            LogMessage(logStream, "Error: Invalid value '%s' of integer attribute %s (value no %d in line %d).\n",
+                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = static_cast<std::int32_t>(number);
+        return true;
+    }
+    case NumberCoded: {
+        std::int32_t number = 0;
+        if (!IsDecimalNumber(text) || !LeadingInteger(text, number)) {
+            LogMessage(logStream,
+                       "Error: Invalid value '%s' of numbercoded attribute %s (value no %d in line %d).\n",
+                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = number;
+        return true;
+    }
+    case Enlisted:
+    case Ordered: {
+        const auto found = codes.find(text);
+        if (found == codes.end()) {
+            LogMessage(logStream,
+                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
+                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
+    default:
+        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
+        return false;
+    }
+}
+
+template <class Example>
+void RGenericParser<Example>::LogSummary() {
+    LogMessage(logStream, "%d examples described by %d attributes, %d decisions, %d weights\n", exampleCount,
+               attributeCount - decisionCount - weightCount, decisionCount, weightCount);
 }
 
 template class RGenericParser<TExample>;

@@ -2,6 +2,9 @@
 #define LEM_ISF_RGENERICPARSER_H
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
@@ -25,6 +28,11 @@ struct AttributeEntry {
 // successful read the driver takes the attribute entries and rows, and has the
 // parser allocate the descriptor and example arrays, which it owns until a
 // data system takes them over (ownsArrays cleared).
+//
+// The file is read a character at a time; CR LF counts as one line end, and
+// lineNumber is always the number of the physical line the next character
+// lies on, so messages name the line where a fault was met. Nothing is read
+// into a fixed buffer: names, values and file names of any length are whole.
 template <class Example>
 class RGenericParser {
 public:
@@ -36,7 +44,8 @@ public:
     virtual AttributeInfo* CreateAttributeInfos(int count);
     virtual Example* CreateExamples(int count);
 
-    // True on success; on failure the message has been logged.
+    // True on success; on failure the message has been logged and the file
+    // closed. Call once per parser.
     bool ReadInformationSystem();
 
     // Row j's values, attributeCount of them, j in file order.
@@ -62,8 +71,40 @@ public:
     unsigned char ownsArrays = 1;
 
 private:
-    // Implementation details (reading state, helpers) are the reader's own.
-    struct Reader;
+    static constexpr int NoChar = -2;
+
+    // Reading the stream: Get counts every line end it returns and Unget
+    // takes the count back, so a character can be looked at and left unread.
+    int Get();
+    void Unget(int c);
+    // The line a fault met at character c lies on: a line end belongs to the
+    // line it ends.
+    int LineOf(int c) const { return c == '\n' ? lineNumber - 1 : lineNumber; }
+    bool OpenFile(const char* name);
+    void CloseFile();
+    void Rewind();
+
+    bool FindAttributesHeader();
+    bool FindExamplesHeader();
+    bool ReadExamplesSection();
+    bool ReadAttributes();
+    bool ReadDeclaration(const RXString& word, bool& lineClean);
+    bool ReadValueList(AttributeEntry& entry, int closing);
+    int ReadListValue(int closing, AttributeEntry& entry);
+    bool SkipRestOfLine(bool inComment);
+    void MarkDecisions();
+    bool ReadExamples();
+    bool ConvertValue(const RXString& text, int position, double& value);
+    void LogSummary();
+
+    std::FILE* file = nullptr;
+    int pushed = NoChar;          // the character given back by Unget, or NoChar
+    std::vector<RXString> decisionNames;   // newest last
+    // Per attribute, the code of each text met so far or declared (first
+    // occurrence wins), so that coding a value does not search a list.
+    std::vector<std::unordered_map<std::string, int>> valueCodes;
+    // Identities (device, inode) of the files read so far, to catch include cycles.
+    std::vector<std::pair<unsigned long long, unsigned long long>> openedFiles;
 };
 
 extern template class RGenericParser<TExample>;
