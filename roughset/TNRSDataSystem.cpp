@@ -1,7 +1,66 @@
 #include "roughset/TNRSDataSystem.h"
 
-// Placeholder until the boundaries land.
+#include <string_view>
+#include <unordered_map>
+
 TNRSDataSystem::~TNRSDataSystem() = default;
-int TNRSDataSystem::ComputeBoundaries() { return 1; }
-ObjectSet TNRSDataSystem::GetBoundaryObjects(int) const { return ObjectSet(exampleCount); }
-ObjectSet TNRSDataSystem::GetBoundaryConcepts(int) const { return ObjectSet(GetConceptCount()); }
+
+int TNRSDataSystem::ComputeBoundaries() {
+    classOfAtom.assign(atomCount + 1, -1);
+    boundaryCount = 1;
+    if (countsBuilt) {
+        bool everyAtomDefinite = false;
+        for (int key : conceptKey) everyAtomDefinite |= key == CountsEveryExample;
+
+        // The concepts an atom meets follow from the keys of its nonzero
+        // counts, stored in ascending order; their bytes name the pattern.
+        std::unordered_map<std::string_view, int> classOfPattern;
+        for (int a = 1; a <= atomCount; ++a) {
+            const int first = entryStart[a], last = entryStart[a + 1];
+            const bool definite =
+                everyAtomDefinite || (last - first == 1 && static_cast<int>(entryCount[first]) == AtomTotal(a));
+            if (everyAtomDefinite) {
+                classOfAtom[a] = 0;
+                continue;
+            }
+            const std::string_view pattern(reinterpret_cast<const char*>(entryKey.data() + first),
+                                           static_cast<std::size_t>(last - first) * sizeof(int));
+            auto found = classOfPattern.find(pattern);
+            if (found != classOfPattern.end()) {
+                classOfAtom[a] = found->second;
+            } else if (definite) {
+                classOfAtom[a] = 0;
+            } else {
+                classOfAtom[a] = boundaryCount;
+                classOfPattern.emplace(pattern, boundaryCount++);
+            }
+        }
+    }
+
+    classStart.assign(boundaryCount + 1, 0);
+    for (int a = 1; a <= atomCount; ++a)
+        if (classOfAtom[a] >= 0) ++classStart[classOfAtom[a] + 1];
+    for (int k = 0; k < boundaryCount; ++k) classStart[k + 1] += classStart[k];
+    classAtoms.assign(classStart[boundaryCount], 0);
+    std::vector<int> next(classStart.begin(), classStart.end() - 1);
+    for (int a = 1; a <= atomCount; ++a)
+        if (classOfAtom[a] >= 0) classAtoms[next[classOfAtom[a]]++] = a;
+    return boundaryCount;
+}
+
+ObjectSet TNRSDataSystem::GetBoundaryObjects(int k) const {
+    ObjectSet result(static_cast<unsigned>(exampleCount > 0 ? exampleCount : 0));
+    if (k < 0 || k >= static_cast<int>(classStart.size()) - 1) return result;
+    for (int n = classStart[k]; n < classStart[k + 1]; ++n) AddAtomMembers(result, classAtoms[n]);
+    return result;
+}
+
+ObjectSet TNRSDataSystem::GetBoundaryConcepts(int k) const {
+    ObjectSet result(static_cast<unsigned>(GetConceptCount()));
+    if (k < 0 || k >= static_cast<int>(classStart.size()) - 1 || classStart[k] == classStart[k + 1]) return result;
+    // The atoms of one class meet the same concepts; the lowest stands for all.
+    const int atom = classAtoms[classStart[k]];
+    for (int i = 0; i < GetConceptCount(); ++i)
+        if (AtomMeetsConcept(atom, i)) result.Add(static_cast<unsigned>(i));
+    return result;
+}

@@ -1,24 +1,305 @@
 #include "roughset/TRSDataSystem.h"
 
-// Placeholder until the data system lands.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+// Truncation toward zero to a 32-bit integer. Values outside the 32-bit range
+// give -2^31, the result the x86 conversion instruction gives for them, rather
+// than undefined behaviour; no example value can then match by accident except
+// -2^31 itself.
+std::int32_t TruncateToInt32(double value) {
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
+    return INT32_MIN;
+}
+
+// The bit pattern of a value for hashing. -0.0 and +0.0 compare equal, so they
+// must hash alike.
+std::uint64_t HashBits(double value) {
+    if (value == 0.0) value = 0.0;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint64_t Finish(std::uint64_t h) {
+    h ^= h >> 30;
+    h *= UINT64_C(0xBF58476D1CE4E5B9);
+    h ^= h >> 27;
+    h *= UINT64_C(0x94D049BB133111EB);
+    h ^= h >> 31;
+    return h;
+}
+
+}  // namespace
+
 TRSDataSystem::TRSDataSystem(RGenericParser<TExample>& parser)
-    : descriptors(parser.infos), examples(parser.examples), attributeCount(parser.attributeCount),
-      exampleCount(parser.exampleCount) {
+    : atomOfExample(parser.exampleCount > 0 ? parser.exampleCount : 0, 0), descriptors(parser.infos),
+      examples(parser.examples), attributeCount(parser.attributeCount), exampleCount(parser.exampleCount) {
     parser.ownsArrays = 0;
 }
+
 TRSDataSystem::~TRSDataSystem() {
     delete[] descriptors;
     delete[] examples;
 }
-bool TRSDataSystem::SetDecisionAttribute(const char*) { return true; }
-int TRSDataSystem::FindAttribute(const char*) const { return -1; }
-float TRSDataSystem::SetAttributeSubset(const ObjectSet&) { return -1.0f; }
-int TRSDataSystem::SetVariablePrecision(float a, float b, bool flag) {
-    alpha = a;
-    beta = b;
+
+int TRSDataSystem::FindAttribute(const char* name) const {
+    for (int j = 0; j < attributeCount; ++j)
+        if (std::strcmp(descriptors[j].GetName(), name) == 0) return j;
+    return -1;
+}
+
+bool TRSDataSystem::SetDecisionAttribute(const char* name) {
+    if (!name) name = "";
+    const int index = FindAttribute(name);
+    if (index < 0) {
+        std::printf("Cannot find %s attribute\n", name);
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    decisionAttribute = index;
+    decisionAttributeName = name;
+    BuildConceptValues();
+    // A new decision changes what every atom counts.
+    if (atomStart.size() > 0) BuildCountTables();
+    return true;
+}
+
+void TRSDataSystem::BuildConceptValues() {
+    conceptValues.clear();
+    const AttributeInfo& info = descriptors[decisionAttribute];
+    if (info.GetKind() == Enlisted || info.GetKind() == Ordered) {
+        // Every declared value is a concept, used or not.
+        for (int v = 0; v < info.ValueCount(); ++v) conceptValues.push_back(v);
+        return;
+    }
+    // Distinct values in order of first appearance, then sorted. Stored values
+    // are never NaN, so equality of doubles is an equivalence.
+    std::unordered_set<std::uint64_t> seen;
+    for (int e = 0; e < exampleCount; ++e) {
+        const double value = examples[e].GetValue(decisionAttribute);
+        if (seen.insert(HashBits(value)).second) conceptValues.push_back(value);
+    }
+    std::sort(conceptValues.begin(), conceptValues.end());
+}
+
+int TRSDataSystem::SetVariablePrecision(float alphaValue, float betaValue, bool flag) {
+    alpha = alphaValue;
+    beta = betaValue;
     variablePrecision = flag;
     return 0;
 }
-ObjectSet TRSDataSystem::GetConceptObjects(int) const { return ObjectSet(exampleCount); }
-ObjectSet TRSDataSystem::GetLowerApproximation(int) const { return ObjectSet(exampleCount); }
-ObjectSet TRSDataSystem::GetUpperApproximation(int) const { return ObjectSet(exampleCount); }
+
+float TRSDataSystem::SetAttributeSubset(const ObjectSet& subset) {
+    if (decisionAttribute < 0) return -1.0f;
+    attributeSubset = &subset;
+    FormAtoms();
+    BuildCountTables();
+    return QualityOfClassification();
+}
+
+void TRSDataSystem::FormAtoms() {
+    std::vector<int> conditions;
+    for (int j = 0; j < attributeCount; ++j) {
+        const AttributeInfo& info = descriptors[j];
+        const bool inSubset = static_cast<unsigned>(j) < attributeSubset->Size() &&
+                              attributeSubset->IsMember(static_cast<unsigned>(j));
+        if (!info.IsDecision() && info.GetKind() != Omit && inSubset) conditions.push_back(j);
+    }
+
+    // Open addressing over the first example of each atom, at most half full.
+    // A slot keeps the upper half of the row's hash to skip most comparisons.
+    struct Slot {
+        std::uint32_t tag;
+        int first;   // first example of the atom; -1 for an empty slot
+    };
+    const std::size_t rows = exampleCount > 0 ? static_cast<std::size_t>(exampleCount) : 0;
+    std::size_t capacity = 16;
+    while (capacity < 2 * rows) capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    std::vector<Slot> slots(capacity, Slot{0, -1});
+
+    auto sameRow = [&](const TExample& a, const TExample& b) {
+        for (int j : conditions)
+            if (!(a.GetValue(j) == b.GetValue(j))) return false;
+        return true;
+    };
+
+    atomCount = 0;
+    std::vector<int> sizes(1, 0);
+    for (int e = 0; e < exampleCount; ++e) {
+        const TExample& row = examples[e];
+        std::uint64_t h = conditions.size();
+        for (int j : conditions) {
+            h = (h ^ HashBits(row.GetValue(j))) * UINT64_C(0x9E3779B97F4A7C15);
+            h ^= h >> 29;
+        }
+        h = Finish(h);
+        const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
+        std::size_t position = h & mask;
+        int atom = 0;
+        while (slots[position].first >= 0) {
+            const Slot& slot = slots[position];
+            if (slot.tag == tag && sameRow(examples[slot.first], row)) {
+                atom = atomOfExample[slot.first];
+                break;
+            }
+            position = (position + 1) & mask;
+        }
+        if (atom == 0) {
+            atom = ++atomCount;
+            slots[position] = Slot{tag, e};
+            sizes.push_back(0);
+        }
+        atomOfExample[e] = atom;
+        ++sizes[atom];
+    }
+
+    // Group the examples by atom, keeping row order within each atom.
+    atomStart.assign(atomCount + 2, 0);
+    for (int a = 1; a <= atomCount; ++a) atomStart[a + 1] = atomStart[a] + sizes[a];
+    atomMembers.assign(rows, 0);
+    std::vector<int> next(atomStart.begin(), atomStart.end() - 1);
+    for (int e = 0; e < exampleCount; ++e) atomMembers[next[atomOfExample[e]]++] = e;
+}
+
+int TRSDataSystem::KeyOfDecisionValue(double value) const {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return -1;
+    const std::int32_t whole = static_cast<std::int32_t>(value);
+    if (static_cast<double>(whole) != value) return -1;
+    auto it = std::lower_bound(keyTarget.begin(), keyTarget.end(), whole);
+    if (it == keyTarget.end() || *it != whole) return -1;
+    return static_cast<int>(it - keyTarget.begin());
+}
+
+void TRSDataSystem::BuildCountTables() {
+    const int conceptCount = GetConceptCount();
+    keyTarget.clear();
+    for (int i = 0; i < conceptCount; ++i) {
+        const std::int32_t target = TruncateToInt32(conceptValues[i]);
+        if (target != -1) keyTarget.push_back(target);
+    }
+    std::sort(keyTarget.begin(), keyTarget.end());
+    keyTarget.erase(std::unique(keyTarget.begin(), keyTarget.end()), keyTarget.end());
+    const int keyCount = static_cast<int>(keyTarget.size());
+    conceptKey.assign(conceptCount, CountsEveryExample);
+    for (int i = 0; i < conceptCount; ++i) {
+        const std::int32_t target = TruncateToInt32(conceptValues[i]);
+        if (target != -1)
+            conceptKey[i] =
+                static_cast<int>(std::lower_bound(keyTarget.begin(), keyTarget.end(), target) - keyTarget.begin());
+    }
+
+    // Per atom: tally the keys of its members, then keep the nonzero ones.
+    entryStart.assign(atomCount + 2, 0);
+    entryKey.clear();
+    entryCount.clear();
+    std::vector<std::uint32_t> tally(keyCount, 0);
+    std::vector<int> touched;
+    for (int a = 1; a <= atomCount; ++a) {
+        touched.clear();
+        for (int m = atomStart[a]; m < atomStart[a + 1]; ++m) {
+            const int key = KeyOfDecisionValue(examples[atomMembers[m]].GetValue(decisionAttribute));
+            if (key < 0) continue;
+            if (tally[key]++ == 0) touched.push_back(key);
+        }
+        std::sort(touched.begin(), touched.end());
+        for (int key : touched) {
+            entryKey.push_back(key);
+            entryCount.push_back(tally[key]);
+            tally[key] = 0;
+        }
+        entryStart[a + 1] = static_cast<int>(entryKey.size());
+    }
+
+    // The same counts by key.
+    keyStart.assign(keyCount + 1, 0);
+    for (int key : entryKey) ++keyStart[key + 1];
+    for (int k = 0; k < keyCount; ++k) keyStart[k + 1] += keyStart[k];
+    keyAtom.assign(entryKey.size(), 0);
+    keyAtomCount.assign(entryKey.size(), 0);
+    std::vector<int> next(keyStart.begin(), keyStart.end() - 1);
+    for (int a = 1; a <= atomCount; ++a)
+        for (int n = entryStart[a]; n < entryStart[a + 1]; ++n) {
+            const int slot = next[entryKey[n]]++;
+            keyAtom[slot] = a;
+            keyAtomCount[slot] = entryCount[n];
+        }
+    countsBuilt = true;
+}
+
+void TRSDataSystem::AddAtomMembers(ObjectSet& set, int atom) const {
+    for (int m = atomStart[atom]; m < atomStart[atom + 1]; ++m) set.Add(static_cast<unsigned>(atomMembers[m]));
+}
+
+bool TRSDataSystem::AtomMeetsConcept(int atom, int i) const {
+    const int key = conceptKey[i];
+    if (key == CountsEveryExample) return true;
+    const auto first = entryKey.begin() + entryStart[atom];
+    const auto last = entryKey.begin() + entryStart[atom + 1];
+    return std::binary_search(first, last, key);
+}
+
+// The ratio tests are monotone: an atom that concept i does not meet (ratio
+// 0) passes only if every atom passes, and a concept that counts every example
+// has ratio 1 everywhere. Only the atoms that meet a keyed concept need a look.
+template <class Admit>
+ObjectSet TRSDataSystem::ApproximationOf(int i, Admit admit) const {
+    ObjectSet result(static_cast<unsigned>(exampleCount > 0 ? exampleCount : 0));
+    if (!countsBuilt || i < 0 || i >= GetConceptCount()) return result;
+    const int key = conceptKey[i];
+    if (key == CountsEveryExample ? admit(1.0) : admit(0.0)) {
+        result.Fill();
+        return result;
+    }
+    if (key == CountsEveryExample) return result;
+    for (int n = keyStart[key]; n < keyStart[key + 1]; ++n) {
+        const int atom = keyAtom[n];
+        const double ratio = static_cast<double>(keyAtomCount[n]) / static_cast<double>(AtomTotal(atom));
+        if (admit(ratio)) AddAtomMembers(result, atom);
+    }
+    return result;
+}
+
+ObjectSet TRSDataSystem::GetLowerApproximation(int i) const {
+    const double threshold = beta;
+    return ApproximationOf(i, [threshold](double ratio) { return ratio >= threshold; });
+}
+
+ObjectSet TRSDataSystem::GetUpperApproximation(int i) const {
+    const double threshold = alpha;
+    return ApproximationOf(i, [threshold](double ratio) { return ratio > threshold; });
+}
+
+float TRSDataSystem::QualityOfClassification() const {
+    if (exampleCount <= 0) return 0.0f;
+    const double threshold = beta;
+    std::uint64_t sum = 0;
+    for (int i = 0; i < GetConceptCount(); ++i) {
+        const int key = conceptKey[i];
+        if (key == CountsEveryExample ? 1.0 >= threshold : 0.0 >= threshold) {
+            sum += static_cast<std::uint64_t>(exampleCount);
+            continue;
+        }
+        if (key == CountsEveryExample) continue;
+        for (int n = keyStart[key]; n < keyStart[key + 1]; ++n) {
+            const int total = AtomTotal(keyAtom[n]);
+            if (static_cast<double>(keyAtomCount[n]) / static_cast<double>(total) >= threshold) sum += total;
+        }
+    }
+    return static_cast<float>(static_cast<double>(sum) / static_cast<double>(exampleCount));
+}
+
+ObjectSet TRSDataSystem::GetConceptObjects(int i) const {
+    ObjectSet result(static_cast<unsigned>(exampleCount > 0 ? exampleCount : 0));
+    if (decisionAttribute < 0 || i < 0 || i >= GetConceptCount()) return result;
+    const double value = conceptValues[i];
+    for (int e = 0; e < exampleCount; ++e)
+        if (examples[e].GetValue(decisionAttribute) == value) result.Add(static_cast<unsigned>(e));
+    return result;
+}

@@ -1,6 +1,7 @@
 #ifndef LEM_ROUGHSET_TRSDATASYSTEM_H
 #define LEM_ROUGHSET_TRSDATASYSTEM_H
 
+#include <cstdint>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
@@ -15,6 +16,17 @@
 // order of their values) and their lower and upper approximations, with the
 // variable precision thresholds. Takes the descriptor and example arrays over
 // from the parser and frees them.
+//
+// Atoms are found by hashing the condition values, and the per-atom concept
+// counts are built once, when the atoms are formed, so that every query costs
+// time linear in the examples (or less) however many atoms there are.
+//
+// Counting for a concept compares an example's decision value with the concept
+// value truncated toward zero to a 32-bit integer; a concept whose value
+// truncates to -1 counts every example. For whole-number concept values this
+// is the concept itself; a fractional concept value (a continuous decision, or
+// a missing numeric decision) counts the examples of its truncated value,
+// normally none. Concept objects, by contrast, match the concept value exactly.
 class TRSDataSystem {
 public:
     // Takes over parser.infos and parser.examples and clears parser.ownsArrays.
@@ -30,29 +42,46 @@ public:
     int GetDecisionAttribute() const { return decisionAttribute; }
     int GetConceptCount() const { return static_cast<int>(conceptValues.size()); }
     const double* GetConceptValues() const { return conceptValues.data(); }
+    // Exact, case-sensitive match of the whole name; the first match wins; -1
+    // when no attribute bears it.
     int FindAttribute(const char* name) const;
 
     // Records the attributes allowed in atoms and forms the atoms; returns the
     // quality of classification, or -1 while no decision attribute is set.
+    // The subset is not copied: the caller keeps it alive.
     float SetAttributeSubset(const ObjectSet& subset);
     int SetVariablePrecision(float alphaValue, float betaValue, bool flag);
 
     // The examples whose decision value equals concept value i.
     ObjectSet GetConceptObjects(int i) const;
-    // The beta-lower approximation of concept i.
+    // The beta-lower approximation of concept i: the atoms whose share of
+    // examples counted for i reaches beta.
     ObjectSet GetLowerApproximation(int i) const;
-    // The alpha-upper approximation of concept i.
+    // The alpha-upper approximation of concept i: the atoms whose share
+    // exceeds alpha.
     ObjectSet GetUpperApproximation(int i) const;
 
     int GetAtomCount() const { return atomCount; }
-    // Atom number (1 to atom count) of example i.
+    // Atom number (1 to atom count) of example i; 0 before atoms are formed.
     int GetAtomOfExample(int i) const { return atomOfExample[i]; }
     int GetExampleCount() const { return exampleCount; }
     int GetAttributeCount() const { return attributeCount; }
     AttributeInfo* GetDescriptors() const { return descriptors; }
     TExample* GetExamples() const { return examples; }
+    float GetAlpha() const { return alpha; }
+    float GetBeta() const { return beta; }
+    bool GetVariablePrecision() const { return variablePrecision; }
 
 protected:
+    // conceptKey value of a concept that counts every example.
+    static constexpr int CountsEveryExample = -1;
+
+    int AtomTotal(int atom) const { return atomStart[atom + 1] - atomStart[atom]; }
+    // Makes every example of the atom a member of set.
+    void AddAtomMembers(ObjectSet& set, int atom) const;
+    // True when concept i counts at least one example of the atom.
+    bool AtomMeetsConcept(int atom, int i) const;
+
     std::vector<int> atomOfExample;
     int atomCount = 0;
     int decisionAttribute = -1;
@@ -66,6 +95,40 @@ protected:
     int attributeCount;
     int exampleCount;
     bool variablePrecision = false;
+
+    // Members of every atom in row order: examples atomStart[a] up to
+    // atomStart[a + 1] of atomMembers belong to atom a (entry 0 is empty).
+    std::vector<int> atomStart;
+    std::vector<int> atomMembers;
+
+    // Concepts count by the truncated value of their concept value; concepts
+    // that truncate to the same whole number share one key and so one count
+    // table. conceptKey[i] is concept i's key, or CountsEveryExample.
+    bool countsBuilt = false;
+    std::vector<int> conceptKey;
+    std::vector<std::int32_t> keyTarget;   // per key, its whole number, ascending
+    // The nonzero counts of each atom, keys ascending: entries entryStart[a]
+    // up to entryStart[a + 1] of entryKey and entryCount.
+    std::vector<int> entryStart;
+    std::vector<int> entryKey;
+    std::vector<std::uint32_t> entryCount;
+    // The same counts by key, atoms ascending: entries keyStart[k] up to
+    // keyStart[k + 1] of keyAtom and keyAtomCount.
+    std::vector<int> keyStart;
+    std::vector<int> keyAtom;
+    std::vector<std::uint32_t> keyAtomCount;
+
+private:
+    void BuildConceptValues();
+    void FormAtoms();
+    void BuildCountTables();
+    // Key of the examples whose decision value is value; -1 when it counts for
+    // no keyed concept.
+    int KeyOfDecisionValue(double value) const;
+    float QualityOfClassification() const;
+    // The atoms whose ratio for concept i passes admit, as a set over examples.
+    template <class Admit>
+    ObjectSet ApproximationOf(int i, Admit admit) const;
 };
 
 #endif
