@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/RunLem.h"
 
@@ -103,6 +104,94 @@ TEST(EndToEnd, FormattedNameTooLongExitsOne) {
     LemRun run = RunLemWith({{"run.cfg", "*RIR\nin: %0300d\npasses: 1\n"}}, {"run"});
     EXPECT_EQ(1, run.exitStatus);
     EXPECT_NE(std::string::npos, run.files["lem.log"].find("Error: File name made from template %0300d"));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a fixture and compares standard output, the log and the named rule
+// files exactly, with the clock masked.
+void ExpectFixture(const std::string& fixture, const std::vector<std::string>& ruleFiles) {
+    LemRun run = RunLem(fixture, {"run.cfg"});
+    ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(Expected(fixture, "stdout"), MaskClock(run.out));
+    EXPECT_EQ(Expected(fixture, "lem.log"), run.files["lem.log"]);
+    for (const std::string& name : ruleFiles) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1u, run.files.count(name));
+        EXPECT_EQ(Expected(fixture, name), MaskClock(run.files[name]));
+    }
+}
+
+TEST(EndToEnd, SmallTableGivesExactAndApproximateRules) {
+    ExpectFixture("small", {"small_rules.isf"});
+}
+
+TEST(EndToEnd, SeveralBoundaryClassesJoinDecisionsWithOr) {
+    ExpectFixture("boundaries", {"rules.isf"});
+}
+
+TEST(EndToEnd, VariablePrecisionGivesExactRulesOnly) {
+    ExpectFixture("vpm", {"rules.isf"});
+}
+
+TEST(EndToEnd, ThreePassesWriteThreeRuleFiles) {
+    ExpectFixture("passes", {"rules1.isf", "rules2.isf", "rules3.isf"});
+}
+
+TEST(EndToEnd, NumericDecisionWithMissingValues) {
+    ExpectFixture("numeric", {"measures_rules.isf"});
+}
+
+}  // namespace
+
+namespace {
+
+const char* const TwoPassConfig = "*RIR\nin: data%d\nout: rules%d\npasses: 2\ndecision: d\n";
+const char* const TinyTable = "**ATTRIBUTES\na: [u, v]\nd: [yes, no]\ndecision: d\n**EXAMPLES\nu yes\nv no\n**END\n";
+
+TEST(EndToEnd, RuleFileThatCannotBeCreatedExitsOne) {
+    // A directory stands where the second pass's rule file would go.
+    LemRun run = RunLemWith(
+        {{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf", TinyTable}, {"rules2.isf/keep", ""}},
+        {"run"});
+    EXPECT_EQ(1, run.exitStatus);
+    const std::string& log = run.files["lem.log"];
+    EXPECT_NE(std::string::npos, log.find("Total number of rules 2\nPass: 2...\n"));
+    EXPECT_EQ("Error: Cannot create rule file rules2.isf.\n", log.substr(log.rfind("Error:")));
+    EXPECT_NE(std::string::npos, run.files["rules1.isf"].find("**END\n"));
+}
+
+TEST(EndToEnd, RuleFileThatCannotBeWrittenExitsOne) {
+    LemRun run = RunLemWith({{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf", TinyTable}},
+                            {"run"}, [](const std::string& dir) {
+                                ASSERT_EQ(0, symlink("/dev/full", (dir + "/rules1.isf").c_str()));
+                            });
+    EXPECT_EQ(1, run.exitStatus);
+    const std::string& log = run.files["lem.log"];
+    EXPECT_EQ("Error: Cannot write rule file rules1.isf completely.\n", log.substr(log.rfind("Error:")));
+    EXPECT_EQ(std::string::npos, log.find("Pass: 2"));
+    EXPECT_EQ(std::string::npos, log.find("Total number of rules"));
+}
+
+TEST(EndToEnd, UnreadableDataFileKeepsEarlierRuleFiles) {
+    LemRun run = RunLemWith({{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf/keep", ""}},
+                            {"run"});
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_NE(std::string::npos, run.files["rules1.isf"].find("**END\n"));
+    EXPECT_EQ(0u, run.files.count("rules2.isf"));
+    const std::string& log = run.files["lem.log"];
+    EXPECT_EQ("Pass: 2...\nError: Missing data file data2.isf.\n", log.substr(log.rfind("Pass: 2")));
+}
+
+TEST(EndToEnd, MissingDecisionAttributeExitsOne) {
+    LemRun run = RunLemWith({{"run.cfg", "*RIR\nin: data1\npasses: 1\ndecision: D\n"}, {"data1.isf", TinyTable}},
+                            {"run"});
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ("Cannot find D attribute\n", run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1));
+    EXPECT_EQ("Pass: 1...\n2 examples described by 1 attributes, 1 decisions, 0 weights\n", run.files["lem.log"]);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args) {
     fs::remove_all(outputs);
 
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && !entry.is_symlink())
             run.files[fs::relative(entry.path(), dir).string()] = ReadFile(entry.path());
     }
     std::error_code ignored;
@@ -77,16 +77,19 @@ LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args) {
 
 }  // namespace
 
-LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args) {
+LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args, const Prepare& prepare) {
     const fs::path dir = MakeTempDir();
     const fs::path inputs = fs::path(FIXTURES) / fixture / "inputs";
     if (fs::exists(inputs)) fs::copy(inputs, dir, fs::copy_options::recursive);
+    if (prepare) prepare(dir.string());
     return RunIn(dir, args);
 }
 
-LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args) {
+LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
+                  const Prepare& prepare) {
     const fs::path dir = MakeTempDir();
     for (const auto& [name, text] : files) WriteFile(dir / name, text);
+    if (prepare) prepare(dir.string());
     return RunIn(dir, args);
 }
 

@@ -1,6 +1,7 @@
 #ifndef LEM_TESTS_RUNLEM_H
 #define LEM_TESTS_RUNLEM_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,11 +18,14 @@ struct LemRun {
 // Copies tests/fixtures/<fixture>/inputs/ (when the fixture has one; otherwise
 // nothing) into a fresh temporary directory, runs lem there with args, and
 // collects the results. The directory is removed when the run is collected.
-LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args);
+// prepare, when given, runs on the directory before lem does.
+using Prepare = std::function<void(const std::string& dir)>;
+LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args, const Prepare& prepare = nullptr);
 
 // Runs lem in a fresh directory prepared by the caller: files maps relative
 // paths to contents.
-LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args);
+LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
+                  const Prepare& prepare = nullptr);
 
 // The text of tests/fixtures/<fixture>/expected/<name>; fails the test when
 // it is missing.
