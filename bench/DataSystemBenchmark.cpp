@@ -1,0 +1,253 @@
+// Times the rough-set data system on information system files, apart from
+// reading them. Each table given on the command line is read once with the
+// real parser; then two benchmarks run per table:
+//
+//   Parse/NAME       reading the file (a fresh parser each iteration);
+//   DataSystem/NAME  what a pass does with the parsed table before and around
+//                    the covering: construct the data system, set the
+//                    decision, form the atoms, every lower approximation,
+//                    the boundaries and every boundary class's examples, and
+//                    the concept objects used when printing.
+//
+// The DataSystem counters give each stage's seconds per iteration. Copying
+// the parsed rows into fresh arrays before each iteration is not timed. The
+// line written for each table as it is loaded gives the counts (atoms,
+// concepts, boundary classes) and the growth of the resident set during the
+// first build, which is the data system's own tables.
+//
+// Usage: lem_datasystem_benchmark [benchmark options] TABLE.isf[=DECISION]...
+// Without =DECISION the decision name is read from the *RIR section of the
+// configuration file beside the table (TABLE.cfg).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "config/ConfigFile.h"
+#include "isf/RGenericParser.h"
+#include "roughset/ObjectSet.h"
+#include "roughset/TNRSDataSystem.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct LoadedTable {
+    std::string path;
+    std::string name;
+    std::string decision;
+    std::unique_ptr<RGenericParser<TExample>> parser;
+};
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Fills fresh descriptor and example arrays from the parser's lists, as the
+// driver does after a successful read.
+void CopyIntoArrays(RGenericParser<TExample>& parser) {
+    parser.ownsArrays = 1;
+    AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
+    for (int k = 0; k < parser.attributeCount; ++k) {
+        const AttributeEntry& entry = parser.attributes[k];
+        infos[k].SetName(entry.name.c_str());
+        infos[k].SetKind(static_cast<unsigned char>(entry.kind));
+        infos[k].SetIndex(entry.index);
+        infos[k].SetDecision(entry.isDecision ? 1 : 0);
+        if (entry.kind == Enlisted || entry.kind == Ordered) infos[k].SetValues(entry.values);
+        infos[k].SetSeenValues(entry.seenValues);
+    }
+    TExample* examples = parser.CreateExamples(parser.exampleCount);
+    for (int j = 0; j < parser.exampleCount; ++j) {
+        const double* row = parser.Row(j);
+        examples[j].Init(parser.attributeCount);
+        for (int k = 0; k < parser.attributeCount; ++k) examples[j].SetValue(k, row[k]);
+    }
+}
+
+std::string DecisionFromConfig(const std::string& tablePath) {
+    std::string cfg = tablePath;
+    const std::size_t dot = cfg.find_last_of('.');
+    const std::size_t slash = cfg.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) cfg.erase(dot);
+    cfg += ".cfg";
+    ConfigFile config;
+    config.Open(cfg.c_str());   // ends the process when the file is missing
+    if (!config.FindSection("*RIR")) return "";
+    return config.GetValue("decision");
+}
+
+// Stage timings of one build of the data system.
+struct Stages {
+    double construct = 0, decision = 0, atoms = 0, lower = 0, boundaries = 0, boundaryObjects = 0,
+           conceptObjects = 0, residentGrowth = 0;
+    int atomCount = 0, conceptCount = 0, boundaryCount = 0;
+    unsigned lowerMembers = 0, boundaryMembers = 0;
+};
+
+Stages BuildDataSystem(RGenericParser<TExample>& parser, const std::string& decision) {
+    Stages s;
+    const double residentBefore = ResidentMegabytes();
+    Clock::time_point t0 = Clock::now();
+    TNRSDataSystem data(parser);
+    Clock::time_point t1 = Clock::now();
+    data.SetDecisionAttribute(decision.c_str());
+    Clock::time_point t2 = Clock::now();
+    ObjectSet attributes(static_cast<unsigned>(data.GetAttributeCount()));
+    attributes.Fill();
+    data.SetAttributeSubset(attributes);
+    Clock::time_point t3 = Clock::now();
+    s.conceptCount = data.GetConceptCount();
+    for (int i = 0; i < s.conceptCount; ++i) s.lowerMembers += data.GetLowerApproximation(i).Count();
+    Clock::time_point t4 = Clock::now();
+    s.boundaryCount = data.ComputeBoundaries();
+    Clock::time_point t5 = Clock::now();
+    for (int k = 1; k < s.boundaryCount; ++k) s.boundaryMembers += data.GetBoundaryObjects(k).Count();
+    Clock::time_point t6 = Clock::now();
+    unsigned conceptMembers = 0;
+    for (int i = 0; i < s.conceptCount; ++i) conceptMembers += data.GetConceptObjects(i).Count();
+    Clock::time_point t7 = Clock::now();
+    benchmark::DoNotOptimize(conceptMembers);
+    s.residentGrowth = ResidentMegabytes() - residentBefore;
+    s.atomCount = data.GetAtomCount();
+    s.construct = Seconds(t0, t1);
+    s.decision = Seconds(t1, t2);
+    s.atoms = Seconds(t2, t3);
+    s.lower = Seconds(t3, t4);
+    s.boundaries = Seconds(t4, t5);
+    s.boundaryObjects = Seconds(t5, t6);
+    s.conceptObjects = Seconds(t6, t7);
+    return s;
+}
+
+// The parser logs its summary line to standard output at every read; it is
+// sent to /dev/null while the reads are timed, so the report stays readable.
+class QuietStandardOutput {
+public:
+    QuietStandardOutput() {
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardOutput() {
+        std::fflush(stdout);
+        if (saved >= 0) {
+            dup2(saved, STDOUT_FILENO);
+            close(saved);
+        }
+    }
+
+private:
+    int saved;
+};
+
+void ParseBenchmark(benchmark::State& state, const LoadedTable* table) {
+    QuietStandardOutput quiet;
+    for (auto _ : state) {
+        RGenericParser<TExample> parser(table->path.c_str(), nullptr);
+        if (!parser.ReadInformationSystem()) {
+            state.SkipWithError("the table cannot be read");
+            break;
+        }
+        benchmark::DoNotOptimize(parser.exampleCount);
+    }
+    state.counters["examples"] = table->parser->exampleCount;
+}
+
+void DataSystemBenchmark(benchmark::State& state, LoadedTable* table) {
+    Stages sum, last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyIntoArrays(*table->parser);
+        state.ResumeTiming();
+        // Timed up to and including the destruction of the data system, which
+        // frees the arrays it took over, as at the end of a pass.
+        last = BuildDataSystem(*table->parser, table->decision);
+        sum.construct += last.construct;
+        sum.decision += last.decision;
+        sum.atoms += last.atoms;
+        sum.lower += last.lower;
+        sum.boundaries += last.boundaries;
+        sum.boundaryObjects += last.boundaryObjects;
+        sum.conceptObjects += last.conceptObjects;
+    }
+    using benchmark::Counter;
+    state.counters["examples"] = table->parser->exampleCount;
+    state.counters["atoms"] = last.atomCount;
+    state.counters["concepts"] = last.conceptCount;
+    state.counters["boundaries"] = last.boundaryCount - 1;
+    state.counters["construct_s"] = Counter(sum.construct, Counter::kAvgIterations);
+    state.counters["decision_s"] = Counter(sum.decision, Counter::kAvgIterations);
+    state.counters["atoms_s"] = Counter(sum.atoms, Counter::kAvgIterations);
+    state.counters["lower_s"] = Counter(sum.lower, Counter::kAvgIterations);
+    state.counters["bounds_s"] = Counter(sum.boundaries, Counter::kAvgIterations);
+    state.counters["bobjects_s"] = Counter(sum.boundaryObjects, Counter::kAvgIterations);
+    state.counters["cobjects_s"] = Counter(sum.conceptObjects, Counter::kAvgIterations);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Usage: %s [benchmark options] TABLE.isf[=DECISION]...\n", argv[0]);
+        return 1;
+    }
+    std::vector<std::unique_ptr<LoadedTable>> tables;
+    for (int a = 1; a < argc; ++a) {
+        auto table = std::make_unique<LoadedTable>();
+        std::string argument = argv[a];
+        const std::size_t equals = argument.find('=');
+        table->path = argument.substr(0, equals);
+        table->decision = equals == std::string::npos ? DecisionFromConfig(table->path) : argument.substr(equals + 1);
+        const std::size_t slash = table->path.find_last_of('/');
+        table->name = slash == std::string::npos ? table->path : table->path.substr(slash + 1);
+
+        const Clock::time_point start = Clock::now();
+        table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
+        if (!table->parser->ReadInformationSystem()) return 1;
+        const double parseSeconds = Seconds(start, Clock::now());
+        CopyIntoArrays(*table->parser);
+        const Stages s = BuildDataSystem(*table->parser, table->decision);
+        std::fprintf(stderr,
+                     "%s: %d examples, %d attributes, decision %s: %d concepts, %d atoms, %d boundary classes "
+                     "holding %u examples, %u examples in lower approximations; read in %.3f s, data system %.3f s, "
+                     "resident set grew by %.1f MB while it was built\n",
+                     table->name.c_str(), table->parser->exampleCount, table->parser->attributeCount,
+                     table->decision.c_str(), s.conceptCount, s.atomCount, s.boundaryCount - 1, s.boundaryMembers,
+                     s.lowerMembers, parseSeconds, s.atoms + s.construct + s.decision + s.lower + s.boundaries +
+                     s.boundaryObjects + s.conceptObjects, s.residentGrowth);
+
+        benchmark::RegisterBenchmark(("Parse/" + table->name).c_str(), ParseBenchmark, table.get())
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("DataSystem/" + table->name).c_str(), DataSystemBenchmark, table.get())
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        tables.push_back(std::move(table));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
