@@ -6,6 +6,7 @@
 TNRSDataSystem::~TNRSDataSystem() = default;
 
 int TNRSDataSystem::ComputeBoundaries() {
+    boundariesGeneration = countsGeneration;
     classOfAtom.assign(atomCount + 1, -1);
     boundaryCount = 1;
     if (countsBuilt) {
@@ -48,16 +49,21 @@ int TNRSDataSystem::ComputeBoundaries() {
     return boundaryCount;
 }
 
+int TNRSDataSystem::GetClassOfAtom(int a) const {
+    if (!BoundariesCurrent() || a < 0 || a > atomCount) return -1;
+    return classOfAtom[a];
+}
+
 ObjectSet TNRSDataSystem::GetBoundaryObjects(int k) const {
     ObjectSet result(static_cast<unsigned>(exampleCount > 0 ? exampleCount : 0));
-    if (k < 0 || k >= static_cast<int>(classStart.size()) - 1) return result;
+    if (!BoundariesCurrent() || k < 0 || k >= static_cast<int>(classStart.size()) - 1) return result;
     for (int n = classStart[k]; n < classStart[k + 1]; ++n) AddAtomMembers(result, classAtoms[n]);
     return result;
 }
 
 ObjectSet TNRSDataSystem::GetBoundaryConcepts(int k) const {
     ObjectSet result(static_cast<unsigned>(GetConceptCount()));
-    if (k < 0 || k >= static_cast<int>(classStart.size()) - 1 || classStart[k] == classStart[k + 1]) return result;
+    if (!BoundariesCurrent() || k < 0 || k >= static_cast<int>(classStart.size()) - 1 || classStart[k] == classStart[k + 1]) return result;
     // The atoms of one class meet the same concepts; the lowest stands for all.
     const int atom = classAtoms[classStart[k]];
     for (int i = 0; i < GetConceptCount(); ++i)

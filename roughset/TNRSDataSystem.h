@@ -20,7 +20,8 @@ public:
     ~TNRSDataSystem() override;
 
     // Groups the atoms; returns one more than the number of boundary classes.
-    // Needs the atoms formed.
+    // Needs the atoms formed. Forming the atoms again or setting another
+    // decision discards the classes until this runs again.
     int ComputeBoundaries();
     // The examples of boundary class k (1 to count - 1); class 0 gives the
     // definite atoms' examples; other numbers, or no boundaries computed yet,
@@ -32,9 +33,13 @@ public:
 
     // Class of atom a (0 definite, k >= 1 boundary class k); -1 before
     // ComputeBoundaries.
-    int GetClassOfAtom(int a) const { return a < static_cast<int>(classOfAtom.size()) ? classOfAtom[a] : -1; }
+    int GetClassOfAtom(int a) const;
 
 private:
+    // True when the classes were computed from the current count tables.
+    bool BoundariesCurrent() const { return boundariesGeneration == countsGeneration && !classStart.empty(); }
+
+    int boundariesGeneration = -1;
     int boundaryCount = 0;
     std::vector<int> classOfAtom;   // per atom: 0 definite, k >= 1 boundary class k
     // Atoms of every class, ascending: entries classStart[k] up to

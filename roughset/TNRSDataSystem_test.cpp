@@ -14,6 +14,7 @@ const double M = MissingValue;
 
 const TableAttribute ListA{"a", Integer};
 const TableAttribute DecisionD{"d", Enlisted, true, {"p", "q", "r"}};
+const TableAttribute NumberB{"b", NumberCoded};
 
 std::vector<int> Classes(const TNRSDataSystem& data) {
     std::vector<int> classes;
@@ -58,12 +59,21 @@ TEST(TNRSDataSystemTest, ConsistentTableHasNoBoundary) {
     EXPECT_TRUE(table.data->GetBoundaryObjects(1).IsEmpty());
 }
 
-TEST(TNRSDataSystemTest, BoundariesBeforeComputingAreEmpty) {
-    Table table = MakeTable({ListA, DecisionD}, {{1, 0}, {1, 1}});
+TEST(TNRSDataSystemTest, BoundariesFollowTheCurrentAtoms) {
+    Table table = MakeTable({ListA, NumberB, DecisionD}, {{1, 0, 0}, {1, 1, 1}, {2, 0, 2}});
     table.Form("d");
-    EXPECT_TRUE(table.data->GetBoundaryObjects(1).IsEmpty());
-    EXPECT_TRUE(table.data->GetBoundaryConcepts(1).IsEmpty());
-    EXPECT_EQ(-1, table.data->GetClassOfAtom(1));
+    TNRSDataSystem& data = *table.data;
+    EXPECT_TRUE(data.GetBoundaryObjects(1).IsEmpty());   // not computed yet
+    EXPECT_EQ(-1, data.GetClassOfAtom(1));
+    EXPECT_EQ(1, data.ComputeBoundaries());
+    ObjectSet fewer(3, true);
+    fewer.Remove(1);
+    data.SetAttributeSubset(fewer);   // atoms {0, 1} and {2}
+    EXPECT_TRUE(data.GetBoundaryObjects(1).IsEmpty());
+    EXPECT_EQ(-1, data.GetClassOfAtom(1));
+    ASSERT_EQ(2, data.ComputeBoundaries());
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(data.GetBoundaryObjects(1)));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(data.GetBoundaryConcepts(1)));
 }
 
 // Missing decisions count for no concept. An atom of them alone meets no

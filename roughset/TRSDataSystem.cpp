@@ -49,6 +49,7 @@ TRSDataSystem::~TRSDataSystem() {
 }
 
 int TRSDataSystem::FindAttribute(const char* name) const {
+    if (!name) name = "";
     for (int j = 0; j < attributeCount; ++j)
         if (std::strcmp(descriptors[j].GetName(), name) == 0) return j;
     return -1;
@@ -231,6 +232,7 @@ void TRSDataSystem::BuildCountTables() {
             keyAtomCount[slot] = entryCount[n];
         }
     countsBuilt = true;
+    ++countsGeneration;
 }
 
 void TRSDataSystem::AddAtomMembers(ObjectSet& set, int atom) const {

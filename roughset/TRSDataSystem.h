@@ -105,6 +105,9 @@ protected:
     // that truncate to the same whole number share one key and so one count
     // table. conceptKey[i] is concept i's key, or CountsEveryExample.
     bool countsBuilt = false;
+    // Goes up whenever the count tables are rebuilt (atoms formed again or a
+    // new decision), so that tables derived from them can tell they are stale.
+    int countsGeneration = 0;
     std::vector<int> conceptKey;
     std::vector<std::int32_t> keyTarget;   // per key, its whole number, ascending
     // The nonzero counts of each atom, keys ascending: entries entryStart[a]
