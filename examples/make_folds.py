@@ -82,6 +82,7 @@ def main():
     if args.folds < 2 or len(rows) < args.folds:
         sys.exit("need at least 2 folds and one row a fold")
 
+    os.makedirs(args.outdir, exist_ok=True)
     name = os.path.basename(args.table)
     origin = "made by make_folds.py from %d of the %d examples of %s (shuffled with seed %d)" % (
         len(rows), total, name, args.seed)
