@@ -6,8 +6,9 @@ BUILD ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+SANITIZE_BUILD ?= build-sanitize
 
-.PHONY: all build demo test install uninstall clean deps
+.PHONY: all build demo test test-sanitize install uninstall clean deps
 
 all: build
 
@@ -30,6 +31,16 @@ demo: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite again, built with AddressSanitizer and UndefinedBehavior-
+# Sanitizer: an invalid access, undefined behaviour or a leak (in the tests or
+# in the lem they run) fails its test.
+$(SANITIZE_BUILD)/CMakeCache.txt: | deps
+	$(CMAKE) -S . -B $(SANITIZE_BUILD) -DLEM_SANITIZE=ON
+
+test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # DESTDIR, when set, is honoured by CMake as a staging root.
 install: build
 	$(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
@@ -46,4 +57,4 @@ uninstall:
 	rm -f $(BUILD)/install_manifest.txt
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

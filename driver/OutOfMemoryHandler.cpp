@@ -32,6 +32,30 @@ void* AllocateNoThrow(std::size_t size) noexcept {
 
 }  // namespace
 
+// In a build with AddressSanitizer, a request larger than it can ever serve
+// would abort the process inside malloc; let malloc return null instead, as
+// the plain allocator does, so that the handler still reports it. Faults the
+// sanitizers find end the process with status 23, which no path of the
+// program itself uses (a leak would otherwise end with the same status 1 as
+// an ordinary error). Options given in ASAN_OPTIONS still take precedence.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEM_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LEM_ADDRESS_SANITIZER 1
+#endif
+#ifdef LEM_ADDRESS_SANITIZER
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1:exitcode=23";
+}
+// The build option turns on UndefinedBehaviorSanitizer together with it.
+extern "C" const char* __ubsan_default_options() {
+    return "exitcode=23:print_stacktrace=1";
+}
+#endif
+
 void OutOfMemoryHandler(std::size_t size) {
     std::fputs("Critical error: Not enough free memory.", stderr);
     if (size != 0) std::fprintf(stderr, "Missing %zubytes.", size);

@@ -23,14 +23,17 @@ TEST(OutOfMemoryHandlerTest, WritesRequestSizeAndExitsOne) {
 }
 
 // An allocation that no machine can satisfy goes through the handler with the
-// size requested, instead of throwing.
+// size requested, instead of throwing. In a build with AddressSanitizer its
+// allocator warns first, on a line of its own.
 TEST(OutOfMemoryHandlerTest, FailedNewCallsHandlerWithItsSize) {
     EXPECT_EXIT(
         {
             InstallOutOfMemoryHandler();
             AllocateHuge();
         },
-        testing::ExitedWithCode(1), "^Critical error: Not enough free memory\\.Missing 1152921504606846976bytes\\.\n$");
+        testing::ExitedWithCode(1),
+        "^(==[0-9]+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ bytes\n)?"
+        "Critical error: Not enough free memory\\.Missing 1152921504606846976bytes\\.\n$");
 }
 
 TEST(OutOfMemoryHandlerTest, WithoutInstallFailedNewStillThrows) {
