@@ -66,7 +66,8 @@ LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args) {
     fs::remove_all(outputs);
 
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file() && !entry.is_symlink())
+        // Links are not followed: one may dangle or point at itself.
+        if (!entry.is_symlink() && entry.is_regular_file())
             run.files[fs::relative(entry.path(), dir).string()] = ReadFile(entry.path());
     }
     std::error_code ignored;

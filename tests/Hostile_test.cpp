@@ -1,0 +1,265 @@
+// Runs of the built program on hostile files: garbage, NUL bytes, huge lines,
+// huge tables, include cycles, files that cannot be read and places that
+// cannot be written. Each run must end with its message and status 1 (or
+// succeed where the input is valid), never crash or hang, and leave the rule
+// files of earlier passes as they were. Big inputs are made here at run time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "tests/RunLem.h"
+
+namespace {
+
+const char* const TwoPassConfig = "*RIR\nin: data%d\nout: rules%d\npasses: 2\ndecision: d\n";
+const char* const GoodTable =
+    "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n"
+    "1 1 yes\n1 2 yes\n2 1 no\n2 2 yes\n2 2 no\n**END\n";
+// What a run leaves in the rule file of a pass that failed before its rule
+// file was opened: the file of an earlier run, untouched.
+const char* const StaleRules = "rules of an earlier run\n";
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The rule file that pass 1 writes for GoodTable, clock masked.
+const std::string& FirstPassRules() {
+    static const std::string rules = [] {
+        LemRun run = RunLemWith({{"run.cfg", "*RIR\nin: data%d\nout: rules%d\npasses: 1\ndecision: d\n"},
+                                 {"data1.isf", GoodTable}},
+                                {"run"});
+        EXPECT_EQ(0, run.exitStatus) << run.out << run.err;
+        return MaskClock(run.files["rules1.isf"]);
+    }();
+    return rules;
+}
+
+// The last line of text, without its line end.
+std::string LastLine(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.substr(text.rfind('\n') + 1);  // npos + 1 is 0
+}
+
+// Pass 1 reads GoodTable; pass 2 meets what files and prepare set up. The
+// run must end with status 1 and message (the last line of the console, and
+// of the log too when logged is set), pass 1's rule file complete, and the
+// rule file of pass 2 as an earlier run left it when failedBeforeRules is set.
+struct SecondPass {
+    const char* what;
+    std::map<std::string, std::string> files;
+    std::string message;
+    bool logged = true;
+    bool failedBeforeRules = true;
+    Prepare prepare = nullptr;
+};
+
+void ExpectSecondPassFails(const SecondPass& c) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> files = c.files;
+    files.emplace("run.cfg", TwoPassConfig);
+    files.emplace("data1.isf", GoodTable);
+    if (c.failedBeforeRules) files.emplace("rules2.isf", StaleRules);
+    LemRun run = RunLemWith(files, {"run"}, c.prepare);
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(c.message, LastLine(run.out).substr(0, c.message.size()));
+    const std::string& log = run.files["lem.log"];
+    EXPECT_NE(std::string::npos, log.find("Total number of rules 3\nPass: 2...\n"));
+    if (c.logged) EXPECT_EQ(c.message, LastLine(log).substr(0, c.message.size()));
+    EXPECT_EQ(FirstPassRules(), MaskClock(run.files["rules1.isf"]));
+    if (c.failedBeforeRules) EXPECT_EQ(StaleRules, run.files["rules2.isf"]);
+}
+
+// A file with the declarations of GoodTable followed by rows.
+std::string GoodHead() {
+    return "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n";
+}
+
+TEST(Hostile, GarbageDataFilesEndWithTheirMessage) {
+    const std::string tenMegabytes(10 << 20, 'x');
+    const SecondPass cases[] = {
+        {"binary garbage", {{"data2.isf", RandomBytes(1 << 20, 1)}},
+         "Error: Missing ATTRIBUTES section in file data2.isf."},
+        {"garbage after the attribute header", {{"data2.isf", "**ATTRIBUTES\n" + RandomBytes(1 << 16, 2)}}, ""},
+        {"garbage rows", {{"data2.isf", GoodHead() + "1 1 yes\n" + RandomBytes(1 << 16, 3)}}, ""},
+        {"empty file", {{"data2.isf", ""}}, "Error: Missing ATTRIBUTES section in file data2.isf."},
+        {"NUL byte in a value", {{"data2.isf", GoodHead() + "1 1 yes\n2 1 n" + std::string(1, '\0') + "o\n"}},
+         "Error: Unknown value 'n' of enlisted or ordered attribute 'd' (value no 3 in line 8)."},
+        {"NUL bytes only", {{"data2.isf", std::string(4096, '\0')}},
+         "Error: Missing ATTRIBUTES section in file data2.isf."},
+        {"a single line of 10 MB", {{"data2.isf", tenMegabytes}},
+         "Error: Missing ATTRIBUTES section in file data2.isf."},
+        {"a declaration of 10 MB", {{"data2.isf", "**ATTRIBUTES\n" + tenMegabytes}}, "':' is missing at line 2."},
+        {"a value of 10 MB", {{"data2.isf", GoodHead() + "1 1 " + tenMegabytes + "\n"}},
+         "Error: Unknown value 'xxxxxxxx"},
+        {"a row of 10 MB", {{"data2.isf", GoodHead() + std::string(5 << 20, '1') + std::string(5 << 20, ' ')}},
+         "Error: Invalid value '1111111"},
+        {"a row cut short", {{"data2.isf", GoodHead() + "1 1 yes\n1 2\n"}},
+         "Error: Too few values (2 vs. required 3) in line 8."},
+    };
+    for (const SecondPass& c : cases) {
+        if (!c.message.empty()) {
+            ExpectSecondPassFails(c);
+            continue;
+        }
+        // Random bytes after a valid start: whatever the message, it is an
+        // error of the reader, and pass 1 stays as it was.
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> files = c.files;
+        files.emplace("run.cfg", TwoPassConfig);
+        files.emplace("data1.isf", GoodTable);
+        files.emplace("rules2.isf", StaleRules);
+        LemRun run = RunLemWith(files, {"run"});
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        const std::string last = LastLine(run.files["lem.log"]);
+        EXPECT_TRUE(last.rfind("Error: ", 0) == 0 || last.rfind("':' is missing", 0) == 0) << last;
+        EXPECT_EQ(FirstPassRules(), MaskClock(run.files["rules1.isf"]));
+        EXPECT_EQ(StaleRules, run.files["rules2.isf"]);
+    }
+}
+
+TEST(Hostile, IncludeCyclesAndUnreadableFilesEndWithTheirMessage) {
+    const auto symlinkTo = [](const char* target, const char* name) {
+        return [target, name](const std::string& dir) {
+            ASSERT_EQ(0, symlink(target, (dir + "/" + name).c_str()));
+        };
+    };
+    const std::string includeHead = GoodHead();
+    const SecondPass cases[] = {
+        {"a file that includes itself", {{"data2.isf", includeHead + "*include:data2.isf\n"}},
+         "Error: Include cycle: file data2.isf includes itself."},
+        {"two files that include each other",
+         {{"data2.isf", includeHead + "*include:part.isf\n"}, {"part.isf", "**EXAMPLES\n*include:data2.isf\n"}},
+         "Error: Include cycle: file data2.isf includes itself."},
+        {"an include file that is a directory", {{"data2.isf", includeHead + "*include:part\n"}, {"part/keep", ""}},
+         "Error: Cannot open include file: part."},
+        {"a missing include file", {{"data2.isf", includeHead + "*include:part.isf\n"}},
+         "Error: Cannot open include file: part.isf."},
+        {"a data file that is a directory", {{"data2.isf/keep", ""}}, "Error: Missing data file data2.isf."},
+        {"a dangling symbolic link", {}, "Error: Missing data file data2.isf.", true, true,
+         symlinkTo("nowhere.isf", "data2.isf")},
+        {"a symbolic link to itself", {}, "Error: Missing data file data2.isf.", true, true,
+         symlinkTo("data2.isf", "data2.isf")},
+        {"a dangling link as include file", {{"data2.isf", includeHead + "*include:part.isf\n"}},
+         "Error: Cannot open include file: part.isf.", true, true, symlinkTo("nowhere", "part.isf")},
+        {"a decision attribute it lacks", {{"data2.isf", "**ATTRIBUTES\na: [u]\n**EXAMPLES\nu\n"}},
+         "Cannot find d attribute", false},
+    };
+    for (const SecondPass& c : cases) ExpectSecondPassFails(c);
+}
+
+TEST(Hostile, RuleFilePlacesThatCannotBeWrittenEndWithTheirMessage) {
+    struct Case { const char* what; const char* out; const char* message; Prepare prepare; };
+    const Case cases[] = {
+        {"a directory", "rules%d", "Error: Cannot create rule file rules2.isf.",
+         [](const std::string& dir) { ASSERT_EQ(0, mkdir((dir + "/rules2.isf").c_str(), 0755)); }},
+        {"a folder that does not exist", "rules%d", "Error: Cannot create rule file rules2.isf.",
+         [](const std::string& dir) { ASSERT_EQ(0, symlink("none/rules2.isf", (dir + "/rules2.isf").c_str())); }},
+        {"a path under a missing folder", "none%d/rules", "Error: Cannot create rule file none2/rules.isf.",
+         [](const std::string& dir) { ASSERT_EQ(0, mkdir((dir + "/none1").c_str(), 0755)); }},
+        {"a full device", "rules%d", "Error: Cannot write rule file rules2.isf completely.",
+         [](const std::string& dir) { ASSERT_EQ(0, symlink("/dev/full", (dir + "/rules2.isf").c_str())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string config = std::string("*RIR\nin: data%d\nout: ") + c.out + "\npasses: 2\ndecision: d\n";
+        LemRun run = RunLemWith({{"run.cfg", config}, {"data1.isf", GoodTable}, {"data2.isf", GoodTable}}, {"run"},
+                                c.prepare);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        const std::string& log = run.files["lem.log"];
+        EXPECT_EQ(std::string(c.message), LastLine(log));
+        EXPECT_EQ(std::string::npos, log.find("Total number of rules 3\n", log.find("Pass: 2...")));
+        const char* first = std::string(c.out) == "rules%d" ? "rules1.isf" : "none1/rules.isf";
+        EXPECT_EQ(FirstPassRules(), MaskClock(run.files[first]));
+    }
+}
+
+TEST(Hostile, ConfigurationsThatPointNowhereEndWithTheirMessage) {
+    struct Case { const char* what; std::string config; const char* message; Prepare prepare; };
+    const Case cases[] = {
+        {"binary garbage", RandomBytes(1 << 16, 4), "Error: *RIR section not found", nullptr},
+        {"a line of 10 MB", "*RIR\nin: " + std::string(10 << 20, 'd') + "\npasses: 1\n",
+         "Error: File name made from template dddddddd", nullptr},
+        {"NUL bytes", std::string("*RIR\0\nin: data\n", 15), "Error: *RIR section not found", nullptr},
+        {"a data file under a missing folder", "*RIR\nin: none\\data\npasses: 1\n",
+         "Error: Missing data file none\\data.isf.", nullptr},
+        {"a data file path under a missing folder", "*RIR\nin: none/data\npasses: 1\n",
+         "Error: Missing data file none/data.isf.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LemRun run = RunLemWith({{"run.cfg", c.config}}, {"run"}, c.prepare);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        const std::string message = c.message;
+        EXPECT_EQ(message, LastLine(run.files["lem.log"]).substr(0, message.size()));
+    }
+}
+
+TEST(Hostile, ConfigurationThatCannotBeReadEndsWithItsMessage) {
+    struct Case { const char* what; Prepare prepare; };
+    const Case cases[] = {
+        {"a directory", [](const std::string& dir) { ASSERT_EQ(0, mkdir((dir + "/run.cfg").c_str(), 0755)); }},
+        {"a dangling link", [](const std::string& dir) { ASSERT_EQ(0, symlink("x.cfg", (dir + "/run.cfg").c_str())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LemRun run = RunLemWith({}, {"run"}, c.prepare);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ("File not found run.cfg", LastLine(run.out));
+        EXPECT_EQ("", run.files["lem.log"]);
+    }
+}
+
+// Valid but extreme tables: they are read and their rules written.
+TEST(Hostile, ExtremeValidTablesGiveRules) {
+    // 10,000 attributes; only the last one tells the classes apart.
+    std::string many = "**ATTRIBUTES\n";
+    for (int k = 0; k < 10000; ++k) many += "a" + std::to_string(k) + ": [0, 1]\n";
+    many += "d: [yes, no]\ndecision: d\n**EXAMPLES\n";
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 9999; ++k) many += "0 ";
+        many += row % 2 ? "1 yes\n" : "0 no\n";
+    }
+    // Names and values of 100,000 characters.
+    const std::string longName(100000, 'n');
+    const std::string longValue(100000, 'v');
+    const std::string longNames = "**ATTRIBUTES\n" + longName + ": [" + longValue + ", w]\nd: [yes, no]\n" +
+                                  "decision: d\n**EXAMPLES\n" + longValue + " yes\nw no\n";
+    // A comment line of 10 MB before the header, and NUL bytes in comments.
+    const std::string longComment = "!" + std::string(10 << 20, 'c') + "\n" + GoodTable;
+    const std::string nulComments = std::string("! a\0b\n", 6) + GoodHead() + "1 1 yes ! \0\n1 2 yes\n" +
+                                    "2 1 no\n2 2 yes\n2 2 no\n**END\n";
+
+    struct Case { const char* what; const std::string& table; const char* rule; };
+    const Case cases[] = {
+        {"10,000 attributes", many, "rule 1. (a9999 = 1) => (d = yes); [2, 2, 100.00%, 100.00%][2, 0]\n"},
+        {"long names", longNames, nullptr},
+        {"a comment of 10 MB", longComment, "rule 1. (a = 1) => (d = yes);"},
+        {"NUL bytes in comments", nulComments, "rule 1. (a = 1) => (d = yes);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LemRun run = RunLemWith({{"run.cfg", "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n"},
+                                 {"data.isf", c.table}},
+                                {"run"});
+        ASSERT_EQ(0, run.exitStatus) << LastLine(run.out);
+        EXPECT_EQ("", run.err);
+        const std::string& rules = run.files["rules.isf"];
+        const std::string expected = c.rule ? c.rule : "rule 1. (" + longName + " = " + longValue + ") => (d = yes);";
+        EXPECT_NE(std::string::npos, rules.find(expected));
+        EXPECT_EQ("**END\n", rules.substr(rules.size() - 6));
+    }
+}
+
+}  // namespace
