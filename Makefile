@@ -7,8 +7,10 @@ CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo test test-sanitize install uninstall clean deps
+.PHONY: all build demo test test-sanitize fuzz fuzz-deps install uninstall clean deps
 
 all: build
 
@@ -41,6 +43,21 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Fuzzing with libFuzzer, which comes with clang: builds the targets in fuzz/
+# and runs each for FUZZ_SECONDS (see fuzz/fuzz.sh). Not part of make test.
+fuzz-deps:
+	@if ! command -v clang++ >/dev/null || \
+		! [ -f "$$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-$$(uname -m).a" ]; then \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y clang libclang-rt-dev; \
+	fi
+
+$(FUZZ_BUILD)/CMakeCache.txt: | deps fuzz-deps
+	$(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DLEM_FUZZ=ON
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run
+	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 # DESTDIR, when set, is honoured by CMake as a staging root.
 install: build
 	$(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
@@ -57,4 +74,4 @@ uninstall:
 	rm -f $(BUILD)/install_manifest.txt
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
