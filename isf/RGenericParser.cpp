@@ -493,19 +493,20 @@ bool RGenericParser<Example>::ReadValueList(AttributeEntry& entry, int closing) 
 // newest declaration first, stopping at the first name that is not declared.
 template <class Example>
 void RGenericParser<Example>::MarkDecisions() {
+    // The first attribute of each name, so that a file with many decision
+    // declarations is not searched once per declaration.
+    std::unordered_map<std::string, std::size_t> firstWithName;
+    if (!decisionNames.empty()) {
+        firstWithName.reserve(attributes.size());
+        for (std::size_t k = 0; k < attributes.size(); ++k) firstWithName.emplace(attributes[k].name, k);
+    }
     for (auto name = decisionNames.rbegin(); name != decisionNames.rend(); ++name) {
-        AttributeEntry* found = nullptr;
-        for (AttributeEntry& entry : attributes) {
-            if (entry.name == *name) {
-                found = &entry;
-                break;
-            }
-        }
-        if (!found) {
+        const auto found = firstWithName.find(*name);
+        if (found == firstWithName.end()) {
             LogMessage(logStream, "Warning: Attribute %s has not been found.\n", name->c_str());
             break;
         }
-        found->isDecision = 1;
+        attributes[found->second].isDecision = 1;
     }
     decisionNames.clear();
 }

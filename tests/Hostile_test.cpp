@@ -241,12 +241,24 @@ TEST(Hostile, ExtremeValidTablesGiveRules) {
     const std::string nulComments = std::string("! a\0b\n", 6) + GoodHead() + "1 1 yes ! \0\n1 2 yes\n" +
                                     "2 1 no\n2 2 yes\n2 2 no\n**END\n";
 
+    // 100,000 decision declarations, all naming the last of 100,001 attributes.
+    std::string decisions = "**ATTRIBUTES\n";
+    for (int k = 0; k < 100000; ++k) decisions += "o" + std::to_string(k) + ": (omit)\n";
+    decisions += "c: [p, q]\nd: [x, y]\n";
+    for (int k = 0; k < 100000; ++k) decisions += "decision: d\n";
+    decisions += "**EXAMPLES\n";
+    for (const char* row : {"p x\n", "q y\n"}) {
+        for (int k = 0; k < 100000; ++k) decisions += "u ";
+        decisions += row;
+    }
+
     struct Case { const char* what; const std::string& table; const char* rule; };
     const Case cases[] = {
         {"10,000 attributes", many, "rule 1. (a9999 = 1) => (d = yes); [2, 2, 100.00%, 100.00%][2, 0]\n"},
         {"long names", longNames, nullptr},
         {"a comment of 10 MB", longComment, "rule 1. (a = 1) => (d = yes);"},
         {"NUL bytes in comments", nulComments, "rule 1. (a = 1) => (d = yes);"},
+        {"100,000 decision declarations", decisions, "rule 1. (c = p) => (d = x);"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
