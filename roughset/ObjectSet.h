@@ -72,6 +72,22 @@ public:
     // |this ∩ other| without building the intersection.
     unsigned IntersectionCount(const RXVector& other) const;
 
+    // The number of 64-bit words that hold the positions.
+    std::size_t WordCount() const { return (size() + 7) / 8; }
+    // Positions 64w to 64w + 63 as one word, position 64w in the lowest bit;
+    // positions beyond the storage read as 0. For loops that combine several
+    // sets a word at a time.
+    std::uint64_t WordAt(std::size_t w) const {
+        const std::size_t at = w * 8;
+        std::uint64_t word = 0;
+        if (at + 8 <= size()) {
+            std::memcpy(&word, data() + at, 8);
+        } else if (at < size()) {
+            for (std::size_t i = at; i < size(); ++i) word |= static_cast<std::uint64_t>((*this)[i]) << (8 * (i - at));
+        }
+        return word;
+    }
+
     // Writes the members as one-based numbers: "{1, 3}"; the empty set is "{}".
     void Print(std::FILE* file) const;
 

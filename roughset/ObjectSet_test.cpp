@@ -128,6 +128,20 @@ TEST(ObjectSetTest, ClearAllAndAssign) {
     EXPECT_TRUE(copy.IsMember(29));
 }
 
+TEST(ObjectSetTest, WordsHoldPositionsLowestFirstWithZeroPadding) {
+    struct Case { unsigned size; std::vector<unsigned> members; };
+    const Case cases[] = {{0, {}}, {10, {0, 9}}, {64, {0, 63}}, {70, {1, 63, 64, 69}}, {200, {7, 128, 191, 199}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const ObjectSet set = Make(c.size, c.members);
+        ASSERT_EQ((c.size + 63) / 64, set.WordCount());
+        for (unsigned p = 0; p < set.WordCount() * 64; ++p) {
+            const bool member = p < c.size && set.IsMember(p);
+            EXPECT_EQ(member, ((set.WordAt(p / 64) >> (p % 64)) & 1u) != 0) << p;
+        }
+    }
+}
+
 TEST(ObjectSetTest, PrintsOneBasedMembers) {
     EXPECT_EQ("{1, 3}", Printed(Make(10, {0, 2})));
     EXPECT_EQ("{}", Printed(ObjectSet(10)));

@@ -25,12 +25,13 @@ struct ValueHash {
     }
 };
 
-using ValueMap = std::unordered_map<double, RSSelector*, ValueHash>;
+using ValueMap = std::unordered_map<double, unsigned, ValueHash>;
 
 }  // namespace
 
-void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal) {
+void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal, CandidateCodes* codes) {
     candidates.RemoveAll();
+    if (codes) *codes = CandidateCodes();
     const int attributeCount = CurrentDataSet.attributeCount;
     const int exampleCount = CurrentDataSet.exampleCount;
     const TExample* examples = CurrentDataSet.examples;
@@ -40,24 +41,27 @@ void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal)
     std::vector<int> usable;
     for (int j = 0; j < attributeCount; ++j)
         if (!infos[j].IsDecision() && infos[j].GetKind() != Omit) usable.push_back(j);
+    if (codes) codes->attributes = usable;
 
-    // One map per attribute from value to its candidate replaces scanning the
-    // candidate list for every pair of the goal.
+    // One map per attribute from value to its candidate's index replaces
+    // scanning the candidate list for every pair of the goal.
     std::vector<ValueMap> byAttribute(static_cast<std::size_t>(attributeCount));
     goal.ForEachMember([&](unsigned i) {
         if (i >= static_cast<unsigned>(exampleCount)) return;
+        if (codes) codes->members.push_back(i);
         for (int j : usable) {
             const double v = examples[i].GetValue(j);
+            const unsigned next = static_cast<unsigned>(candidates.size());
             if (v != v) {
                 // Equal to nothing: a candidate of its own every time, and its
                 // block stays empty.
                 candidates.push_back(new RSSelector(j, v, 0, exampleCount));
+                if (codes) codes->codes.push_back(NoCandidate);
                 continue;
             }
-            auto found = byAttribute[j].try_emplace(v, nullptr);
-            if (!found.second) continue;
-            found.first->second = new RSSelector(j, v, 0, exampleCount);
-            candidates.push_back(found.first->second);
+            auto found = byAttribute[j].try_emplace(v, next);
+            if (found.second) candidates.push_back(new RSSelector(j, v, 0, exampleCount));
+            if (codes) codes->codes.push_back(found.first->second);
         }
     });
 
@@ -69,7 +73,7 @@ void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal)
         if (values.empty()) continue;
         for (int e = 0; e < exampleCount; ++e) {
             auto it = values.find(examples[e].GetValue(j));
-            if (it != values.end()) it->second->block.Add(static_cast<unsigned>(e));
+            if (it != values.end()) candidates[it->second]->block.Add(static_cast<unsigned>(e));
         }
     }
 }

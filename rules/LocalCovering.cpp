@@ -1,77 +1,676 @@
 #include "rules/LocalCovering.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "driver/CurrentDataSet.h"
 #include "rules/BuildCandidates.h"
+#include "rules/RCompactSet.h"
 #include "rules/RSRule.h"
 #include "rules/RSSelector.h"
 #include "util/RXPtrVector.h"
 
+// How the covering finds the same rules as the plain method without its cost.
+//
+// The plain method recomputes, after every chosen condition, the overlap of
+// every candidate's block with the rule's goal G over whole object sets. Here
+// the goal's examples are numbered as rows and coded by their candidates
+// (CandidateCodes), so that the overlaps of all candidates with a set of rows
+// are counted from the rows themselves: |G| x attributes steps instead of
+// candidates x examples / 64.
+//
+// G starts as U, the goal's examples that no rule matches yet, and shrinks by
+// one condition's block at a time. The overlaps with U are kept as U shrinks.
+// The state after a sequence of chosen conditions (a node: its rows of G, the
+// overlaps, the candidates that still overlap) is kept in a tree of paths and
+// brought up to date, when a later rule walks the same path, from the log of
+// rows covered since: later rules often repeat the first choices of earlier
+// ones, and repeating them then costs little. Whether a path's block lies in
+// the goal does not depend on U, so a node keeps that answer too, with the
+// examples outside the goal that match the path once they are few. Kept nodes
+// change nothing but speed; they are let go when they take more memory than
+// the budget allows.
+//
+// The other tests against examples outside the goal (which conditions are
+// redundant) and the rule's final block combine the candidates' blocks a
+// machine word at a time, in about one pass per rule.
+
 namespace {
 
-// The next condition among the relevant selectors not yet in the rule: the
-// largest overlap with the rule's goal; on a tie the strictly smaller block;
-// on a further tie the earlier entry. Null when none overlaps the goal.
-RSSelector* ChooseSelector(const RXPtrVector<RSSelector>& relevant) {
-    RSSelector* best = nullptr;
+using Word = std::uint64_t;
+
+constexpr unsigned NoRow = ~0u;
+
+// Memory the kept paths may take, in bytes: LocalCoveringCacheBudget when
+// set, otherwise a share that grows with the goal.
+std::size_t cacheBudgetOverride = 0;
+
+// One covering call: the candidates, the coded goal and the state of what is
+// still to cover.
+class Covering {
+public:
+    explicit Covering(const ObjectSet& goal);
+    RuleSet* Run();
+
+private:
+    // The state after choosing the conditions of a path: G, the goal's
+    // uncovered rows that match them all, with the overlaps of G with every
+    // candidate that still meets it.
+    struct Node {
+        Node* parent = nullptr;
+        unsigned candidate = NoCandidate;  // the path's last condition
+        std::vector<unsigned> path;        // every condition of the path, in order chosen
+        std::vector<unsigned> rows;        // G; may still hold rows covered since stamp
+        std::vector<unsigned> relevant;    // candidates meeting G, in candidate order
+        std::vector<unsigned> counts;      // |block ∩ G| of each relevant candidate
+        std::size_t stamp = 0;             // log length G was last brought up to date with
+        // Examples outside the goal matching the path: listed when few,
+        // otherwise recomputed from the blocks when needed.
+        bool outsideListed = false;
+        std::vector<unsigned> outside;
+        bool stops = false;                // no example outside the goal matches the path
+        std::vector<std::pair<unsigned, std::unique_ptr<Node>>> children;
+        std::size_t bytes = 0;
+    };
+
+    // The next condition: the largest overlap, then the strictly smaller
+    // block, then the earlier candidate; chosen ones are passed over.
+    unsigned Choose(const std::vector<unsigned>& relevant, const unsigned* countOf, bool dense) const;
+    Node* FirstLevel(unsigned candidate, const std::vector<unsigned>& rootRelevant);
+    Node* Child(Node* parent, unsigned candidate);
+    void Refresh(Node* node);
+    void Forget(Node* node);
+    void Account(Node* node, bool add);
+    bool MatchesPath(unsigned row, const std::vector<unsigned>& path) const;
+    // Counts the rows of G into the scratch counts of parentRelevant and keeps
+    // those that meet G, in order.
+    void CountRows(const std::vector<unsigned>& rows, const std::vector<unsigned>& parentRelevant, Node* node);
+    void SetOutside(Node* node, const Node* parent);
+    // Whether some example outside the goal matches every condition in set.
+    bool OutsideMatch(const std::vector<unsigned>& set) const;
+    // An example and how many of the path's conditions it matches counting
+    // back from the last one.
+    struct Survivor {
+        unsigned example;
+        unsigned depth;
+    };
+    // Survivors listed: outside the goal those matching at least the last
+    // OutsideDepth conditions, inside it those matching the last InsideDepth.
+    static constexpr unsigned OutsideDepth = 3;
+    static constexpr unsigned InsideDepth = 3;
+    // Lists the survivors of a path whose block lies in the goal. False when
+    // there are too many to be worth listing.
+    bool ListSurvivors(const std::vector<unsigned>& path, std::vector<Survivor>& inside,
+                       std::vector<Survivor>& outside) const;
+    // Drops the redundant conditions of a path whose block lies in the goal,
+    // in the order chosen (kept[i] false for a dropped one), and returns the
+    // rule's block. walked holds the path's nodes by depth.
+    RCompactSet Settle(const std::vector<unsigned>& path, const std::vector<const Node*>& walked,
+                       std::vector<bool>& kept) const;
+    void Cover(const RCompactSet& block);
+
+    const Word* BlockWords(unsigned candidate) const { return bits.data() + candidate * words; }
+    bool InBlock(unsigned candidate, unsigned example) const {
+        return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
+    }
+    Word ValidMask(std::size_t w) const {
+        const std::size_t last = static_cast<std::size_t>(exampleCount) - 64 * w;
+        return last >= 64 ? ~Word(0) : (Word(1) << last) - 1;
+    }
+    // Calls visit(w, x) in increasing w for every word where x, the base's
+    // word and every block's, is not 0, until visit returns false. The first
+    // blocks are taken without tests: in the sets met here most words are
+    // empty after three, and a loop without branches runs faster than one
+    // that leaves early.
+    template <class Visit>
+    void ForEachMatch(const Word* base, const std::vector<const Word*>& blocks, Visit visit) const {
+        const std::size_t n = blocks.size();
+        const Word* b0 = n > 0 ? blocks[0] : base;
+        const Word* b1 = n > 1 ? blocks[1] : base;
+        const Word* b2 = n > 2 ? blocks[2] : base;
+        for (std::size_t w = 0; w < words; ++w) {
+            Word x = base[w] & b0[w] & b1[w] & b2[w];
+            if (!x) continue;
+            for (std::size_t i = 3; x && i < n; ++i) x &= blocks[i][w];
+            if (x && !visit(w, x)) return;
+        }
+    }
+
+    ObjectSet goal;
+    unsigned exampleCount;
+    std::size_t words = 0;
+    RXPtrVector<RSSelector> candidates{true};
+    CandidateCodes coded;
+    unsigned columns = 0;
+    // The candidates' blocks as words, one row of words per candidate; then
+    // the goal's words and those of the examples outside it.
+    std::vector<Word> bits;
+    const Word* goalWords = nullptr;
+    const Word* outsideWords = nullptr;
+    std::vector<unsigned> blockCount;  // |block| of each candidate
+    std::vector<unsigned> inGoal;      // |block ∩ goal|
+    std::vector<unsigned> columnOf;    // the candidate's column in the codes
+    std::vector<unsigned> rowOf;       // example → row, or NoRow outside the goal
+
+    // U, the rows that no rule matches yet.
+    std::vector<unsigned char> covered;
+    std::vector<std::size_t> coveredAt;  // position in log
+    std::vector<unsigned> log;           // rows in the order covered
+    std::vector<unsigned> uncoveredCount;  // |block ∩ U| of each candidate
+    std::vector<std::vector<unsigned>> rowsOf;  // candidate → its rows, covered ones dropped when met
+
+    std::vector<std::unique_ptr<Node>> firstLevel;  // by candidate
+    std::unique_ptr<Node> stoppedNode;              // the end of the path just walked, not kept
+    std::size_t cacheBytes = 0;
+    std::size_t cacheBudget = 0;
+
+    // Scratch, all zero between uses.
+    std::vector<unsigned> scratch;
+    std::vector<unsigned char> inPath;
+};
+
+Covering::Covering(const ObjectSet& target)
+    : goal(target), exampleCount(CurrentDataSet.exampleCount > 0 ? CurrentDataSet.exampleCount : 0) {
+    // A goal over another number of positions is taken over the examples.
+    if (goal.Size() != exampleCount) goal.Resize(exampleCount, false);
+    words = goal.WordCount();
+    BuildCandidates(candidates, goal, &coded);
+    columns = static_cast<unsigned>(coded.attributes.size());
+    const std::size_t n = candidates.size();
+    blockCount.resize(n);
+    inGoal.assign(n, 0);
+    columnOf.assign(n, 0);
+    std::vector<unsigned> columnOfAttribute(static_cast<std::size_t>(std::max(CurrentDataSet.attributeCount, 0)), 0);
+    for (unsigned t = 0; t < columns; ++t) columnOfAttribute[coded.attributes[t]] = t;
+    bits.resize((n + 2) * words);
+    for (std::size_t c = 0; c < n; ++c) {
+        ObjectSet& block = candidates[c]->block;
+        blockCount[c] = block.Count();
+        columnOf[c] = columnOfAttribute[candidates[c]->attribute];
+        for (std::size_t w = 0; w < words; ++w) bits[c * words + w] = block.WordAt(w);
+        // The words serve from here on; rules take conditions without blocks.
+        block = ObjectSet();
+    }
+    Word* goalBits = bits.data() + n * words;
+    Word* outsideBits = bits.data() + (n + 1) * words;
+    for (std::size_t w = 0; w < words; ++w) {
+        goalBits[w] = goal.WordAt(w);
+        outsideBits[w] = ~goalBits[w] & ValidMask(w);
+    }
+    goalWords = goalBits;
+    outsideWords = outsideBits;
+    const std::size_t rows = coded.members.size();
+    rowOf.assign(exampleCount, NoRow);
+    for (std::size_t r = 0; r < rows; ++r) rowOf[coded.members[r]] = static_cast<unsigned>(r);
+    for (unsigned code : coded.codes)
+        if (code != NoCandidate) ++inGoal[code];
+    rowsOf.resize(n);
+    for (std::size_t c = 0; c < n; ++c) rowsOf[c].reserve(inGoal[c]);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (unsigned t = 0; t < columns; ++t) {
+            const unsigned code = coded.codes[r * columns + t];
+            if (code != NoCandidate) rowsOf[code].push_back(static_cast<unsigned>(r));
+        }
+    uncoveredCount = inGoal;
+    covered.assign(rows, 0);
+    coveredAt.assign(rows, 0);
+    log.reserve(rows);
+    firstLevel.resize(n);
+    scratch.assign(n, 0);
+    inPath.assign(n, 0);
+    const std::size_t codeBytes = coded.codes.size() * sizeof(unsigned);
+    cacheBudget = cacheBudgetOverride ? cacheBudgetOverride : std::max<std::size_t>(64u << 20, 4 * codeBytes);
+}
+
+unsigned Covering::Choose(const std::vector<unsigned>& relevant, const unsigned* countOf, bool dense) const {
+    unsigned best = NoCandidate;
     unsigned bestCount = 0;
-    for (RSSelector* entry : relevant) {
-        if (!entry || entry->active) continue;
-        if (entry->goalCount > bestCount) {
-            best = entry;
-            bestCount = entry->goalCount;
-        } else if (bestCount > 0 && entry->goalCount == bestCount && entry->block.Count() < best->block.Count()) {
-            best = entry;
+    for (std::size_t i = 0; i < relevant.size(); ++i) {
+        const unsigned c = relevant[i];
+        if (inPath[c]) continue;
+        const unsigned count = dense ? countOf[c] : countOf[i];
+        if (count > bestCount) {
+            best = c;
+            bestCount = count;
+        } else if (bestCount > 0 && count == bestCount && blockCount[c] < blockCount[best]) {
+            best = c;
         }
     }
     return best;
 }
 
-}  // namespace
+bool Covering::MatchesPath(unsigned row, const std::vector<unsigned>& path) const {
+    const unsigned* code = &coded.codes[static_cast<std::size_t>(row) * columns];
+    for (unsigned c : path)
+        if (code[columnOf[c]] != c) return false;
+    return true;
+}
 
-RuleSet* LocalCovering(const ObjectSet& goal, int) {
-    const int exampleCount = CurrentDataSet.exampleCount;
-    RuleSet* result = new RuleSet(exampleCount);
-    RXPtrVector<RSSelector> candidates(true);
-    BuildCandidates(candidates, goal);
+void Covering::CountRows(const std::vector<unsigned>& rows, const std::vector<unsigned>& parentRelevant, Node* node) {
+    for (unsigned r : rows) {
+        const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
+        for (unsigned t = 0; t < columns; ++t)
+            if (code[t] != NoCandidate) ++scratch[code[t]];
+    }
+    node->relevant.clear();
+    node->counts.clear();
+    for (unsigned c : parentRelevant) {
+        if (scratch[c] == 0) continue;
+        node->relevant.push_back(c);
+        node->counts.push_back(scratch[c]);
+        scratch[c] = 0;
+    }
+}
 
-    // The examples of goal that no rule found so far matches. All rules stay
-    // active until the covering ends, so this is goal minus their union.
-    ObjectSet uncovered(goal);
-    RXPtrVector<RSSelector> relevant(false);
-    while (!uncovered.IsEmpty()) {
-        // The goal of the rule being built: what it must still single out.
-        ObjectSet ruleGoal(uncovered);
-        relevant.RemoveAll();
-        for (RSSelector* candidate : candidates) {
-            if (candidate->UpdateGoalCount(ruleGoal) == 0) continue;
-            candidate->active = 0;
-            relevant.push_back(candidate);
+void Covering::Account(Node* node, bool add) {
+    if (add) {
+        node->bytes = sizeof(Node) + sizeof(unsigned) * (node->rows.capacity() + node->relevant.capacity() +
+                                                         node->counts.capacity() + node->outside.capacity() +
+                                                         node->path.capacity()) +
+                      node->children.capacity() * sizeof(node->children[0]);
+        cacheBytes += node->bytes;
+    } else {
+        cacheBytes -= node->bytes;
+        node->bytes = 0;
+    }
+}
+
+void Covering::Forget(Node* node) {
+    for (auto& child : node->children) Forget(child.second.get());
+    Account(node, false);
+}
+
+void Covering::SetOutside(Node* node, const Node* parent) {
+    const unsigned c = node->candidate;
+    if (!parent) {
+        node->stops = blockCount[c] == inGoal[c];
+        node->outsideListed = node->stops;
+        return;
+    }
+    if (parent->outsideListed) {
+        for (unsigned e : parent->outside)
+            if (InBlock(c, e)) node->outside.push_back(e);
+        node->outsideListed = true;
+        node->stops = node->outside.empty();
+        return;
+    }
+    // Listed once few enough that filtering the list costs less than a pass
+    // over the blocks.
+    const std::size_t limit = std::max<std::size_t>(words, 64);
+    std::size_t count = 0;
+    std::vector<unsigned> listed;
+    std::vector<const Word*> path;
+    for (unsigned p : node->path) path.push_back(BlockWords(p));
+    bool many = false;
+    ForEachMatch(outsideWords, path, [&](std::size_t w, Word x) {
+        count += static_cast<std::size_t>(__builtin_popcountll(x));
+        if (count > limit) {
+            many = true;
+            return false;
         }
+        for (; x; x &= x - 1) listed.push_back(static_cast<unsigned>(64 * w + __builtin_ctzll(x)));
+        return true;
+    });
+    if (many) {
+        // Too many to list, but the path does not stop here.
+        node->outsideListed = false;
+        node->stops = false;
+        return;
+    }
+    node->outside = std::move(listed);
+    node->outsideListed = true;
+    node->stops = node->outside.empty();
+}
 
-        auto rule = std::make_unique<RSRule>(exampleCount);
-        do {
-            RSSelector* chosen = ChooseSelector(relevant);
-            if (!chosen) {
-                result->incomplete = true;
-                return result;
+Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<unsigned>& rootRelevant) {
+    std::unique_ptr<Node>& slot = firstLevel[candidate];
+    if (slot) {
+        Refresh(slot.get());
+        return slot.get();
+    }
+    auto node = std::make_unique<Node>();
+    node->candidate = candidate;
+    node->path.push_back(candidate);
+    SetOutside(node.get(), nullptr);
+    node->stamp = log.size();
+    if (!node->stops) {
+        // G = U ∩ block: the candidate's rows that are still uncovered.
+        std::vector<unsigned>& all = rowsOf[candidate];
+        all.erase(std::remove_if(all.begin(), all.end(), [&](unsigned r) { return covered[r] != 0; }), all.end());
+        node->rows = all;
+        CountRows(node->rows, rootRelevant, node.get());
+    }
+    Account(node.get(), true);
+    slot = std::move(node);
+    return slot.get();
+}
+
+Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
+    for (auto& child : parent->children)
+        if (child.first == candidate) {
+            Refresh(child.second.get());
+            return child.second.get();
+        }
+    auto node = std::make_unique<Node>();
+    node->parent = parent;
+    node->candidate = candidate;
+    node->path = parent->path;
+    node->path.push_back(candidate);
+    SetOutside(node.get(), parent);
+    node->stamp = log.size();
+    if (!node->stops) {
+        // The parent is up to date: its rows that are still uncovered are G.
+        const unsigned column = columnOf[candidate];
+        std::vector<unsigned> kept, dropped;
+        std::size_t live = 0;
+        for (unsigned r : parent->rows) {
+            if (covered[r]) continue;
+            parent->rows[live++] = r;
+            if (coded.codes[static_cast<std::size_t>(r) * columns + column] == candidate) {
+                kept.push_back(r);
+            } else {
+                dropped.push_back(r);
             }
-            chosen->active = 1;
-            rule->AddSelector(*chosen);
-            ruleGoal.IntersectWith(chosen->block);
-            for (RSSelector*& entry : relevant)
-                if (entry && entry->UpdateGoalCount(ruleGoal) == 0) entry = nullptr;
-        } while (!rule->block.IsSubsetOf(goal));
+        }
+        parent->rows.resize(live);
+        if (kept.size() <= dropped.size()) {
+            CountRows(kept, parent->relevant, node.get());
+        } else {
+            // Fewer rows leave than stay: take them off the parent's counts.
+            for (std::size_t i = 0; i < parent->relevant.size(); ++i) scratch[parent->relevant[i]] = parent->counts[i];
+            for (unsigned r : dropped) {
+                const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
+                for (unsigned t = 0; t < columns; ++t)
+                    if (code[t] != NoCandidate) --scratch[code[t]];
+            }
+            for (unsigned c : parent->relevant) {
+                if (scratch[c] != 0) {
+                    node->relevant.push_back(c);
+                    node->counts.push_back(scratch[c]);
+                }
+                scratch[c] = 0;
+            }
+        }
+        node->rows = std::move(kept);
+    }
+    Node* made = node.get();
+    if (!made->stops) {
+        // A path that stops is walked once: its rule covers all of its G.
+        Account(made, true);
+        parent->children.emplace_back(candidate, std::move(node));
+        return made;
+    }
+    stoppedNode = std::move(node);
+    return made;
+}
 
-        rule->DropRedundantConditions(goal);
+void Covering::Refresh(Node* node) {
+    if (node->stamp == log.size()) return;
+    const std::size_t since = node->stamp;
+    node->stamp = log.size();
+    // Load the counts; take off every row covered since, found either in the
+    // log or among the rows, whichever is shorter.
+    for (std::size_t i = 0; i < node->relevant.size(); ++i) scratch[node->relevant[i]] = node->counts[i];
+    auto takeOff = [&](unsigned r) {
+        const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
+        for (unsigned t = 0; t < columns; ++t)
+            if (code[t] != NoCandidate) --scratch[code[t]];
+    };
+    if ((log.size() - since) * node->path.size() < node->rows.size()) {
+        for (std::size_t i = since; i < log.size(); ++i)
+            if (MatchesPath(log[i], node->path)) takeOff(log[i]);
+    } else {
+        std::size_t live = 0;
+        for (unsigned r : node->rows) {
+            if (covered[r]) {
+                if (coveredAt[r] >= since) takeOff(r);
+                continue;
+            }
+            node->rows[live++] = r;
+        }
+        node->rows.resize(live);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < node->relevant.size(); ++i) {
+        const unsigned c = node->relevant[i];
+        const unsigned count = scratch[c];
+        scratch[c] = 0;
+        if (count == 0) continue;
+        node->relevant[kept] = c;
+        node->counts[kept] = count;
+        ++kept;
+    }
+    if (kept < node->relevant.size()) {
+        node->relevant.resize(kept);
+        node->counts.resize(kept);
+        // A path whose condition no longer meets G is never walked again.
+        auto& children = node->children;
+        for (std::size_t i = 0; i < children.size();) {
+            if (std::binary_search(node->relevant.begin(), node->relevant.end(), children[i].first)) {
+                ++i;
+                continue;
+            }
+            Forget(children[i].second.get());
+            children[i] = std::move(children.back());
+            children.pop_back();
+        }
+    }
+}
+
+bool Covering::OutsideMatch(const std::vector<unsigned>& set) const {
+    if (set.empty()) return goal.Count() < exampleCount;
+    if (set.size() == 1) return blockCount[set[0]] > inGoal[set[0]];
+    std::vector<const Word*> blocks;
+    for (unsigned c : set) blocks.push_back(BlockWords(c));
+    bool found = false;
+    ForEachMatch(outsideWords, blocks, [&](std::size_t, Word) {
+        found = true;
+        return false;
+    });
+    return found;
+}
+
+bool Covering::ListSurvivors(const std::vector<unsigned>& path, std::vector<Survivor>& inside,
+                             std::vector<Survivor>& outside) const {
+    inside.clear();
+    outside.clear();
+    const std::size_t k = path.size();
+    std::vector<const Word*> blocks;
+    for (std::size_t i = k; i > 0; --i) blocks.push_back(BlockWords(path[i - 1]));
+    // Too many to be worth listing: the caller makes whole passes instead.
+    const std::size_t limit = 2 * std::max<std::size_t>(64, words);
+    static_assert(OutsideDepth == 3 && InsideDepth == 3, "survivors start after three conditions");
+    if (k < 3) return true;
+    auto list = [](std::vector<Survivor>& to, Word died, std::size_t w, unsigned depth) {
+        for (; died; died &= died - 1)
+            to.push_back({static_cast<unsigned>(64 * w + __builtin_ctzll(died)), depth});
+    };
+    const Word* b0 = blocks[0];
+    const Word* b1 = blocks[1];
+    const Word* b2 = blocks[2];
+    for (std::size_t w = 0; w < words; ++w) {
+        const Word last = b0[w] & b1[w] & b2[w];
+        Word out = outsideWords[w] & last;
+        Word in = goalWords[w] & last;
+        if (!(out | in)) continue;
+        unsigned depth = 3;
+        for (; (out | in) && depth < k; ++depth) {
+            const Word b = blocks[depth][w];
+            list(outside, out & ~b, w, depth);
+            list(inside, in & ~b, w, depth);
+            out &= b;
+            in &= b;
+        }
+        list(outside, out, w, depth);
+        list(inside, in, w, depth);
+        if (inside.size() + outside.size() > limit) return false;
+    }
+    return true;
+}
+
+RCompactSet Covering::Settle(const std::vector<unsigned>& path, const std::vector<const Node*>& walked,
+                             std::vector<bool>& kept) const {
+    const std::size_t k = path.size();
+    kept.assign(k, true);
+    // Condition j goes when no example outside the goal matches the rest:
+    // the conditions kept before it and all after it. Such an example matches
+    // the conditions after j, so for the early conditions it is among the
+    // examples outside that match the last few (the survivors, listed in one
+    // pass); for the late ones, among those outside that match the path up to
+    // the first drop (kept by the walked nodes when few).
+    std::vector<Survivor> inside, outside;
+    bool listed = false;
+    bool listable = true;
+    std::size_t firstDrop = k;
+    std::vector<unsigned> rest;
+    // Whether example e matches every condition kept in [from, to) but j.
+    auto matches = [&](unsigned e, std::size_t j, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (i != j && kept[i] && !InBlock(path[i], e)) return false;
+        return true;
+    };
+    for (std::size_t j = 0; j < k; ++j) {
+        bool stays = false;
+        rest.clear();
+        for (std::size_t i = 0; i < k; ++i)
+            if (i != j && kept[i]) rest.push_back(path[i]);
+        if (j + 1 == k && k >= 2) {
+            // The path without its last condition matches some example
+            // outside the goal, or it would have stopped there.
+            stays = true;
+        } else if (rest.size() <= 1) {
+            stays = OutsideMatch(rest);
+        } else {
+            const unsigned after = static_cast<unsigned>(k - 1 - j);
+            if (after >= OutsideDepth && listable && !listed) listed = listable = ListSurvivors(path, inside, outside);
+            const Node* prefix = firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr)
+                                               : (j > 0 ? walked[j - 1] : nullptr);
+            if (after >= OutsideDepth && listed) {
+                for (const Survivor& e : outside)
+                    if (e.depth >= after && matches(e.example, j, 0, j)) {
+                        stays = true;
+                        break;
+                    }
+            } else if (prefix && prefix->outsideListed) {
+                const std::size_t from = std::min(firstDrop, j);
+                for (unsigned e : prefix->outside)
+                    if (matches(e, j, from, k)) {
+                        stays = true;
+                        break;
+                    }
+            } else {
+                stays = OutsideMatch(rest);
+            }
+        }
+        if (!stays) {
+            kept[j] = false;
+            firstDrop = std::min(firstDrop, j);
+        }
+    }
+
+    std::vector<unsigned> active;
+    for (std::size_t i = 0; i < k; ++i)
+        if (kept[i]) active.push_back(path[i]);
+    if (active.empty()) {
+        ObjectSet every(exampleCount);
+        every.Fill();
+        return RCompactSet(every);
+    }
+    std::vector<unsigned> members;
+    bool lastKept = listed && k >= InsideDepth;
+    for (std::size_t i = k - std::min<std::size_t>(k, InsideDepth); i < k; ++i) lastKept = lastKept && kept[i];
+    if (lastKept) {
+        // Every member matches the last conditions, all kept: a survivor.
+        for (const Survivor& e : inside)
+            if (matches(e.example, k, 0, k - InsideDepth)) members.push_back(e.example);
+        std::sort(members.begin(), members.end());
+        return RCompactSet(exampleCount, std::move(members));
+    }
+    // The block lies in the goal, so starting from the goal's words loses
+    // nothing and ends most words early; the last conditions first.
+    std::vector<const Word*> blocks;
+    for (std::size_t i = active.size(); i > 0; --i) blocks.push_back(BlockWords(active[i - 1]));
+    ForEachMatch(goalWords, blocks, [&](std::size_t w, Word x) {
+        for (; x; x &= x - 1) members.push_back(static_cast<unsigned>(64 * w + __builtin_ctzll(x)));
+        return true;
+    });
+    return RCompactSet(exampleCount, std::move(members));
+}
+
+void Covering::Cover(const RCompactSet& block) {
+    block.ForEachMember([&](unsigned e) {
+        const unsigned r = e < rowOf.size() ? rowOf[e] : NoRow;
+        if (r == NoRow || covered[r]) return;
+        covered[r] = 1;
+        coveredAt[r] = log.size();
+        log.push_back(r);
+        const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
+        for (unsigned t = 0; t < columns; ++t)
+            if (code[t] != NoCandidate) --uncoveredCount[code[t]];
+    });
+}
+
+RuleSet* Covering::Run() {
+    RuleSet* result = new RuleSet(static_cast<int>(exampleCount));
+    std::vector<unsigned> rootRelevant;
+    std::vector<unsigned> path;
+    std::vector<const Node*> walked;
+    while (log.size() < coded.members.size()) {
+        if (cacheBytes > cacheBudget) {
+            for (auto& node : firstLevel)
+                if (node) Forget(node.get());
+            for (auto& node : firstLevel) node.reset();
+        }
+        rootRelevant.clear();
+        for (unsigned c = 0; c < uncoveredCount.size(); ++c)
+            if (uncoveredCount[c] > 0) rootRelevant.push_back(c);
+        path.clear();
+        unsigned chosen = Choose(rootRelevant, uncoveredCount.data(), true);
+        Node* node = nullptr;
+        walked.clear();
+        while (chosen != NoCandidate) {
+            path.push_back(chosen);
+            inPath[chosen] = 1;
+            node = node ? Child(node, chosen) : FirstLevel(chosen, rootRelevant);
+            walked.push_back(node);
+            if (node->stops) break;
+            chosen = Choose(node->relevant, node->counts.data(), false);
+        }
+        for (unsigned c : path) inPath[c] = 0;
+        if (chosen == NoCandidate) {
+            stoppedNode.reset();
+            result->incomplete = true;
+            return result;
+        }
+        std::vector<bool> kept;
+        auto rule = std::make_unique<RSRule>(Settle(path, walked, kept));
+        stoppedNode.reset();
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            rule->AddCondition(*candidates[path[i]]);
+            rule->selectors.back()->active = kept[i] ? 1 : 0;
+        }
         rule->PrintConditions(CurrentDataSet.descriptors);
         std::printf("\n");
         std::fflush(stdout);
-        uncovered.Subtract(rule->block);
+        Cover(rule->block);
         result->Add(rule.release());
     }
     result->Prune(goal);
     return result;
+}
+
+}  // namespace
+
+void LocalCoveringCacheBudget(std::size_t bytes) {
+    cacheBudgetOverride = bytes;
+}
+
+RuleSet* LocalCovering(const ObjectSet& goal, int) {
+    Covering covering(goal);
+    return covering.Run();
 }

@@ -1,6 +1,8 @@
 #ifndef LEM_RULES_LOCALCOVERING_H
 #define LEM_RULES_LOCALCOVERING_H
 
+#include <cstddef>
+
 #include "roughset/ObjectSet.h"
 #include "rules/RuleSet.h"
 
@@ -15,5 +17,10 @@
 // rule unshown, keeps the rules found so far unpruned and sets the result's
 // incomplete flag.
 RuleSet* LocalCovering(const ObjectSet& goal, int number);
+
+// Sets how much memory, in bytes, the covering may keep for the paths it has
+// walked before it lets them go (0: its own choice, which grows with the
+// goal). Changes the time taken, never the rules; for tests and benchmarks.
+void LocalCoveringCacheBudget(std::size_t bytes);
 
 #endif

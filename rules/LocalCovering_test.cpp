@@ -1,5 +1,8 @@
 #include "rules/LocalCovering.h"
 
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +177,250 @@ TEST(LocalCoveringTest, StopsWhenNoConditionIsLeft) {
         EXPECT_TRUE(covering.rules->incomplete);
         EXPECT_EQ(c.console, covering.console);
         EXPECT_EQ(c.rulesKept, ActiveRules(*covering.rules));
+    }
+}
+
+// The covering done the plain way, step by step as the method reads, with
+// sets as vectors of flags: the reference the covering must match.
+class PlainCovering {
+public:
+    struct Condition {
+        int attribute;
+        double value;
+        bool active;
+    };
+    struct Rule {
+        std::vector<Condition> conditions;
+        std::vector<bool> block;
+        bool active;
+    };
+
+    PlainCovering(const TestTable& table, const std::vector<bool>& goal) : table(table), goal(goal) {}
+
+    void Run() {
+        BuildCandidates();
+        std::vector<bool> g = goal;
+        while (Count(g) > 0) {
+            std::vector<Candidate*> relevant;
+            for (Candidate& c : candidates) {
+                c.goalCount = Count(And(c.block, g));
+                if (c.goalCount == 0) continue;
+                c.active = false;
+                relevant.push_back(&c);
+            }
+            std::vector<Candidate*> chosen;
+            for (;;) {
+                Candidate* best = nullptr;
+                for (Candidate* e : relevant) {
+                    if (!e || e->active) continue;
+                    if (!best || e->goalCount > best->goalCount ||
+                        (e->goalCount == best->goalCount && Count(e->block) < Count(best->block)))
+                        best = e;
+                }
+                if (!best) {
+                    incomplete = true;
+                    return;
+                }
+                best->active = true;
+                chosen.push_back(best);
+                g = And(g, best->block);
+                for (Candidate*& e : relevant) {
+                    if (!e) continue;
+                    e->goalCount = Count(And(e->block, g));
+                    if (e->goalCount == 0) e = nullptr;
+                }
+                if (IsSubset(Block(chosen, std::vector<bool>(chosen.size(), true)), goal)) break;
+            }
+            std::vector<bool> active(chosen.size(), true);
+            for (std::size_t i = 0; i < chosen.size(); ++i) {
+                active[i] = false;
+                if (!IsSubset(Block(chosen, active), goal)) active[i] = true;
+            }
+            Rule rule{{}, Block(chosen, active), true};
+            for (std::size_t i = 0; i < chosen.size(); ++i)
+                rule.conditions.push_back({chosen[i]->attribute, chosen[i]->value, active[i]});
+            bool first = true;
+            for (const Condition& c : rule.conditions) {
+                if (!c.active) continue;
+                console += first ? "" : " & ";
+                console += table.infos[c.attribute].GetName();
+                console += " = ";
+                console += table.infos[c.attribute].ValueText(c.value).c_str();
+                first = false;
+            }
+            console += "\n";
+            rules.push_back(rule);
+            g = goal;
+            for (std::size_t e = 0; e < g.size(); ++e)
+                for (const Rule& r : rules)
+                    if (r.active && r.block[e]) g[e] = false;
+        }
+        for (Rule& rule : rules) {
+            rule.active = false;
+            if (Covered() != goal) rule.active = true;
+        }
+    }
+
+    std::vector<Rule> rules;
+    std::string console;
+    bool incomplete = false;
+
+private:
+    struct Candidate {
+        int attribute;
+        double value;
+        std::vector<bool> block;
+        bool active;
+        unsigned goalCount;
+    };
+
+    void BuildCandidates() {
+        for (int i = 0; i < table.exampleCount; ++i) {
+            if (!goal[i]) continue;
+            for (int j = 0; j < table.attributeCount; ++j) {
+                if (table.infos[j].IsDecision() || table.infos[j].GetKind() == Omit) continue;
+                const double v = table.examples[i].GetValue(j);
+                bool present = false;
+                for (const Candidate& c : candidates) present = present || (c.attribute == j && c.value == v);
+                if (present) continue;
+                Candidate c{j, v, std::vector<bool>(table.exampleCount), false, 0};
+                for (int e = 0; e < table.exampleCount; ++e) c.block[e] = table.examples[e].GetValue(j) == v;
+                candidates.push_back(c);
+            }
+        }
+    }
+    std::vector<bool> Block(const std::vector<Candidate*>& chosen, const std::vector<bool>& active) const {
+        std::vector<bool> block(table.exampleCount, true);
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            if (active[i]) block = And(block, chosen[i]->block);
+        return block;
+    }
+    std::vector<bool> Covered() const {
+        std::vector<bool> covered(table.exampleCount, false);
+        for (const Rule& r : rules)
+            for (int e = 0; e < table.exampleCount; ++e)
+                if (r.active && r.block[e]) covered[e] = true;
+        return covered;
+    }
+    static std::vector<bool> And(const std::vector<bool>& a, const std::vector<bool>& b) {
+        std::vector<bool> c(a.size());
+        for (std::size_t i = 0; i < a.size(); ++i) c[i] = a[i] && b[i];
+        return c;
+    }
+    static unsigned Count(const std::vector<bool>& a) {
+        unsigned n = 0;
+        for (bool x : a) n += x;
+        return n;
+    }
+    static bool IsSubset(const std::vector<bool>& a, const std::vector<bool>& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] && !b[i]) return false;
+        return true;
+    }
+
+    const TestTable& table;
+    std::vector<bool> goal;
+    std::vector<Candidate> candidates;
+};
+
+// Random tables of few values per attribute, with missing values, omitted
+// columns, several concepts and inconsistent rows; goals as the driver passes
+// them (lower approximations and boundary classes) and, now and then, goals
+// that split atoms, so that coverings also stop short. Some tables are large
+// enough for the long-list cases, and each goal is covered both with the
+// covering's own memory budget and with none, so that every walked path is
+// let go at once.
+TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
+    std::uint32_t seed = 20000627;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const double notANumber = std::nan("");
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const bool large = round % 25 == 24;
+        const int attributes = large ? 4 + static_cast<int>(next(7)) : 1 + static_cast<int>(next(4));
+        const int exampleCount = large ? 250 + static_cast<int>(next(450)) : 1 + static_cast<int>(next(40));
+        const unsigned values = large ? 2 : 2 + next(3);
+        const unsigned concepts = 1 + next(3);
+        std::vector<TestTable::Column> columns;
+        for (int k = 0; k < attributes; ++k)
+            columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
+        if (next(4) == 0) columns.insert(columns.begin() + next(attributes), {"o", Omit, false, {}});
+        columns.push_back({"d", Integer, true, {}});
+        std::vector<std::vector<double>> rows;
+        for (int e = 0; e < exampleCount; ++e) {
+            std::vector<double> row;
+            for (const TestTable::Column& column : columns) {
+                const unsigned r = next(column.decision ? concepts : values + 1);
+                double v = column.decision || r < values ? r : MissingValue;
+                if (column.kind == Continuous && r == 0 && next(8) == 0) v = notANumber;
+                row.push_back(v);
+            }
+            // Repeated rows make atoms of several examples.
+            if (e > 0 && next(4) == 0) {
+                row = rows[next(e)];
+                row.back() = next(concepts);
+            }
+            rows.push_back(row);
+        }
+        TestTable table(columns, rows);
+
+        // Atoms over the condition columns, then the goals.
+        std::map<std::vector<double>, std::vector<int>> atoms;
+        for (int e = 0; e < exampleCount; ++e) {
+            std::vector<double> key;
+            for (std::size_t k = 0; k + 1 < columns.size(); ++k)
+                if (columns[k].kind != Omit) key.push_back(rows[e][k]);
+            atoms[key].push_back(e);
+        }
+        std::map<std::vector<bool>, std::vector<bool>> goalsByConcepts;
+        for (const auto& atom : atoms) {
+            std::vector<bool> meets(concepts, false);
+            for (int e : atom.second) meets[static_cast<unsigned>(rows[e].back())] = true;
+            std::vector<bool>& goal = goalsByConcepts[meets];
+            goal.resize(exampleCount, false);
+            for (int e : atom.second) goal[e] = true;
+        }
+        std::vector<std::vector<bool>> goals;
+        for (const auto& entry : goalsByConcepts) goals.push_back(entry.second);
+        if (next(5) == 0) {
+            std::vector<bool> any(exampleCount, false);
+            for (int e = 0; e < exampleCount; ++e) any[e] = next(2) == 0;
+            goals.push_back(any);
+        }
+
+        for (const std::vector<bool>& goalFlags : goals) {
+            PlainCovering plain(table, goalFlags);
+            plain.Run();
+            ObjectSet goal(exampleCount);
+            for (int e = 0; e < exampleCount; ++e)
+                if (goalFlags[e]) goal.Add(e);
+            for (std::size_t budget : {std::size_t(0), std::size_t(1)}) {
+                SCOPED_TRACE(budget ? "no memory for paths" : "default memory");
+                LocalCoveringCacheBudget(budget);
+                Covering covering = Cover(goal);
+                LocalCoveringCacheBudget(0);
+                ASSERT_EQ(plain.console, covering.console);
+                EXPECT_EQ(plain.incomplete, covering.rules->incomplete);
+                ASSERT_EQ(plain.rules.size(), covering.rules->rules.size());
+                for (std::size_t r = 0; r < plain.rules.size(); ++r) {
+                    const PlainCovering::Rule& expected = plain.rules[r];
+                    const RSRule& rule = *covering.rules->rules[r];
+                    EXPECT_EQ(expected.active, rule.active != 0) << "rule " << r;
+                    ASSERT_EQ(expected.conditions.size(), rule.selectors.size()) << "rule " << r;
+                    for (std::size_t i = 0; i < rule.selectors.size(); ++i) {
+                        EXPECT_EQ(expected.conditions[i].attribute, rule.selectors[i]->attribute);
+                        EXPECT_EQ(expected.conditions[i].value, rule.selectors[i]->value);
+                        EXPECT_EQ(expected.conditions[i].active, rule.selectors[i]->active != 0);
+                    }
+                    std::vector<bool> block(exampleCount, false);
+                    rule.block.ForEachMember([&](unsigned e) { block[e] = true; });
+                    EXPECT_EQ(expected.block, block) << "rule " << r;
+                }
+            }
+        }
     }
 }
 

@@ -25,9 +25,13 @@ double Percentage(unsigned m, unsigned count) {
 
 }  // namespace
 
-RSRule::RSRule(int exampleCount) : block(exampleCount > 0 ? static_cast<unsigned>(exampleCount) : 0u) {
-    block.Fill();
+RSRule::RSRule(int count) : exampleCount(count > 0 ? static_cast<unsigned>(count) : 0u) {
+    ObjectSet every(exampleCount);
+    every.Fill();
+    block = RCompactSet(every);
 }
+
+RSRule::RSRule(RCompactSet ruleBlock) : block(std::move(ruleBlock)), exampleCount(block.Size()) {}
 
 RSRule::~RSRule() {
     for (RSSelector* selector : selectors) delete selector;
@@ -37,21 +41,29 @@ void RSRule::AddSelector(const RSSelector& selector) {
     RSSelector* copy = new RSSelector(selector);
     copy->active = 1;
     selectors.push_back(copy);
-    block.IntersectWith(copy->block);
 }
 
-const ObjectSet& RSRule::Block() {
-    block.Fill();
+void RSRule::AddCondition(const RSSelector& selector) {
+    RSSelector* copy = new RSSelector(selector.attribute, selector.value, selector.relation, 0);
+    copy->active = 1;
+    selectors.push_back(copy);
+}
+
+const RCompactSet& RSRule::Block() {
+    ObjectSet matching(exampleCount);
+    matching.Fill();
     for (const RSSelector* selector : selectors)
-        if (selector->active) block.IntersectWith(selector->block);
+        if (selector->active) matching.IntersectWith(selector->block);
+    block = RCompactSet(matching);
     return block;
 }
 
 bool RSRule::BlockIsSubsetOf(const ObjectSet& goal) {
-    return Block().IsSubsetOf(goal);
+    const RCompactSet& matching = Block();
+    return matching.Size() == goal.Size() && matching.IntersectionCount(goal) == matching.Count();
 }
 
-const ObjectSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
+const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
     for (RSSelector* selector : selectors) {
         if (!selector->active) continue;
         selector->active = 0;
@@ -94,7 +106,7 @@ bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisi
 
 bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
     const unsigned n = block.Count();
-    const unsigned m = x.IntersectionCount(block);
+    const unsigned m = block.IntersectionCount(x);
     std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m),
                  Percentage(m, x.Count()), Percentage(m, n));
     return !std::ferror(stream);
@@ -103,22 +115,27 @@ bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
 bool RSRule::PrintDistribution(std::FILE* stream, int conceptCount, const double* conceptValues, int decisionIndex,
                                const TExample* examples) const {
     const unsigned k = conceptCount > 0 && conceptValues ? static_cast<unsigned>(conceptCount) : 0u;
-    std::vector<ObjectSet> byConcept(k, ObjectSet(block.Size()));
+    // The members of the block in each concept, ascending.
+    std::vector<std::vector<unsigned>> byConcept(k);
     // Without a decision attribute to read, no example belongs to a concept.
     if (examples && decisionIndex >= 0) {
         block.ForEachMember([&](unsigned e) {
             if (decisionIndex >= examples[e].Count()) return;
             const double decision = examples[e].GetValue(decisionIndex);
             for (unsigned j = 0; j < k; ++j)
-                if (decision == conceptValues[j]) byConcept[j].Add(e);
+                if (decision == conceptValues[j]) byConcept[j].push_back(e);
         });
     }
     std::fputc('[', stream);
-    for (unsigned j = 0; j < k; ++j) std::fprintf(stream, j == 0 ? "%u" : ", %u", byConcept[j].Count());
+    for (unsigned j = 0; j < k; ++j)
+        std::fprintf(stream, j == 0 ? "%u" : ", %u", static_cast<unsigned>(byConcept[j].size()));
     std::fputs("]\n[", stream);
     for (unsigned j = 0; j < k; ++j) {
         if (j > 0) std::fputs(", ", stream);
-        byConcept[j].Print(stream);
+        std::fputc('{', stream);
+        for (std::size_t i = 0; i < byConcept[j].size(); ++i)
+            std::fprintf(stream, i == 0 ? "%u" : ", %u", byConcept[j][i] + 1);
+        std::fputc('}', stream);
     }
     std::fputs("]\n", stream);
     return !std::ferror(stream);

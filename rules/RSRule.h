@@ -7,27 +7,40 @@
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
 #include "roughset/ObjectSet.h"
+#include "rules/RCompactSet.h"
 #include "rules/RSSelector.h"
 
 // A conjunction of conditions (the rule's own selector copies, owned) with the
 // block of examples it matches. Conditions switched off (active 0) take no
 // part; a rule switched off by pruning is neither printed nor counted.
+//
+// The block is kept compactly (RCompactSet). A rule can be worked on in two
+// ways: with AddSelector its conditions carry copies of their blocks and
+// Block recomputes the rule's block from them; a builder that finds the block
+// itself uses AddCondition, which copies no block, and SetBlock.
 class RSRule {
 public:
+    // No conditions; the block is every example.
     explicit RSRule(int exampleCount);
+    // No conditions; the block is given.
+    explicit RSRule(RCompactSet ruleBlock);
     RSRule(const RSRule&) = delete;
     RSRule& operator=(const RSRule&) = delete;
     virtual ~RSRule();
 
-    // Appends an active copy of selector and narrows block by its block, so
-    // that block stays the intersection of the active conditions.
+    // Appends an active copy of selector, block included. The rule's block
+    // changes only with the next Block.
     void AddSelector(const RSSelector& selector);
-    // Recomputes and returns the intersection of the active conditions' blocks.
-    const ObjectSet& Block();
+    // Appends an active copy of selector's condition without its block.
+    void AddCondition(const RSSelector& selector);
+    void SetBlock(RCompactSet ruleBlock) { block = std::move(ruleBlock); }
+    // Recomputes and returns the intersection of the active conditions' blocks
+    // (conditions added with AddSelector).
+    const RCompactSet& Block();
     bool BlockIsSubsetOf(const ObjectSet& goal);
     // Switches off, in the order added, every condition without which the
     // block still lies in goal. Returns the new block.
-    const ObjectSet& DropRedundantConditions(const ObjectSet& goal);
+    const RCompactSet& DropRedundantConditions(const ObjectSet& goal);
 
     // The active conditions as "name = value" joined by " & ", to stdout.
     void PrintConditions(const AttributeInfo* infos) const;
@@ -40,8 +53,11 @@ public:
                const double* conceptValues, const ObjectSet& concepts, const TExample* examples) const;
 
     std::vector<RSSelector*> selectors;
-    ObjectSet block;
+    RCompactSet block;
     unsigned char active = 1;
+
+private:
+    unsigned exampleCount;
 };
 
 #endif

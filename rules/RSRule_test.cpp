@@ -15,7 +15,8 @@ ObjectSet Positions(unsigned size, std::initializer_list<unsigned> members) {
     return set;
 }
 
-std::string Members(const ObjectSet& set) {
+template <class Set>
+std::string Members(const Set& set) {
     MemoryStream out;
     set.Print(out.Stream());
     return out.Text();
@@ -44,7 +45,8 @@ TEST(RSRuleTest, BlockIsIntersectionOfActiveConditions) {
     rule.AddSelector(first);
     rule.AddSelector(Condition(2, Positions(6, {1, 2, 4})));
     EXPECT_EQ("11", Flags(rule));
-    EXPECT_EQ("{2, 3}", Members(rule.block));
+    EXPECT_EQ("{1, 2, 3, 4, 5, 6}", Members(rule.block));  // until recomputed
+    EXPECT_EQ("{2, 3}", Members(rule.Block()));
     rule.selectors[0]->active = 0;
     EXPECT_EQ("{2, 3, 5}", Members(rule.Block()));
     EXPECT_TRUE(rule.BlockIsSubsetOf(Positions(6, {1, 2, 4})));
@@ -121,6 +123,7 @@ protected:
             selector.ComputeBlock(table.examples.get(), table.exampleCount);
             rule->AddSelector(selector);
         }
+        rule->Block();
         return rule;
     }
     ObjectSet Concepts(std::initializer_list<unsigned> members, unsigned size = 2) {
@@ -174,8 +177,9 @@ TEST_F(RSRulePrintTest, StatisticsWriteZeroPercentForZeroDivisor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         RSRule rule(table.exampleCount);
-        rule.block.ClearAll();
-        for (unsigned m : c.block) rule.block.Add(m - 1);
+        ObjectSet block(table.exampleCount);
+        for (unsigned m : c.block) block.Add(m - 1);
+        rule.SetBlock(RCompactSet(block));
         ObjectSet x(table.exampleCount);
         for (unsigned m : c.x) x.Add(m - 1);
         MemoryStream out;
@@ -192,6 +196,7 @@ TEST(RSRuleTest, DistributionCountsEveryConceptAndSkipsOthers) {
     RSSelector selector(0, 1, 0, odd.exampleCount);
     selector.ComputeBlock(odd.examples.get(), odd.exampleCount);
     rule.AddSelector(selector);
+    rule.Block();
     MemoryStream out;
     EXPECT_TRUE(rule.PrintDistribution(out.Stream(), 3, odd.conceptValues.data(), 1, odd.examples.get()));
     EXPECT_EQ("[2, 1, 0]\n[{1, 3}, {2}, {}]\n", out.Text());

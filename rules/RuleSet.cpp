@@ -14,7 +14,9 @@ void RuleSet::Add(RSRule* rule) {
 const ObjectSet& RuleSet::Covered() {
     covered.ClearAll();
     for (const RSRule* rule : rules)
-        if (rule->active) covered.UnionWith(rule->block);
+        if (rule->active) rule->block.ForEachMember([&](unsigned e) {
+            if (e < covered.Size()) covered.Add(e);
+        });
     return covered;
 }
 

@@ -12,10 +12,9 @@ namespace {
 
 // A rule over size examples whose block is set directly.
 RSRule* RuleWithBlock(unsigned size, const std::vector<unsigned>& members) {
-    RSRule* rule = new RSRule(static_cast<int>(size));
-    rule->block.ClearAll();
-    for (unsigned m : members) rule->block.Add(m);
-    return rule;
+    ObjectSet block(size);
+    for (unsigned m : members) block.Add(m);
+    return new RSRule(RCompactSet(block));
 }
 
 std::string Flags(const RuleSet& set) {
@@ -99,6 +98,7 @@ protected:
                 selector.ComputeBlock(table.examples.get(), table.exampleCount);
                 rule->AddSelector(selector);
             }
+            rule->Block();
             set.Add(rule);
         }
         set.rules[1]->active = 0;
