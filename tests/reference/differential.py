@@ -23,6 +23,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # leave no cache files in the source tree
 sys.path.insert(0, HERE)
 import lem_reference  # noqa: E402
 

@@ -603,10 +603,7 @@ class Parser:
                         continue
                     c = self.getc()
                 break
-            if c == EOF:
-                self.log("Error: Unexpected end of file.\n")
-                return False
-            if is_decision and c in ('(', '[', '<'):
+            if is_decision and (c in ('(', '[', '<', EOF) or c in ' \t:\n!#|'):
                 self.log("Error: Attribute name expected in decision declaration at line %d.\n" % self.line)
                 return False
             if c == '(':
