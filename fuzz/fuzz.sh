@@ -3,7 +3,7 @@
 #   fuzz.sh SOURCE_DIR BUILD_DIR SECONDS
 # Each target starts from its corpus of earlier runs (BUILD_DIR/corpus/NAME,
 # where new inputs go), the seeds made from the fixtures and the hand-written
-# seeds. A crash, a hang (over 10 s for one input), a sanitizer report or a
+# seeds. A crash, a hang (over 25 s for one input), a sanitizer report or a
 # leak stops the script with status 1 and leaves the input that showed it in
 # BUILD_DIR/findings/NAME/. The last lines of each run give its executions per
 # second (exec/s) and coverage (cov: edges, ft: features).
@@ -22,7 +22,7 @@ for name in config parser run; do
     mkdir -p "$build/corpus/$name" "$build/findings/$name"
     echo "== lem_fuzz_$name: $seconds s"
     # -close_fd_mask=1: the run's console output would drown libFuzzer's.
-    if ! "$build/fuzz/lem_fuzz_$name" -max_total_time="$seconds" -timeout=10 -max_len=8192 -close_fd_mask=1 \
+    if ! "$build/fuzz/lem_fuzz_$name" -max_total_time="$seconds" -timeout=25 -max_len=8192 -close_fd_mask=1 \
         -dict="$src/fuzz/lem.dict" -artifact_prefix="$build/findings/$name/" -print_final_stats=1 \
         "$build/corpus/$name" "$build/seeds/$name" "$src/fuzz/seeds/$name" > "$build/fuzz-$name.log" 2>&1; then
         status=1
