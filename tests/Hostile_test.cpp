@@ -148,6 +148,8 @@ TEST(Hostile, IncludeCyclesAndUnreadableFilesEndWithTheirMessage) {
          symlinkTo("nowhere.isf", "data2.isf")},
         {"a symbolic link to itself", {}, "Error: Missing data file data2.isf.", true, true,
          symlinkTo("data2.isf", "data2.isf")},
+        {"a file whose every read fails", {}, "Error: Missing ATTRIBUTES section in file data2.isf.", true, true,
+         symlinkTo("/proc/self/mem", "data2.isf")},
         {"a dangling link as include file", {{"data2.isf", includeHead + "*include:part.isf\n"}},
          "Error: Cannot open include file: part.isf.", true, true, symlinkTo("nowhere", "part.isf")},
         {"a decision attribute it lacks", {{"data2.isf", "**ATTRIBUTES\na: [u]\n**EXAMPLES\nu\n"}},
