@@ -225,10 +225,12 @@ class Case:
         self.tables = []         # one per pass; None for a file that is missing
         self.table_names = []
         self.twists = set()
+        self.mutations = []
 
     def copy(self):
         c = Case()
         c.__dict__.update(self.__dict__)
+        c.mutations = [(w, list(ops)) for w, ops in self.mutations]
         c.tables = [t.copy() if t is not None else None for t in self.tables]
         c.table_names = list(self.table_names)
         c.twists = set(self.twists)
@@ -303,6 +305,20 @@ class Case:
                 files[name] = text
                 if included is not None:
                     files[include_name] = included
+        # byte-level damage: (file number, [(operation, place, character)])
+        names = sorted(files)
+        for which, ops in self.mutations:
+            name = names[which % len(names)]
+            text = files[name]
+            for op, place, ch in ops:
+                p = int(place * (len(text) + 1))
+                if op == 'insert':
+                    text = text[:p] + ch + text[p:]
+                elif op == 'delete':
+                    text = text[:p] + text[p + 1:]
+                else:
+                    text = text[:p]
+            files[name] = text
         return files
 
     def describe(self):
@@ -515,7 +531,22 @@ def make_case(rng):
             c.tables.append(None)
         else:
             c.tables.append(make_table(rng, all_omitted))
+    add_mutations(rng, c)
     return c
+
+
+MUTATION_CHARACTERS = ' \t\n,!#|\\.*:[]<>()?\r'
+
+
+def add_mutations(rng, c):
+    """Now and then damages a file of the case at a few random places."""
+    if rng.random() < 0.08:
+        ops = []
+        for _ in range(rng.randint(1, 4)):
+            r = rng.random()
+            op = 'insert' if r < 0.6 else 'delete' if r < 0.9 else 'cut'
+            ops.append((op, rng.random(), rng.choice(MUTATION_CHARACTERS)))
+        c.mutations.append((rng.randrange(1000), ops))
 
 
 def add_table_twists(rng, t):
@@ -643,6 +674,14 @@ def shrink_steps(case):
         c.key_sep = ':'
         c.vpm_first = False
         yield c
+    for k in range(len(case.mutations)):
+        c = case.copy()
+        del c.mutations[k]
+        yield c
+        for j in range(len(case.mutations[k][1])):
+            c = case.copy()
+            del c.mutations[k][1][j]
+            yield c
     for tw in sorted(case.twists):
         c = case.copy()
         c.twists.discard(tw)

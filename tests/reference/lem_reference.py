@@ -568,6 +568,9 @@ class Parser:
             self.read_run_of(' \t')
             word = self.read_run(' \t:\n!#|')
             if word.startswith('**'):
+                if not result:
+                    self.log("Error: Unexpected text after declaration at line %d.\n" % self.line)
+                    return False
                 break
             if word == '':
                 c = self.peek()
@@ -646,7 +649,7 @@ class Parser:
                 break
             found.is_decision = True
         self.decision_names = []
-        return result
+        return True
 
     def read_run_of(self, chars):
         while self.pos < len(self.data) and self.data[self.pos] in chars:
