@@ -25,7 +25,40 @@ struct ValueHash {
     }
 };
 
-using ValueMap = std::unordered_map<double, unsigned, ValueHash>;
+// The candidates of one attribute by value: a short list searched in order
+// while the attribute has few values (the usual case, and faster than
+// hashing), a hash map once it has many.
+class ValueIndex {
+public:
+    // The index of value's candidate, or NoCandidate.
+    unsigned Find(double value) const {
+        if (many.empty()) {
+            for (const auto& entry : few)
+                if (entry.first == value) return entry.second;
+            return NoCandidate;
+        }
+        const auto it = many.find(value);
+        return it == many.end() ? NoCandidate : it->second;
+    }
+    // Adds value with index next unless present; returns its index.
+    unsigned Add(double value, unsigned next) {
+        const unsigned found = Find(value);
+        if (found != NoCandidate) return found;
+        if (many.empty() && few.size() < FewValues) {
+            few.emplace_back(value, next);
+        } else {
+            if (many.empty()) many.insert(few.begin(), few.end());
+            many.emplace(value, next);
+        }
+        return next;
+    }
+    bool IsEmpty() const { return few.empty(); }
+
+private:
+    static constexpr std::size_t FewValues = 16;
+    std::vector<std::pair<double, unsigned>> few;
+    std::unordered_map<double, unsigned, ValueHash> many;
+};
 
 }  // namespace
 
@@ -43,9 +76,9 @@ void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal,
         if (!infos[j].IsDecision() && infos[j].GetKind() != Omit) usable.push_back(j);
     if (codes) codes->attributes = usable;
 
-    // One map per attribute from value to its candidate's index replaces
-    // scanning the candidate list for every pair of the goal.
-    std::vector<ValueMap> byAttribute(static_cast<std::size_t>(attributeCount));
+    // One index per attribute from value to its candidate replaces scanning
+    // the candidate list for every pair of the goal.
+    std::vector<ValueIndex> byAttribute(static_cast<std::size_t>(attributeCount));
     goal.ForEachMember([&](unsigned i) {
         if (i >= static_cast<unsigned>(exampleCount)) return;
         if (codes) codes->members.push_back(i);
@@ -59,21 +92,23 @@ void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal,
                 if (codes) codes->codes.push_back(NoCandidate);
                 continue;
             }
-            auto found = byAttribute[j].try_emplace(v, next);
-            if (found.second) candidates.push_back(new RSSelector(j, v, 0, exampleCount));
-            if (codes) codes->codes.push_back(found.first->second);
+            const unsigned index = byAttribute[j].Add(v, next);
+            if (index == next) candidates.push_back(new RSSelector(j, v, 0, exampleCount));
+            if (codes) codes->codes.push_back(index);
         }
     });
 
-    // The blocks: one pass over all examples per attribute, each example going
-    // to the candidate of its value. This gives the same sets as ComputeBlock
-    // run for every candidate.
-    for (int j : usable) {
-        const ValueMap& values = byAttribute[j];
-        if (values.empty()) continue;
-        for (int e = 0; e < exampleCount; ++e) {
-            auto it = values.find(examples[e].GetValue(j));
-            if (it != values.end()) candidates[it->second]->block.Add(static_cast<unsigned>(e));
+    // The blocks: one pass over all examples, each example going to the
+    // candidate of each of its values. This gives the same sets as
+    // ComputeBlock run for every candidate.
+    std::vector<int> indexed;
+    for (int j : usable)
+        if (!byAttribute[j].IsEmpty()) indexed.push_back(j);
+    std::vector<ObjectSet*> blocks;
+    for (RSSelector* candidate : candidates) blocks.push_back(&candidate->block);
+    for (int e = 0; e < exampleCount; ++e)
+        for (int j : indexed) {
+            const unsigned index = byAttribute[j].Find(examples[e].GetValue(j));
+            if (index != NoCandidate) blocks[index]->Add(static_cast<unsigned>(e));
         }
-    }
 }

@@ -74,6 +74,7 @@ private:
         bool outsideListed = false;
         std::vector<unsigned> outside;
         bool stops = false;                // no example outside the goal matches the path
+        double outsideGuess = 0;           // how many match, when not listed
         std::vector<std::pair<unsigned, std::unique_ptr<Node>>> children;
         std::size_t bytes = 0;
     };
@@ -118,28 +119,40 @@ private:
     bool InBlock(unsigned candidate, unsigned example) const {
         return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
     }
-    Word ValidMask(std::size_t w) const {
-        const std::size_t last = static_cast<std::size_t>(exampleCount) - 64 * w;
-        return last >= 64 ? ~Word(0) : (Word(1) << last) - 1;
-    }
     // Calls visit(w, x) in increasing w for every word where x, the base's
-    // word and every block's, is not 0, until visit returns false. The first
-    // blocks are taken without tests: in the sets met here most words are
-    // empty after three, and a loop without branches runs faster than one
-    // that leaves early.
+    // word and every block's, is not 0, until visit returns false. Most words
+    // are empty after three blocks; those that are not are first gathered,
+    // a stretch at a time, by a loop without branches, which runs several
+    // times faster than one that leaves each word as soon as it can.
+    // The examples outside the goal are its complement; blocks hold no
+    // position beyond the last example, so that the complement's spare bits
+    // vanish in any intersection with a block. blocks is never empty.
     template <class Visit>
-    void ForEachMatch(const Word* base, const std::vector<const Word*>& blocks, Visit visit) const {
+    void ForEachMatch(bool outside, const std::vector<const Word*>& blocks, Visit visit) const {
         const std::size_t n = blocks.size();
-        const Word* b0 = n > 0 ? blocks[0] : base;
-        const Word* b1 = n > 1 ? blocks[1] : base;
-        const Word* b2 = n > 2 ? blocks[2] : base;
-        for (std::size_t w = 0; w < words; ++w) {
-            Word x = base[w] & b0[w] & b1[w] & b2[w];
-            if (!x) continue;
-            for (std::size_t i = 3; x && i < n; ++i) x &= blocks[i][w];
-            if (x && !visit(w, x)) return;
+        const Word flip = outside ? ~Word(0) : 0;
+        const Word* b0 = blocks[0];
+        const Word* b1 = n > 1 ? blocks[1] : b0;
+        const Word* b2 = n > 2 ? blocks[2] : b0;
+        std::size_t at[Stretch];
+        Word hit[Stretch];
+        for (std::size_t from = 0; from < words; from += Stretch) {
+            const std::size_t to = std::min(words, from + Stretch);
+            std::size_t found = 0;
+            for (std::size_t w = from; w < to; ++w) {
+                const Word x = (goalWords[w] ^ flip) & b0[w] & b1[w] & b2[w];
+                at[found] = w;
+                hit[found] = x;
+                found += x != 0;
+            }
+            for (std::size_t i = 0; i < found; ++i) {
+                Word x = hit[i];
+                for (std::size_t j = 3; x && j < n; ++j) x &= blocks[j][at[i]];
+                if (x && !visit(at[i], x)) return;
+            }
         }
     }
+    static constexpr std::size_t Stretch = 256;
 
     ObjectSet goal;
     unsigned exampleCount;
@@ -148,10 +161,9 @@ private:
     CandidateCodes coded;
     unsigned columns = 0;
     // The candidates' blocks as words, one row of words per candidate; then
-    // the goal's words and those of the examples outside it.
+    // the goal's words.
     std::vector<Word> bits;
     const Word* goalWords = nullptr;
-    const Word* outsideWords = nullptr;
     std::vector<unsigned> blockCount;  // |block| of each candidate
     std::vector<unsigned> inGoal;      // |block ∩ goal|
     std::vector<unsigned> columnOf;    // the candidate's column in the codes
@@ -169,9 +181,16 @@ private:
     std::size_t cacheBytes = 0;
     std::size_t cacheBudget = 0;
 
-    // Scratch, all zero between uses.
+    // By candidate, all zero between uses: counts being made, and the
+    // conditions of the path being walked.
     std::vector<unsigned> scratch;
     std::vector<unsigned char> inPath;
+    // Working lists, kept to spare allocations: what a new node will hold is
+    // gathered here, then copied at its final size.
+    std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
+    std::vector<unsigned> keptCandidates, keptCounts;
+    std::vector<unsigned> listing;
+    std::vector<const Word*> blockList;
 };
 
 Covering::Covering(const ObjectSet& target)
@@ -187,7 +206,7 @@ Covering::Covering(const ObjectSet& target)
     columnOf.assign(n, 0);
     std::vector<unsigned> columnOfAttribute(static_cast<std::size_t>(std::max(CurrentDataSet.attributeCount, 0)), 0);
     for (unsigned t = 0; t < columns; ++t) columnOfAttribute[coded.attributes[t]] = t;
-    bits.resize((n + 2) * words);
+    bits.resize((n + 1) * words);
     for (std::size_t c = 0; c < n; ++c) {
         ObjectSet& block = candidates[c]->block;
         blockCount[c] = block.Count();
@@ -197,13 +216,8 @@ Covering::Covering(const ObjectSet& target)
         block = ObjectSet();
     }
     Word* goalBits = bits.data() + n * words;
-    Word* outsideBits = bits.data() + (n + 1) * words;
-    for (std::size_t w = 0; w < words; ++w) {
-        goalBits[w] = goal.WordAt(w);
-        outsideBits[w] = ~goalBits[w] & ValidMask(w);
-    }
+    for (std::size_t w = 0; w < words; ++w) goalBits[w] = goal.WordAt(w);
     goalWords = goalBits;
-    outsideWords = outsideBits;
     const std::size_t rows = coded.members.size();
     rowOf.assign(exampleCount, NoRow);
     for (std::size_t r = 0; r < rows; ++r) rowOf[coded.members[r]] = static_cast<unsigned>(r);
@@ -257,14 +271,16 @@ void Covering::CountRows(const std::vector<unsigned>& rows, const std::vector<un
         for (unsigned t = 0; t < columns; ++t)
             if (code[t] != NoCandidate) ++scratch[code[t]];
     }
-    node->relevant.clear();
-    node->counts.clear();
+    keptCandidates.clear();
+    keptCounts.clear();
     for (unsigned c : parentRelevant) {
         if (scratch[c] == 0) continue;
-        node->relevant.push_back(c);
-        node->counts.push_back(scratch[c]);
+        keptCandidates.push_back(c);
+        keptCounts.push_back(scratch[c]);
         scratch[c] = 0;
     }
+    node->relevant.assign(keptCandidates.begin(), keptCandidates.end());
+    node->counts.assign(keptCounts.begin(), keptCounts.end());
 }
 
 void Covering::Account(Node* node, bool add) {
@@ -290,41 +306,39 @@ void Covering::SetOutside(Node* node, const Node* parent) {
     if (!parent) {
         node->stops = blockCount[c] == inGoal[c];
         node->outsideListed = node->stops;
+        node->outsideGuess = static_cast<double>(blockCount[c] - inGoal[c]);
         return;
     }
+    std::vector<unsigned>& listed = listing;
+    listed.clear();
     if (parent->outsideListed) {
         for (unsigned e : parent->outside)
-            if (InBlock(c, e)) node->outside.push_back(e);
+            if (InBlock(c, e)) listed.push_back(e);
+        node->outside.assign(listed.begin(), listed.end());
         node->outsideListed = true;
         node->stops = node->outside.empty();
         return;
     }
     // Listed once few enough that filtering the list costs less than a pass
-    // over the blocks.
+    // over the blocks. While far more are expected (as if the conditions
+    // were independent), only whether there is one is asked, which the first
+    // words answer.
     const std::size_t limit = std::max<std::size_t>(words, 64);
+    node->outsideGuess = parent->outsideGuess * blockCount[c] / std::max(exampleCount, 1u);
+    const bool expectMany = node->outsideGuess > static_cast<double>(limit);
     std::size_t count = 0;
-    std::vector<unsigned> listed;
-    std::vector<const Word*> path;
+    std::vector<const Word*>& path = blockList;
+    path.clear();
     for (unsigned p : node->path) path.push_back(BlockWords(p));
-    bool many = false;
-    ForEachMatch(outsideWords, path, [&](std::size_t w, Word x) {
+    ForEachMatch(true, path, [&](std::size_t w, Word x) {
         count += static_cast<std::size_t>(__builtin_popcountll(x));
-        if (count > limit) {
-            many = true;
-            return false;
-        }
+        if (expectMany || count > limit) return false;
         for (; x; x &= x - 1) listed.push_back(static_cast<unsigned>(64 * w + __builtin_ctzll(x)));
         return true;
     });
-    if (many) {
-        // Too many to list, but the path does not stop here.
-        node->outsideListed = false;
-        node->stops = false;
-        return;
-    }
-    node->outside = std::move(listed);
-    node->outsideListed = true;
-    node->stops = node->outside.empty();
+    node->stops = count == 0;
+    node->outsideListed = count <= limit && !expectMany;
+    if (node->outsideListed) node->outside.assign(listed.begin(), listed.end());
 }
 
 Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<unsigned>& rootRelevant) {
@@ -359,14 +373,18 @@ Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
     auto node = std::make_unique<Node>();
     node->parent = parent;
     node->candidate = candidate;
-    node->path = parent->path;
+    node->path.reserve(parent->path.size() + 1);
+    node->path.assign(parent->path.begin(), parent->path.end());
     node->path.push_back(candidate);
     SetOutside(node.get(), parent);
     node->stamp = log.size();
     if (!node->stops) {
         // The parent is up to date: its rows that are still uncovered are G.
         const unsigned column = columnOf[candidate];
-        std::vector<unsigned> kept, dropped;
+        std::vector<unsigned>& kept = entering;
+        std::vector<unsigned>& dropped = leaving;
+        kept.clear();
+        dropped.clear();
         std::size_t live = 0;
         for (unsigned r : parent->rows) {
             if (covered[r]) continue;
@@ -388,15 +406,19 @@ Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
                 for (unsigned t = 0; t < columns; ++t)
                     if (code[t] != NoCandidate) --scratch[code[t]];
             }
+            keptCandidates.clear();
+            keptCounts.clear();
             for (unsigned c : parent->relevant) {
                 if (scratch[c] != 0) {
-                    node->relevant.push_back(c);
-                    node->counts.push_back(scratch[c]);
+                    keptCandidates.push_back(c);
+                    keptCounts.push_back(scratch[c]);
                 }
                 scratch[c] = 0;
             }
+            node->relevant.assign(keptCandidates.begin(), keptCandidates.end());
+            node->counts.assign(keptCounts.begin(), keptCounts.end());
         }
-        node->rows = std::move(kept);
+        node->rows.assign(kept.begin(), kept.end());
     }
     Node* made = node.get();
     if (!made->stops) {
@@ -468,7 +490,7 @@ bool Covering::OutsideMatch(const std::vector<unsigned>& set) const {
     std::vector<const Word*> blocks;
     for (unsigned c : set) blocks.push_back(BlockWords(c));
     bool found = false;
-    ForEachMatch(outsideWords, blocks, [&](std::size_t, Word) {
+    ForEachMatch(true, blocks, [&](std::size_t, Word) {
         found = true;
         return false;
     });
@@ -493,21 +515,35 @@ bool Covering::ListSurvivors(const std::vector<unsigned>& path, std::vector<Surv
     const Word* b0 = blocks[0];
     const Word* b1 = blocks[1];
     const Word* b2 = blocks[2];
-    for (std::size_t w = 0; w < words; ++w) {
-        const Word last = b0[w] & b1[w] & b2[w];
-        Word out = outsideWords[w] & last;
-        Word in = goalWords[w] & last;
-        if (!(out | in)) continue;
-        unsigned depth = 3;
-        for (; (out | in) && depth < k; ++depth) {
-            const Word b = blocks[depth][w];
-            list(outside, out & ~b, w, depth);
-            list(inside, in & ~b, w, depth);
-            out &= b;
-            in &= b;
+    // Gathered as in ForEachMatch: the words with survivors first, without
+    // branches, then their survivors.
+    std::size_t at[Stretch];
+    Word outHit[Stretch], inHit[Stretch];
+    for (std::size_t from = 0; from < words; from += Stretch) {
+        const std::size_t to = std::min(words, from + Stretch);
+        std::size_t found = 0;
+        for (std::size_t w = from; w < to; ++w) {
+            const Word last = b0[w] & b1[w] & b2[w];
+            at[found] = w;
+            outHit[found] = ~goalWords[w] & last;
+            inHit[found] = goalWords[w] & last;
+            found += (outHit[found] | inHit[found]) != 0;
         }
-        list(outside, out, w, depth);
-        list(inside, in, w, depth);
+        for (std::size_t i = 0; i < found; ++i) {
+            const std::size_t w = at[i];
+            Word out = outHit[i];
+            Word in = inHit[i];
+            unsigned depth = 3;
+            for (; (out | in) && depth < k; ++depth) {
+                const Word b = blocks[depth][w];
+                list(outside, out & ~b, w, depth);
+                list(inside, in & ~b, w, depth);
+                out &= b;
+                in &= b;
+            }
+            list(outside, out, w, depth);
+            list(inside, in, w, depth);
+        }
         if (inside.size() + outside.size() > limit) return false;
     }
     return true;
@@ -595,7 +631,7 @@ RCompactSet Covering::Settle(const std::vector<unsigned>& path, const std::vecto
     // nothing and ends most words early; the last conditions first.
     std::vector<const Word*> blocks;
     for (std::size_t i = active.size(); i > 0; --i) blocks.push_back(BlockWords(active[i - 1]));
-    ForEachMatch(goalWords, blocks, [&](std::size_t w, Word x) {
+    ForEachMatch(false, blocks, [&](std::size_t w, Word x) {
         for (; x; x &= x - 1) members.push_back(static_cast<unsigned>(64 * w + __builtin_ctzll(x)));
         return true;
     });
