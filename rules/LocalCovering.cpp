@@ -61,13 +61,16 @@ private:
     // The state after choosing the conditions of a path: G, the goal's
     // uncovered rows that match them all, with the overlaps of G with every
     // candidate that still meets it.
+    struct Overlap {
+        unsigned candidate;
+        unsigned count;  // |block ∩ G|
+    };
     struct Node {
         Node* parent = nullptr;
-        unsigned candidate = NoCandidate;  // the path's last condition
-        std::vector<unsigned> path;        // every condition of the path, in order chosen
+        unsigned candidate = NoCandidate;  // the path's last condition; the parents hold the others
+        unsigned depth = 0;                // the number of conditions of the path
         std::vector<unsigned> rows;        // G; may still hold rows covered since stamp
-        std::vector<unsigned> relevant;    // candidates meeting G, in candidate order
-        std::vector<unsigned> counts;      // |block ∩ G| of each relevant candidate
+        std::vector<Overlap> relevant;     // the candidates meeting G, in candidate order
         std::size_t stamp = 0;             // log length G was last brought up to date with
         // Examples outside the goal matching the path: listed when few,
         // otherwise recomputed from the blocks when needed.
@@ -77,20 +80,28 @@ private:
         double outsideGuess = 0;           // how many match, when not listed
         std::vector<std::pair<unsigned, std::unique_ptr<Node>>> children;
         std::size_t bytes = 0;
+        std::size_t lastUsed = 0;          // the number of the last rule that walked it
     };
 
     // The next condition: the largest overlap, then the strictly smaller
     // block, then the earlier candidate; chosen ones are passed over.
-    unsigned Choose(const std::vector<unsigned>& relevant, const unsigned* countOf, bool dense) const;
-    Node* FirstLevel(unsigned candidate, const std::vector<unsigned>& rootRelevant);
+    unsigned Choose(const std::vector<Overlap>& relevant) const;
+    Node* FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant);
     Node* Child(Node* parent, unsigned candidate);
     void Refresh(Node* node);
     void Forget(Node* node);
+    // Lets go of the kept paths that no recent rule walked, the least recent
+    // first, until they take at most half the budget.
+    void Evict();
+    void EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<Node>>>& children, std::size_t before);
     void Account(Node* node, bool add);
-    bool MatchesPath(unsigned row, const std::vector<unsigned>& path) const;
+    bool MatchesPath(unsigned row, const Node* node) const;
     // Counts the rows of G into the scratch counts of parentRelevant and keeps
     // those that meet G, in order.
-    void CountRows(const std::vector<unsigned>& rows, const std::vector<unsigned>& parentRelevant, Node* node);
+    void CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant, Node* node);
+    // The node's relevant candidates from the scratch counts of those of its
+    // parent, which it clears.
+    void KeepRelevant(const std::vector<Overlap>& parentRelevant, Node* node);
     void SetOutside(Node* node, const Node* parent);
     // Whether some example outside the goal matches every condition in set.
     bool OutsideMatch(const std::vector<unsigned>& set) const;
@@ -119,14 +130,15 @@ private:
     bool InBlock(unsigned candidate, unsigned example) const {
         return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
     }
-    // Calls visit(w, x) in increasing w for every word where x, the base's
-    // word and every block's, is not 0, until visit returns false. Most words
-    // are empty after three blocks; those that are not are first gathered,
-    // a stretch at a time, by a loop without branches, which runs several
-    // times faster than one that leaves each word as soon as it can.
-    // The examples outside the goal are its complement; blocks hold no
-    // position beyond the last example, so that the complement's spare bits
-    // vanish in any intersection with a block. blocks is never empty.
+    // Calls visit(w, x) in increasing w for every word where x, the
+    // intersection of the goal (or of the examples outside it) with every
+    // block, is not 0, until visit returns false. blocks is never empty: the
+    // examples outside the goal are taken as the goal's complement, whose
+    // spare bits beyond the last example vanish in the intersection with a
+    // block. Most words are empty after three blocks; those that are not are
+    // first gathered, a stretch at a time, by a loop without branches, which
+    // runs several times faster than one that leaves each word as soon as it
+    // can.
     template <class Visit>
     void ForEachMatch(bool outside, const std::vector<const Word*>& blocks, Visit visit) const {
         const std::size_t n = blocks.size();
@@ -171,7 +183,7 @@ private:
 
     // U, the rows that no rule matches yet.
     std::vector<unsigned char> covered;
-    std::vector<std::size_t> coveredAt;  // position in log
+    std::vector<unsigned> coveredAt;     // position in log
     std::vector<unsigned> log;           // rows in the order covered
     std::vector<unsigned> uncoveredCount;  // |block ∩ U| of each candidate
     std::vector<std::vector<unsigned>> rowsOf;  // candidate → its rows, covered ones dropped when met
@@ -180,6 +192,7 @@ private:
     std::unique_ptr<Node> stoppedNode;              // the end of the path just walked, not kept
     std::size_t cacheBytes = 0;
     std::size_t cacheBudget = 0;
+    std::size_t ruleNumber = 0;  // of the rule being made
 
     // By candidate, all zero between uses: counts being made, and the
     // conditions of the path being walked.
@@ -188,7 +201,7 @@ private:
     // Working lists, kept to spare allocations: what a new node will hold is
     // gathered here, then copied at its final size.
     std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
-    std::vector<unsigned> keptCandidates, keptCounts;
+    std::vector<Overlap> keptOverlaps;
     std::vector<unsigned> listing;
     std::vector<const Word*> blockList;
 };
@@ -241,54 +254,53 @@ Covering::Covering(const ObjectSet& target)
     cacheBudget = cacheBudgetOverride ? cacheBudgetOverride : std::max<std::size_t>(64u << 20, 4 * codeBytes);
 }
 
-unsigned Covering::Choose(const std::vector<unsigned>& relevant, const unsigned* countOf, bool dense) const {
+unsigned Covering::Choose(const std::vector<Overlap>& relevant) const {
     unsigned best = NoCandidate;
     unsigned bestCount = 0;
-    for (std::size_t i = 0; i < relevant.size(); ++i) {
-        const unsigned c = relevant[i];
+    for (const Overlap& entry : relevant) {
+        const unsigned c = entry.candidate;
         if (inPath[c]) continue;
-        const unsigned count = dense ? countOf[c] : countOf[i];
-        if (count > bestCount) {
+        if (entry.count > bestCount) {
             best = c;
-            bestCount = count;
-        } else if (bestCount > 0 && count == bestCount && blockCount[c] < blockCount[best]) {
+            bestCount = entry.count;
+        } else if (bestCount > 0 && entry.count == bestCount && blockCount[c] < blockCount[best]) {
             best = c;
         }
     }
     return best;
 }
 
-bool Covering::MatchesPath(unsigned row, const std::vector<unsigned>& path) const {
+bool Covering::MatchesPath(unsigned row, const Node* node) const {
     const unsigned* code = &coded.codes[static_cast<std::size_t>(row) * columns];
-    for (unsigned c : path)
-        if (code[columnOf[c]] != c) return false;
+    for (; node; node = node->parent)
+        if (code[columnOf[node->candidate]] != node->candidate) return false;
     return true;
 }
 
-void Covering::CountRows(const std::vector<unsigned>& rows, const std::vector<unsigned>& parentRelevant, Node* node) {
+void Covering::CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant, Node* node) {
     for (unsigned r : rows) {
         const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
         for (unsigned t = 0; t < columns; ++t)
             if (code[t] != NoCandidate) ++scratch[code[t]];
     }
-    keptCandidates.clear();
-    keptCounts.clear();
-    for (unsigned c : parentRelevant) {
-        if (scratch[c] == 0) continue;
-        keptCandidates.push_back(c);
-        keptCounts.push_back(scratch[c]);
+    KeepRelevant(parentRelevant, node);
+}
+
+void Covering::KeepRelevant(const std::vector<Overlap>& parentRelevant, Node* node) {
+    keptOverlaps.clear();
+    for (const Overlap& entry : parentRelevant) {
+        const unsigned c = entry.candidate;
+        if (scratch[c] != 0) keptOverlaps.push_back({c, scratch[c]});
         scratch[c] = 0;
     }
-    node->relevant.assign(keptCandidates.begin(), keptCandidates.end());
-    node->counts.assign(keptCounts.begin(), keptCounts.end());
+    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
 }
 
 void Covering::Account(Node* node, bool add) {
     if (add) {
-        node->bytes = sizeof(Node) + sizeof(unsigned) * (node->rows.capacity() + node->relevant.capacity() +
-                                                         node->counts.capacity() + node->outside.capacity() +
-                                                         node->path.capacity()) +
-                      node->children.capacity() * sizeof(node->children[0]);
+        node->bytes = sizeof(Node) + sizeof(unsigned) * (node->rows.capacity() + node->outside.capacity()) +
+                      sizeof(Overlap) * node->relevant.capacity() +
+                      sizeof(node->children[0]) * node->children.capacity();
         cacheBytes += node->bytes;
     } else {
         cacheBytes -= node->bytes;
@@ -299,6 +311,38 @@ void Covering::Account(Node* node, bool add) {
 void Covering::Forget(Node* node) {
     for (auto& child : node->children) Forget(child.second.get());
     Account(node, false);
+}
+
+void Covering::EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<Node>>>& children, std::size_t before) {
+    // A rule that walks a node walks its parent, so a node is never more
+    // recent than its parent: a stale node goes with all below it.
+    for (std::size_t i = 0; i < children.size();) {
+        Node* child = children[i].second.get();
+        if (child->lastUsed >= before) {
+            EvictOlder(child->children, before);
+            ++i;
+            continue;
+        }
+        Forget(child);
+        children[i] = std::move(children.back());
+        children.pop_back();
+    }
+}
+
+void Covering::Evict() {
+    for (std::size_t window = 1024;; window /= 4) {
+        const std::size_t before = ruleNumber > window ? ruleNumber - window : 0;
+        for (std::unique_ptr<Node>& node : firstLevel) {
+            if (!node) continue;
+            if (node->lastUsed >= before) {
+                EvictOlder(node->children, before);
+            } else {
+                Forget(node.get());
+                node.reset();
+            }
+        }
+        if (cacheBytes <= cacheBudget / 2 || window == 0) return;
+    }
 }
 
 void Covering::SetOutside(Node* node, const Node* parent) {
@@ -329,7 +373,7 @@ void Covering::SetOutside(Node* node, const Node* parent) {
     std::size_t count = 0;
     std::vector<const Word*>& path = blockList;
     path.clear();
-    for (unsigned p : node->path) path.push_back(BlockWords(p));
+    for (const Node* on = node; on; on = on->parent) path.push_back(BlockWords(on->candidate));
     ForEachMatch(true, path, [&](std::size_t w, Word x) {
         count += static_cast<std::size_t>(__builtin_popcountll(x));
         if (expectMany || count > limit) return false;
@@ -341,15 +385,16 @@ void Covering::SetOutside(Node* node, const Node* parent) {
     if (node->outsideListed) node->outside.assign(listed.begin(), listed.end());
 }
 
-Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<unsigned>& rootRelevant) {
+Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant) {
     std::unique_ptr<Node>& slot = firstLevel[candidate];
     if (slot) {
         Refresh(slot.get());
+        slot->lastUsed = ruleNumber;
         return slot.get();
     }
     auto node = std::make_unique<Node>();
     node->candidate = candidate;
-    node->path.push_back(candidate);
+    node->depth = 1;
     SetOutside(node.get(), nullptr);
     node->stamp = log.size();
     if (!node->stops) {
@@ -360,6 +405,7 @@ Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<unsig
         CountRows(node->rows, rootRelevant, node.get());
     }
     Account(node.get(), true);
+    node->lastUsed = ruleNumber;
     slot = std::move(node);
     return slot.get();
 }
@@ -368,14 +414,14 @@ Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
     for (auto& child : parent->children)
         if (child.first == candidate) {
             Refresh(child.second.get());
+            child.second->lastUsed = ruleNumber;
             return child.second.get();
         }
     auto node = std::make_unique<Node>();
     node->parent = parent;
+    node->lastUsed = ruleNumber;
     node->candidate = candidate;
-    node->path.reserve(parent->path.size() + 1);
-    node->path.assign(parent->path.begin(), parent->path.end());
-    node->path.push_back(candidate);
+    node->depth = parent->depth + 1;
     SetOutside(node.get(), parent);
     node->stamp = log.size();
     if (!node->stops) {
@@ -400,23 +446,13 @@ Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
             CountRows(kept, parent->relevant, node.get());
         } else {
             // Fewer rows leave than stay: take them off the parent's counts.
-            for (std::size_t i = 0; i < parent->relevant.size(); ++i) scratch[parent->relevant[i]] = parent->counts[i];
+            for (const Overlap& entry : parent->relevant) scratch[entry.candidate] = entry.count;
             for (unsigned r : dropped) {
                 const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
                 for (unsigned t = 0; t < columns; ++t)
                     if (code[t] != NoCandidate) --scratch[code[t]];
             }
-            keptCandidates.clear();
-            keptCounts.clear();
-            for (unsigned c : parent->relevant) {
-                if (scratch[c] != 0) {
-                    keptCandidates.push_back(c);
-                    keptCounts.push_back(scratch[c]);
-                }
-                scratch[c] = 0;
-            }
-            node->relevant.assign(keptCandidates.begin(), keptCandidates.end());
-            node->counts.assign(keptCounts.begin(), keptCounts.end());
+            KeepRelevant(parent->relevant, node.get());
         }
         node->rows.assign(kept.begin(), kept.end());
     }
@@ -437,15 +473,15 @@ void Covering::Refresh(Node* node) {
     node->stamp = log.size();
     // Load the counts; take off every row covered since, found either in the
     // log or among the rows, whichever is shorter.
-    for (std::size_t i = 0; i < node->relevant.size(); ++i) scratch[node->relevant[i]] = node->counts[i];
+    for (const Overlap& entry : node->relevant) scratch[entry.candidate] = entry.count;
     auto takeOff = [&](unsigned r) {
         const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
         for (unsigned t = 0; t < columns; ++t)
             if (code[t] != NoCandidate) --scratch[code[t]];
     };
-    if ((log.size() - since) * node->path.size() < node->rows.size()) {
+    if ((log.size() - since) * node->depth < node->rows.size()) {
         for (std::size_t i = since; i < log.size(); ++i)
-            if (MatchesPath(log[i], node->path)) takeOff(log[i]);
+            if (MatchesPath(log[i], node)) takeOff(log[i]);
     } else {
         std::size_t live = 0;
         for (unsigned r : node->rows) {
@@ -458,22 +494,21 @@ void Covering::Refresh(Node* node) {
         node->rows.resize(live);
     }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < node->relevant.size(); ++i) {
-        const unsigned c = node->relevant[i];
+    for (const Overlap& entry : node->relevant) {
+        const unsigned c = entry.candidate;
         const unsigned count = scratch[c];
         scratch[c] = 0;
-        if (count == 0) continue;
-        node->relevant[kept] = c;
-        node->counts[kept] = count;
-        ++kept;
+        if (count != 0) node->relevant[kept++] = {c, count};
     }
     if (kept < node->relevant.size()) {
         node->relevant.resize(kept);
-        node->counts.resize(kept);
         // A path whose condition no longer meets G is never walked again.
         auto& children = node->children;
         for (std::size_t i = 0; i < children.size();) {
-            if (std::binary_search(node->relevant.begin(), node->relevant.end(), children[i].first)) {
+            const auto at = std::lower_bound(
+                node->relevant.begin(), node->relevant.end(), children[i].first,
+                [](const Overlap& entry, unsigned candidate) { return entry.candidate < candidate; });
+            if (at != node->relevant.end() && at->candidate == children[i].first) {
                 ++i;
                 continue;
             }
@@ -643,7 +678,7 @@ void Covering::Cover(const RCompactSet& block) {
         const unsigned r = e < rowOf.size() ? rowOf[e] : NoRow;
         if (r == NoRow || covered[r]) return;
         covered[r] = 1;
-        coveredAt[r] = log.size();
+        coveredAt[r] = static_cast<unsigned>(log.size());
         log.push_back(r);
         const unsigned* code = &coded.codes[static_cast<std::size_t>(r) * columns];
         for (unsigned t = 0; t < columns; ++t)
@@ -653,20 +688,17 @@ void Covering::Cover(const RCompactSet& block) {
 
 RuleSet* Covering::Run() {
     RuleSet* result = new RuleSet(static_cast<int>(exampleCount));
-    std::vector<unsigned> rootRelevant;
+    std::vector<Overlap> rootRelevant;
     std::vector<unsigned> path;
     std::vector<const Node*> walked;
     while (log.size() < coded.members.size()) {
-        if (cacheBytes > cacheBudget) {
-            for (auto& node : firstLevel)
-                if (node) Forget(node.get());
-            for (auto& node : firstLevel) node.reset();
-        }
+        ++ruleNumber;
+        if (cacheBytes > cacheBudget) Evict();
         rootRelevant.clear();
         for (unsigned c = 0; c < uncoveredCount.size(); ++c)
-            if (uncoveredCount[c] > 0) rootRelevant.push_back(c);
+            if (uncoveredCount[c] > 0) rootRelevant.push_back({c, uncoveredCount[c]});
         path.clear();
-        unsigned chosen = Choose(rootRelevant, uncoveredCount.data(), true);
+        unsigned chosen = Choose(rootRelevant);
         Node* node = nullptr;
         walked.clear();
         while (chosen != NoCandidate) {
@@ -675,7 +707,7 @@ RuleSet* Covering::Run() {
             node = node ? Child(node, chosen) : FirstLevel(chosen, rootRelevant);
             walked.push_back(node);
             if (node->stops) break;
-            chosen = Choose(node->relevant, node->counts.data(), false);
+            chosen = Choose(node->relevant);
         }
         for (unsigned c : path) inPath[c] = 0;
         if (chosen == NoCandidate) {

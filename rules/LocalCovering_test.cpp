@@ -328,8 +328,8 @@ private:
 // them (lower approximations and boundary classes) and, now and then, goals
 // that split atoms, so that coverings also stop short. Some tables are large
 // enough for the long-list cases, and each goal is covered both with the
-// covering's own memory budget and with none, so that every walked path is
-// let go at once.
+// covering's own memory budget and with almost none, so that walked paths are
+// let go all the time.
 TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
     std::uint32_t seed = 20000627;
     auto next = [&seed](unsigned n) {
@@ -397,8 +397,11 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
             ObjectSet goal(exampleCount);
             for (int e = 0; e < exampleCount; ++e)
                 if (goalFlags[e]) goal.Add(e);
-            for (std::size_t budget : {std::size_t(0), std::size_t(1)}) {
-                SCOPED_TRACE(budget ? "no memory for paths" : "default memory");
+            // No memory for kept paths, or little: every rule lets all of
+            // them go, or only those not walked lately.
+            const std::size_t small = round % 2 ? 1 : 4096;
+            for (std::size_t budget : {std::size_t(0), small}) {
+                SCOPED_TRACE(testing::Message() << "memory for paths " << budget);
                 LocalCoveringCacheBudget(budget);
                 Covering covering = Cover(goal);
                 LocalCoveringCacheBudget(0);
