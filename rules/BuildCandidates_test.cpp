@@ -1,5 +1,6 @@
 #include "rules/BuildCandidates.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -79,14 +80,15 @@ TEST(BuildCandidatesTest, MatchesScanAndComputeBlockOnMixedTable) {
         std::vector<double> row;
         for (int k = 0; k < attributes; ++k) {
             seed = seed * 1103515245u + 12345u;
-            const unsigned r = (seed >> 16) % (3 + 2 * k);
+            // The continuous column has more values than a short list holds.
+            const unsigned r = (seed >> 16) % (k == 3 ? 40 : 3 + 2 * k);
             row.push_back(r == 0 ? MissingValue : k == 3 ? r * 0.1 : r);
         }
         rows.push_back(row);
     }
     TestTable table(columns, rows);
     ObjectSet goal(exampleCount);
-    for (int e = 0; e < exampleCount; e += 3) goal.Add(e);
+    for (int e = 0; e < exampleCount; e += 2) goal.Add(e);
     goal.Add(exampleCount - 1);
 
     RXPtrVector<RSSelector> expected;
@@ -112,6 +114,22 @@ TEST(BuildCandidatesTest, MatchesScanAndComputeBlockOnMixedTable) {
         EXPECT_EQ(expected[i]->block.Count(), candidates[i]->block.Count());
         EXPECT_TRUE(expected[i]->block.IsEqual(candidates[i]->block));
     }
+}
+
+// The codes name, for every example of the goal and every attribute that
+// gives candidates, the candidate of its value; a value equal to nothing has
+// a candidate of its own that holds no example, and no code.
+TEST(BuildCandidatesTest, CodesNameEachExamplesCandidates) {
+    const double notANumber = std::nan("");
+    TestTable table({{"a", Integer, false, {}}, {"d", Enlisted, true, {"yes", "no"}}, {"c", Continuous, false, {}}},
+                    {{1, 0, 0.5}, {2, 1, notANumber}, {1, 0, 0.5}, {2, 1, 7.0}});
+    RXPtrVector<RSSelector> candidates;
+    CandidateCodes codes;
+    BuildCandidates(candidates, table.Set({2, 3, 4}), &codes);
+    EXPECT_EQ("0=2 {2, 4}; 2=nan {}; 0=1 {1, 3}; 2=0.5 {1, 3}; 2=7 {4}", Describe(candidates));
+    EXPECT_EQ((std::vector<int>{0, 2}), codes.attributes);
+    EXPECT_EQ((std::vector<unsigned>{1, 2, 3}), codes.members);
+    EXPECT_EQ((std::vector<unsigned>{0, NoCandidate, 2, 3, 0, 4}), codes.codes);
 }
 
 }  // namespace

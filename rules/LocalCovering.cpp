@@ -157,11 +157,22 @@ private:
                 hit[found] = x;
                 found += x != 0;
             }
-            for (std::size_t i = 0; i < found; ++i) {
-                Word x = hit[i];
-                for (std::size_t j = 3; x && j < n; ++j) x &= blocks[j][at[i]];
-                if (x && !visit(at[i], x)) return;
+            // Then block by block over the gathered words, keeping those
+            // still not empty: the loads of one block do not wait on each
+            // other, as they would word by word.
+            for (std::size_t j = 3; found && j < n; ++j) {
+                const Word* b = blocks[j];
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < found; ++i) {
+                    const Word x = hit[i] & b[at[i]];
+                    at[kept] = at[i];
+                    hit[kept] = x;
+                    kept += x != 0;
+                }
+                found = kept;
             }
+            for (std::size_t i = 0; i < found; ++i)
+                if (!visit(at[i], hit[i])) return;
         }
     }
     static constexpr std::size_t Stretch = 256;
@@ -429,19 +440,26 @@ Covering::Node* Covering::Child(Node* parent, unsigned candidate) {
         const unsigned column = columnOf[candidate];
         std::vector<unsigned>& kept = entering;
         std::vector<unsigned>& dropped = leaving;
-        kept.clear();
-        dropped.clear();
-        std::size_t live = 0;
-        for (unsigned r : parent->rows) {
-            if (covered[r]) continue;
-            parent->rows[live++] = r;
-            if (coded.codes[static_cast<std::size_t>(r) * columns + column] == candidate) {
-                kept.push_back(r);
-            } else {
-                dropped.push_back(r);
-            }
+        // Split without branches: each row is written to every list it may
+        // go to, and the lists it belongs to grow over it.
+        const std::size_t n = parent->rows.size();
+        kept.resize(n);
+        dropped.resize(n);
+        std::size_t live = 0, in = 0, out = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned r = parent->rows[i];
+            const bool uncovered = !covered[r];
+            const bool matches = coded.codes[static_cast<std::size_t>(r) * columns + column] == candidate;
+            parent->rows[live] = r;
+            kept[in] = r;
+            dropped[out] = r;
+            live += uncovered;
+            in += uncovered && matches;
+            out += uncovered && !matches;
         }
         parent->rows.resize(live);
+        kept.resize(in);
+        dropped.resize(out);
         if (kept.size() <= dropped.size()) {
             CountRows(kept, parent->relevant, node.get());
         } else {
@@ -564,20 +582,26 @@ bool Covering::ListSurvivors(const std::vector<unsigned>& path, std::vector<Surv
             inHit[found] = goalWords[w] & last;
             found += (outHit[found] | inHit[found]) != 0;
         }
-        for (std::size_t i = 0; i < found; ++i) {
-            const std::size_t w = at[i];
-            Word out = outHit[i];
-            Word in = inHit[i];
-            unsigned depth = 3;
-            for (; (out | in) && depth < k; ++depth) {
-                const Word b = blocks[depth][w];
-                list(outside, out & ~b, w, depth);
-                list(inside, in & ~b, w, depth);
-                out &= b;
-                in &= b;
+        // Block by block over the gathered words, as in ForEachMatch.
+        unsigned depth = 3;
+        for (; found && depth < k; ++depth) {
+            const Word* b = blocks[depth];
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < found; ++i) {
+                const std::size_t w = at[i];
+                const Word bw = b[w];
+                list(outside, outHit[i] & ~bw, w, depth);
+                list(inside, inHit[i] & ~bw, w, depth);
+                at[kept] = w;
+                outHit[kept] = outHit[i] & bw;
+                inHit[kept] = inHit[i] & bw;
+                kept += (outHit[kept] | inHit[kept]) != 0;
             }
-            list(outside, out, w, depth);
-            list(inside, in, w, depth);
+            found = kept;
+        }
+        for (std::size_t i = 0; i < found; ++i) {
+            list(outside, outHit[i], at[i], depth);
+            list(inside, inHit[i], at[i], depth);
         }
         if (inside.size() + outside.size() > limit) return false;
     }

@@ -2,6 +2,7 @@
 #define LEM_RULES_RSRULE_H
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
