@@ -215,6 +215,7 @@ private:
     std::vector<Overlap> keptOverlaps;
     std::vector<unsigned> listing;
     std::vector<const Word*> blockList;
+    mutable std::vector<Survivor> insideSurvivors, outsideSurvivors;
 };
 
 Covering::Covering(const ObjectSet& target)
@@ -618,7 +619,8 @@ RCompactSet Covering::Settle(const std::vector<unsigned>& path, const std::vecto
     // examples outside that match the last few (the survivors, listed in one
     // pass); for the late ones, among those outside that match the path up to
     // the first drop (kept by the walked nodes when few).
-    std::vector<Survivor> inside, outside;
+    std::vector<Survivor>& inside = insideSurvivors;
+    std::vector<Survivor>& outside = outsideSurvivors;
     bool listed = false;
     bool listable = true;
     std::size_t firstDrop = k;
