@@ -47,7 +47,8 @@ using Word = std::uint64_t;
 constexpr unsigned NoRow = ~0u;
 
 // Memory the kept paths may take, in bytes: LocalCoveringCacheBudget when
-// set, otherwise a share that grows with the goal.
+// set, otherwise twice the goal's codes. More saves little time: the paths
+// walked lately are those walked again.
 std::size_t cacheBudgetOverride = 0;
 
 // One covering call: the candidates, the coded goal and the state of what is
@@ -197,7 +198,6 @@ private:
     std::vector<unsigned> coveredAt;     // position in log
     std::vector<unsigned> log;           // rows in the order covered
     std::vector<unsigned> uncoveredCount;  // |block ∩ U| of each candidate
-    std::vector<std::vector<unsigned>> rowsOf;  // candidate → its rows, covered ones dropped when met
 
     std::vector<std::unique_ptr<Node>> firstLevel;  // by candidate
     std::unique_ptr<Node> stoppedNode;              // the end of the path just walked, not kept
@@ -248,13 +248,6 @@ Covering::Covering(const ObjectSet& target)
     for (std::size_t r = 0; r < rows; ++r) rowOf[coded.members[r]] = static_cast<unsigned>(r);
     for (unsigned code : coded.codes)
         if (code != NoCandidate) ++inGoal[code];
-    rowsOf.resize(n);
-    for (std::size_t c = 0; c < n; ++c) rowsOf[c].reserve(inGoal[c]);
-    for (std::size_t r = 0; r < rows; ++r)
-        for (unsigned t = 0; t < columns; ++t) {
-            const unsigned code = coded.codes[r * columns + t];
-            if (code != NoCandidate) rowsOf[code].push_back(static_cast<unsigned>(r));
-        }
     uncoveredCount = inGoal;
     covered.assign(rows, 0);
     coveredAt.assign(rows, 0);
@@ -263,7 +256,7 @@ Covering::Covering(const ObjectSet& target)
     scratch.assign(n, 0);
     inPath.assign(n, 0);
     const std::size_t codeBytes = coded.codes.size() * sizeof(unsigned);
-    cacheBudget = cacheBudgetOverride ? cacheBudgetOverride : std::max<std::size_t>(64u << 20, 4 * codeBytes);
+    cacheBudget = cacheBudgetOverride ? cacheBudgetOverride : 2 * codeBytes;
 }
 
 unsigned Covering::Choose(const std::vector<Overlap>& relevant) const {
@@ -410,10 +403,17 @@ Covering::Node* Covering::FirstLevel(unsigned candidate, const std::vector<Overl
     SetOutside(node.get(), nullptr);
     node->stamp = log.size();
     if (!node->stops) {
-        // G = U ∩ block: the candidate's rows that are still uncovered.
-        std::vector<unsigned>& all = rowsOf[candidate];
-        all.erase(std::remove_if(all.begin(), all.end(), [&](unsigned r) { return covered[r] != 0; }), all.end());
-        node->rows = all;
+        // G = U ∩ block: the rows of the block's examples in the goal that
+        // are still uncovered.
+        std::vector<unsigned>& rows = entering;
+        rows.clear();
+        const Word* block = BlockWords(candidate);
+        for (std::size_t w = 0; w < words; ++w)
+            for (Word x = goalWords[w] & block[w]; x; x &= x - 1) {
+                const unsigned r = rowOf[64 * w + static_cast<unsigned>(__builtin_ctzll(x))];
+                if (!covered[r]) rows.push_back(r);
+            }
+        node->rows.assign(rows.begin(), rows.end());
         CountRows(node->rows, rootRelevant, node.get());
     }
     Account(node.get(), true);
