@@ -72,9 +72,13 @@ void ExpectSecondPassFails(const SecondPass& c) {
     EXPECT_EQ(c.message, LastLine(run.out).substr(0, c.message.size()));
     const std::string& log = run.files["lem.log"];
     EXPECT_NE(std::string::npos, log.find("Total number of rules 3\nPass: 2...\n"));
-    if (c.logged) EXPECT_EQ(c.message, LastLine(log).substr(0, c.message.size()));
+    if (c.logged) {
+        EXPECT_EQ(c.message, LastLine(log).substr(0, c.message.size()));
+    }
     EXPECT_EQ(FirstPassRules(), MaskClock(run.files["rules1.isf"]));
-    if (c.failedBeforeRules) EXPECT_EQ(StaleRules, run.files["rules2.isf"]);
+    if (c.failedBeforeRules) {
+        EXPECT_EQ(StaleRules, run.files["rules2.isf"]);
+    }
 }
 
 // A file with the declarations of GoodTable followed by rows.
