@@ -6,10 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -100,12 +101,54 @@ std::string Expected(const std::string& fixture, const std::string& name) {
     return ReadFile(path);
 }
 
+namespace {
+
+// True for text like "Tue Jun 27 10:15:00 2000" (the date as ctime writes it).
+bool IsDate(const std::string& text) {
+    const char* shape = "Aaa Aaa 99 99:99:99 9999";
+    if (text.size() != std::strlen(shape)) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char s = shape[i], c = text[i];
+        const bool ok = s == 'A' ? std::isupper(static_cast<unsigned char>(c))
+                      : s == 'a' ? std::islower(static_cast<unsigned char>(c))
+                      : s == '9' ? std::isdigit(static_cast<unsigned char>(c)) || (i == 8 && c == ' ')
+                                 : c == s;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// True for a seconds figure as "%g" writes it.
+bool IsSeconds(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789.e+") == std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
 std::string MaskClock(const std::string& text) {
-    static const std::regex date(R"(^!\t[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}$)",
-                                 std::regex::multiline);
-    static const std::regex seconds(R"(^!\t[0-9.e+]+ s$)", std::regex::multiline);
-    static const std::regex timeWas(R"(^The time was: [0-9.e+]+ s$)", std::regex::multiline);
-    std::string masked = std::regex_replace(text, date, "!\t<date>");
-    masked = std::regex_replace(masked, seconds, "!\t<seconds> s");
-    return std::regex_replace(masked, timeWas, "The time was: <seconds> s");
+    const std::string timeWas = "The time was: ";
+    std::string masked;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool hasNewline = end != std::string::npos;
+        if (!hasNewline) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (line.rfind("!\t", 0) == 0 && IsDate(line.substr(2))) {
+            line = "!\t<date>";
+        } else if (line.rfind("!\t", 0) == 0 && EndsWith(line, " s") && IsSeconds(line.substr(2, line.size() - 4))) {
+            line = "!\t<seconds> s";
+        } else if (line.rfind(timeWas, 0) == 0 && EndsWith(line, " s") &&
+                   IsSeconds(line.substr(timeWas.size(), line.size() - timeWas.size() - 2))) {
+            line = timeWas + "<seconds> s";
+        }
+        masked += line;
+        if (hasNewline) masked += '\n';
+        start = end + 1;
+    }
+    return masked;
 }
