@@ -31,14 +31,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "config/ConfigFile.h"
+#include "bench/BenchSupport.h"
+#include "driver/ParsedTable.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"
 #include "roughset/TNRSDataSystem.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Fresh arrays for another build: the previous data system took the last ones.
+void ReloadArrays(RGenericParser<TExample>& parser) {
+    parser.ownsArrays = 1;
+    CopyParsedTable(parser);
+}
 
 struct LoadedTable {
     std::string path;
@@ -46,53 +51,6 @@ struct LoadedTable {
     std::string decision;
     std::unique_ptr<RGenericParser<TExample>> parser;
 };
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Fills fresh descriptor and example arrays from the parser's lists, as the
-// driver does after a successful read.
-void CopyIntoArrays(RGenericParser<TExample>& parser) {
-    parser.ownsArrays = 1;
-    AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
-    for (int k = 0; k < parser.attributeCount; ++k) {
-        const AttributeEntry& entry = parser.attributes[k];
-        infos[k].SetName(entry.name.c_str());
-        infos[k].SetKind(static_cast<unsigned char>(entry.kind));
-        infos[k].SetIndex(entry.index);
-        infos[k].SetDecision(entry.isDecision ? 1 : 0);
-        if (entry.kind == Enlisted || entry.kind == Ordered) infos[k].SetValues(entry.values);
-        infos[k].SetSeenValues(entry.seenValues);
-    }
-    TExample* examples = parser.CreateExamples(parser.exampleCount);
-    for (int j = 0; j < parser.exampleCount; ++j) {
-        const double* row = parser.Row(j);
-        examples[j].Init(parser.attributeCount);
-        for (int k = 0; k < parser.attributeCount; ++k) examples[j].SetValue(k, row[k]);
-    }
-}
-
-std::string DecisionFromConfig(const std::string& tablePath) {
-    std::string cfg = tablePath;
-    const std::size_t dot = cfg.find_last_of('.');
-    const std::size_t slash = cfg.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) cfg.erase(dot);
-    cfg += ".cfg";
-    ConfigFile config;
-    config.Open(cfg.c_str());   // ends the process when the file is missing
-    if (!config.FindSection("*RIR")) return "";
-    return config.GetValue("decision");
-}
 
 // Stage timings of one build of the data system.
 struct Stages {
@@ -179,7 +137,7 @@ void DataSystemBenchmark(benchmark::State& state, LoadedTable* table) {
     Stages sum, last;
     for (auto _ : state) {
         state.PauseTiming();
-        CopyIntoArrays(*table->parser);
+        ReloadArrays(*table->parser);
         state.ResumeTiming();
         // Timed up to and including the destruction of the data system, which
         // frees the arrays it took over, as at the end of a pass.
@@ -228,7 +186,7 @@ int main(int argc, char** argv) {
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
         if (!table->parser->ReadInformationSystem()) return 1;
         const double parseSeconds = Seconds(start, Clock::now());
-        CopyIntoArrays(*table->parser);
+        ReloadArrays(*table->parser);
         const Stages s = BuildDataSystem(*table->parser, table->decision);
         std::fprintf(stderr,
                      "%s: %d examples, %d attributes, decision %s: %d concepts, %d atoms, %d boundary classes "

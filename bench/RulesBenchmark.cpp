@@ -30,7 +30,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "config/ConfigFile.h"
+#include "bench/BenchSupport.h"
+#include "driver/ParsedTable.h"
 #include "driver/CurrentDataSet.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"
@@ -39,21 +40,6 @@
 #include "rules/RuleSet.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-double ResidentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // A covering goal as the driver passes it: a concept's lower approximation or
 // a boundary class, with what its rules are printed against.
@@ -75,44 +61,11 @@ struct LoadedTable {
     std::vector<Goal> goals;
 };
 
-// Fills the descriptor and example arrays from the parser's lists, as the
-// driver does after a successful read.
-void CopyIntoArrays(RGenericParser<TExample>& parser) {
-    AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
-    for (int k = 0; k < parser.attributeCount; ++k) {
-        const AttributeEntry& entry = parser.attributes[k];
-        infos[k].SetName(entry.name.c_str());
-        infos[k].SetKind(static_cast<unsigned char>(entry.kind));
-        infos[k].SetIndex(entry.index);
-        infos[k].SetDecision(entry.isDecision ? 1 : 0);
-        if (entry.kind == Enlisted || entry.kind == Ordered) infos[k].SetValues(entry.values);
-        infos[k].SetSeenValues(entry.seenValues);
-    }
-    TExample* examples = parser.CreateExamples(parser.exampleCount);
-    for (int j = 0; j < parser.exampleCount; ++j) {
-        const double* row = parser.Row(j);
-        examples[j].Init(parser.attributeCount);
-        for (int k = 0; k < parser.attributeCount; ++k) examples[j].SetValue(k, row[k]);
-    }
-}
-
-std::string DecisionFromConfig(const std::string& tablePath) {
-    std::string cfg = tablePath;
-    const std::size_t dot = cfg.find_last_of('.');
-    const std::size_t slash = cfg.find_last_of('/');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) cfg.erase(dot);
-    cfg += ".cfg";
-    ConfigFile config;
-    config.Open(cfg.c_str());  // ends the process when the file is missing
-    if (!config.FindSection("*RIR")) return "";
-    return config.GetValue("decision");
-}
-
 // Reads the table and builds its data system and goals as a pass does.
 bool Load(LoadedTable& table) {
     table.parser = std::make_unique<RGenericParser<TExample>>(table.path.c_str(), nullptr);
     if (!table.parser->ReadInformationSystem()) return false;
-    CopyIntoArrays(*table.parser);
+    CopyParsedTable(*table.parser);
     table.parser->FreeLists();
     table.data = std::make_unique<TNRSDataSystem>(*table.parser);
     TNRSDataSystem& data = *table.data;

@@ -14,6 +14,7 @@
 #include "driver/LogMessage.h"
 #include "driver/NameTemplate.h"
 #include "driver/OutOfMemoryHandler.h"
+#include "driver/ParsedTable.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"
 #include "roughset/TNRSDataSystem.h"
@@ -94,28 +95,6 @@ bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXS
     LogMessage(log, "Error: File name made from template %s for pass %u is longer than %u characters.\n",
                nameTemplate.c_str(), pass, MaxFileNameLength);
     return false;
-}
-
-// Copies the parser's entries and rows into the descriptor and example arrays
-// that the parser allocates, then frees its lists.
-void CopyParsedTable(RGenericParser<TExample>& parser) {
-    AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
-    for (int k = 0; k < parser.attributeCount; ++k) {
-        const AttributeEntry& entry = parser.attributes[k];
-        AttributeInfo& info = infos[k];
-        info.SetName(entry.name.c_str());
-        info.SetKind(static_cast<unsigned char>(entry.kind));
-        info.SetIndex(entry.index);
-        info.SetDecision(entry.isDecision ? 1 : 0);
-        if (entry.kind == Enlisted || entry.kind == Ordered) info.SetValues(entry.values);
-        info.SetSeenValues(entry.seenValues);
-    }
-    TExample* examples = parser.CreateExamples(parser.exampleCount);
-    for (int j = 0; j < parser.exampleCount; ++j) {
-        const double* row = parser.Row(j);
-        examples[j].Init(parser.attributeCount);
-        for (int k = 0; k < parser.attributeCount; ++k) examples[j].SetValue(k, row[k]);
-    }
 }
 
 void ReportIncomplete(std::FILE* log, const RuleSet& rules, const char* goalKind, unsigned number) {

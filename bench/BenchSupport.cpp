@@ -1,0 +1,32 @@
+#include "bench/BenchSupport.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "config/ConfigFile.h"
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string DecisionFromConfig(const std::string& tablePath) {
+    std::string cfg = tablePath;
+    const std::size_t dot = cfg.find_last_of('.');
+    const std::size_t slash = cfg.find_last_of('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) cfg.erase(dot);
+    cfg += ".cfg";
+    ConfigFile config;
+    config.Open(cfg.c_str());
+    if (!config.FindSection("*RIR")) return "";
+    return config.GetValue("decision");
+}

@@ -1,0 +1,20 @@
+#ifndef LEM_BENCH_BENCHSUPPORT_H
+#define LEM_BENCH_BENCHSUPPORT_H
+
+#include <chrono>
+#include <string>
+
+// What the benchmarks share: the clock, the resident set, and the decision
+// name of a table read from the configuration file beside it.
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to);
+
+// The resident set of this process in megabytes (0 when unknown).
+double ResidentMegabytes();
+
+// The decision key of the *RIR section of TABLE.cfg beside TABLE.isf; empty
+// without that section. Ends the process when the file is missing.
+std::string DecisionFromConfig(const std::string& tablePath);
+
+#endif

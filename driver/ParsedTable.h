@@ -1,0 +1,12 @@
+#ifndef LEM_DRIVER_PARSEDTABLE_H
+#define LEM_DRIVER_PARSEDTABLE_H
+
+#include "isf/RGenericParser.h"
+
+// After a successful read: has the parser allocate the descriptor and example
+// arrays and fills them from its attribute entries and rows, descriptor k from
+// entry k, example j from row j. The parser owns the arrays until a data
+// system takes them over; its lists stay until FreeLists.
+void CopyParsedTable(RGenericParser<TExample>& parser);
+
+#endif
