@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "config/ConfigFile.h"
@@ -29,4 +30,22 @@ std::string DecisionFromConfig(const std::string& tablePath) {
     config.Open(cfg.c_str());
     if (!config.FindSection("*RIR")) return "";
     return config.GetValue("decision");
+}
+
+QuietStandardOutput::QuietStandardOutput() {
+    std::fflush(stdout);
+    saved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+}
+
+QuietStandardOutput::~QuietStandardOutput() {
+    std::fflush(stdout);
+    if (saved >= 0) {
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
 }

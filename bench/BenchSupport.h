@@ -17,4 +17,17 @@ double ResidentMegabytes();
 // without that section. Ends the process when the file is missing.
 std::string DecisionFromConfig(const std::string& tablePath);
 
+// Sends standard output to /dev/null while it lives, so that the parser's
+// summary lines and the covering's rule lines keep out of the report.
+class QuietStandardOutput {
+public:
+    QuietStandardOutput();
+    ~QuietStandardOutput();
+    QuietStandardOutput(const QuietStandardOutput&) = delete;
+    QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+private:
+    int saved;
+};
+
 #endif

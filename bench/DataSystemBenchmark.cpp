@@ -95,31 +95,6 @@ Stages BuildDataSystem(RGenericParser<TExample>& parser, const std::string& deci
     return s;
 }
 
-// The parser logs its summary line to standard output at every read; it is
-// sent to /dev/null while the reads are timed, so the report stays readable.
-class QuietStandardOutput {
-public:
-    QuietStandardOutput() {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardOutput() {
-        std::fflush(stdout);
-        if (saved >= 0) {
-            dup2(saved, STDOUT_FILENO);
-            close(saved);
-        }
-    }
-
-private:
-    int saved;
-};
-
 void ParseBenchmark(benchmark::State& state, const LoadedTable* table) {
     QuietStandardOutput quiet;
     for (auto _ : state) {

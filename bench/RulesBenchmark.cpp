@@ -119,31 +119,6 @@ Induced Cover(const LoadedTable& table) {
     return induced;
 }
 
-// The covering writes each rule it finds to standard output; it goes to
-// /dev/null while the benchmarks run, so the report stays readable.
-class QuietStandardOutput {
-public:
-    QuietStandardOutput() {
-        std::fflush(stdout);
-        saved = dup(STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardOutput() {
-        std::fflush(stdout);
-        if (saved >= 0) {
-            dup2(saved, STDOUT_FILENO);
-            close(saved);
-        }
-    }
-
-private:
-    int saved;
-};
-
 void CoveringsBenchmark(benchmark::State& state, const LoadedTable* table) {
     QuietStandardOutput quiet;
     Install(*table);
