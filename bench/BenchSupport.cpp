@@ -49,3 +49,13 @@ QuietStandardOutput::~QuietStandardOutput() {
         close(saved);
     }
 }
+
+TableArgument ParseTableArgument(const std::string& argument) {
+    TableArgument table;
+    const std::size_t equals = argument.find('=');
+    table.path = argument.substr(0, equals);
+    table.decision = equals == std::string::npos ? DecisionFromConfig(table.path) : argument.substr(equals + 1);
+    const std::size_t slash = table.path.find_last_of('/');
+    table.name = slash == std::string::npos ? table.path : table.path.substr(slash + 1);
+    return table;
+}

@@ -17,6 +17,15 @@ double ResidentMegabytes();
 // without that section. Ends the process when the file is missing.
 std::string DecisionFromConfig(const std::string& tablePath);
 
+// A table named on the command line as TABLE.isf[=DECISION]: without
+// =DECISION the decision comes from the configuration beside the table.
+struct TableArgument {
+    std::string path;
+    std::string name;       // the path without its directory
+    std::string decision;
+};
+TableArgument ParseTableArgument(const std::string& argument);
+
 // Sends standard output to /dev/null while it lives, so that the parser's
 // summary lines and the covering's rule lines keep out of the report.
 class QuietStandardOutput {

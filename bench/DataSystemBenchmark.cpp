@@ -150,12 +150,10 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<LoadedTable>> tables;
     for (int a = 1; a < argc; ++a) {
         auto table = std::make_unique<LoadedTable>();
-        std::string argument = argv[a];
-        const std::size_t equals = argument.find('=');
-        table->path = argument.substr(0, equals);
-        table->decision = equals == std::string::npos ? DecisionFromConfig(table->path) : argument.substr(equals + 1);
-        const std::size_t slash = table->path.find_last_of('/');
-        table->name = slash == std::string::npos ? table->path : table->path.substr(slash + 1);
+        const TableArgument argument = ParseTableArgument(argv[a]);
+        table->path = argument.path;
+        table->name = argument.name;
+        table->decision = argument.decision;
 
         const Clock::time_point start = Clock::now();
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
