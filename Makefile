@@ -27,11 +27,17 @@ $(BUILD)/CMakeCache.txt: | deps
 build: $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The demo needs the program alone.
+demo: $(BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target lem
 	cd examples && ../$(BUILD)/lem weather.cfg && cat weather_rules.isf
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Configures again so that a GoogleTest installed since the last configure
+# is found; with no tests configured ctest fails instead of passing.
+test: deps
+	$(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehavior-
 # Sanitizer: an invalid access, undefined behaviour or a leak (in the tests or
@@ -41,7 +47,7 @@ $(SANITIZE_BUILD)/CMakeCache.txt: | deps
 
 test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Fuzzing with libFuzzer, which comes with clang: builds the targets in fuzz/
 # and runs each for FUZZ_SECONDS (see fuzz/fuzz.sh). Not part of make test.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "util/TextFile.h"
+
 namespace {
 
 bool EndsHeaderName(int c) {
@@ -75,7 +77,7 @@ void ConfigFile::SkipLine() {
 
 bool ConfigFile::FindSection(const char* name) {
     if (!file) return false;
-    std::rewind(file);
+    RewindPastByteOrderMark(file);
     while (!AtEnd()) {
         RXString token;
         int c;

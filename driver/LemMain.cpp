@@ -22,6 +22,7 @@
 #include "rules/RuleFile.h"
 #include "rules/RuleSet.h"
 #include "util/FileName.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct RunSettings {
     bool variablePrecision = false;
     float alpha = 0.0f;
     float beta = 0.0f;
+    std::vector<InputFile> configFiles;   // the configuration file, when it could be identified
 };
 
 // atoi's reading (blanks, sign, digits up to the first other character; none
@@ -103,6 +105,19 @@ void ReportIncomplete(std::FILE* log, const RuleSet& rules, const char* goalKind
                    goalKind, number);
 }
 
+// The input of this pass that a rule file named ruleName would replace: the
+// data file, a file it included or the configuration file; null when the rule
+// file does not exist yet or is none of them.
+const InputFile* OverwrittenInput(const RXString& ruleName, const std::vector<InputFile>& passInputs,
+                                  const std::vector<InputFile>& configFiles) {
+    InputFile rule;
+    if (!IdentifyFile(ruleName.c_str(), rule)) return nullptr;
+    for (const std::vector<InputFile>* inputs : {&passInputs, &configFiles})
+        for (const InputFile& input : *inputs)
+            if (input.SameFileAs(rule)) return &input;
+    return nullptr;
+}
+
 void Progress(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
@@ -146,6 +161,11 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     RXString outputName;
     if (!FormatName(log, settings.outputTemplate, pass, outputName)) return false;
     Progress("Generating exact rules...");
+    if (const InputFile* input = OverwrittenInput(outputName, parser.InputFiles(), settings.configFiles)) {
+        LogMessage(log, "Error: Rule file %s would overwrite input file %s.\n", outputName.c_str(),
+                   input->name.c_str());
+        return false;
+    }
     std::FILE* ruleFile = std::fopen(outputName.c_str(), "w");
     if (!ruleFile) {
         LogMessage(log, "Error: Cannot create rule file %s.\n", outputName.c_str());
@@ -219,6 +239,25 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     return true;
 }
 
+void PrintHelp() {
+    std::printf(
+        "Usage: lem config_file[.cfg]\n"
+        "Induces decision rules with LEM2 from each table that the configuration file names\n"
+        "and writes one rule file per pass; the log file lem.log goes beside the configuration.\n"
+        "\n"
+        "Configuration keys, one per line as \"key: value\":\n"
+        "  *RIR       section of the keys below (required)\n"
+        "  in         table file name template, given the pass number (as data%%d; default .isf)\n"
+        "  out        rule file name template, given the pass number (as rules%%d; default .isf)\n"
+        "  passes     number of passes, 1 or more\n"
+        "  decision   name of the decision attribute\n"
+        "  *VPM       section that turns on variable precision (optional)\n"
+        "  alpha      logged only\n"
+        "  beta       share of an atom that must lie in a concept for it to enter the lower approximation\n"
+        "\n"
+        "lem --help shows this text, lem --version the version. The manual: man lem\n");
+}
+
 }  // namespace
 
 int LemMain(int argc, char** argv) {
@@ -228,6 +267,12 @@ int LemMain(int argc, char** argv) {
         std::printf("Missing configuration file\nUsage: RIR config_file[.cfg]\n");
         return 1;
     }
+    const RXString firstArgument(argv[1]);
+    if (firstArgument == "--help" || firstArgument == "-h") {
+        PrintHelp();
+        return 0;
+    }
+    if (firstArgument == "--version") return 0;
     FileName configName(argv[1]);
     configName.SetDefaultExtension("cfg");
     FileName logName(argv[0]);
@@ -243,6 +288,8 @@ int LemMain(int argc, char** argv) {
     config.Open(configName.c_str());
 
     RunSettings settings;
+    InputFile configFile;
+    if (IdentifyFile(configName.c_str(), configFile)) settings.configFiles.push_back(configFile);
     bool ok = ReadSettings(config, log, settings);
     for (unsigned pass = 1; ok && pass <= static_cast<unsigned>(settings.passes); ++pass)
         ok = RunPass(settings, pass, log);

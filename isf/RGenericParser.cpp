@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "driver/LogMessage.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -166,8 +167,9 @@ bool RGenericParser<Example>::OpenFile(const char* name) {
         CloseFile();
         return false;
     }
-    openedFiles.emplace_back(static_cast<unsigned long long>(info.st_dev),
-                             static_cast<unsigned long long>(info.st_ino));
+    openedFiles.push_back({static_cast<unsigned long long>(info.st_dev),
+                           static_cast<unsigned long long>(info.st_ino), RXString(name)});
+    RewindPastByteOrderMark(file);
     return true;
 }
 
@@ -180,7 +182,7 @@ void RGenericParser<Example>::CloseFile() {
 
 template <class Example>
 void RGenericParser<Example>::Rewind() {
-    std::rewind(file);
+    RewindPastByteOrderMark(file);
     pushed = NoChar;
     lineNumber = 1;
 }
@@ -285,19 +287,13 @@ bool RGenericParser<Example>::ReadExamplesSection() {
             Unget(c);
             return ReadExamples();
         }
-        RXString line;
-        for (c = Get(); c != '\n' && c != EOF; c = Get()) line += static_cast<char>(c);
-        const std::size_t colon = line.find(':');
-        if (colon == RXString::npos) {
-            // "**END" or another section word right after the header: no rows.
-            if (!line.empty() && line[0] == '*') {
-                LogSummary();
-                return true;
-            }
-            LogMessage(logStream, "Error: Missing ':' in include line at line %d.\n", LineOf(c));
-            return false;
-        }
-        const RXString includeName = line.substr(colon + 1);
+        // An include line: what follows the '*' up to the first ':' is passed
+        // over, across line ends if need be; the rest of the line after that
+        // ':' names the file. A file that ends before any ':' names none.
+        while (c != ':' && c != EOF) c = Get();
+        RXString includeName;
+        if (c == ':')
+            for (c = Get(); c != '\n' && c != EOF; c = Get()) includeName += static_cast<char>(c);
         CloseFile();
         LogMessage(logStream, "Including examples section from: %s.\n", includeName.c_str());
         lineNumber = 1;
@@ -307,7 +303,7 @@ bool RGenericParser<Example>::ReadExamplesSection() {
             return false;
         }
         for (std::size_t i = 0; i < filesBefore; ++i) {
-            if (openedFiles[i] == openedFiles.back()) {
+            if (openedFiles[i].SameFileAs(openedFiles.back())) {
                 LogMessage(logStream, "Error: Include cycle: file %s includes itself.\n", includeName.c_str());
                 return false;
             }

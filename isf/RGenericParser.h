@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
+#include "util/TextFile.h"
 
 // One declared attribute as the parser found it.
 struct AttributeEntry {
@@ -50,6 +50,9 @@ public:
 
     // Row j's values, attributeCount of them, j in file order.
     const double* Row(int j) const { return rowValues.data() + static_cast<std::size_t>(j) * attributeCount; }
+    // The information system file and every file it included, in the order
+    // they were opened.
+    const std::vector<InputFile>& InputFiles() const { return openedFiles; }
     // Frees the attribute entries and rows once the driver has copied them.
     void FreeLists();
 
@@ -103,8 +106,8 @@ private:
     // Per attribute, the code of each text met so far or declared (first
     // occurrence wins), so that coding a value does not search a list.
     std::vector<std::unordered_map<std::string, int>> valueCodes;
-    // Identities (device, inode) of the files read so far, to catch include cycles.
-    std::vector<std::pair<unsigned long long, unsigned long long>> openedFiles;
+    // The files read so far, to catch include cycles.
+    std::vector<InputFile> openedFiles;
 };
 
 extern template class RGenericParser<TExample>;

@@ -173,7 +173,16 @@ TEST_F(RGenericParserTest, FailuresLogTheirMessage) {
         {"**ATTRIBUTES\na: (integer)\n**EXAMPLES: x\n1\n", "Error: Unexpected text after examples header at line 3.\n"},
         {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n", "Error: Unexpected end of file.\n"},
         {"**ATTRIBUTES\na: (integer)\n**EXAMPLES", "Error: Unexpected end of file.\n"},
-        {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*include\n", "Error: Missing ':' in include line at line 4.\n"},
+        // A line starting with '*' after the header is an include line; its ':'
+        // may come lines later, and a file without one names no file.
+        {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*include\n",
+         "Including examples section from: .\nError: Cannot open include file: .\n"},
+        {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n**END\n",
+         "Including examples section from: .\nError: Cannot open include file: .\n"},
+        {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*include\n\nfile: part2.isf\nrest\n",
+         "Including examples section from:  part2.isf.\nError: Cannot open include file:  part2.isf.\n"},
+        {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*:part2.isf",
+         "Including examples section from: part2.isf.\nError: Cannot open include file: part2.isf.\n"},
         {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*include:part2.isf\n",
          "Including examples section from: part2.isf.\nError: Cannot open include file: part2.isf.\n"},
         {"**ATTRIBUTES\na: (integer)\n**EXAMPLES\n*include: .\n",
@@ -295,7 +304,7 @@ TEST_F(RGenericParserTest, ReadsRows) {
         {"sunny\r29.4\r\r85,\rno no\r\n", "0 29.399999999999999 85 1 1", "1 examples"},
         {"? ? ? ? ?\nrain 99999.99 1 no yes\n", "? ? ? ? ? | 2 ? 1 1 0", "2 examples"},
         {"\n", "", "0 examples"},
-        {"**END\n", "", "0 examples"},
+        {"! no rows\n**END\n", "", "0 examples"},
         {"sunny 29.4\n85 no no\n", "", "Error: Too few values (2 vs. required 5) in line 9.\n"},
         {"sunny 29.4 85 no no no\n", "", "Error: Too much values (5 vs. required 5) in line 9.\n"},
         {"sunny 29.4 85 no no\nrain 1 2 yes", "", "Error: Too few values (4 vs. required 5) in line 10.\n"},
@@ -385,6 +394,32 @@ TEST_F(RGenericParserTest, IncludesRowsFromOtherFiles) {
     Write(longName.c_str(), "text\n**EXAMP\n1 2\n");
     EXPECT_FALSE(Read());
     EXPECT_EQ(including + "Error: Missing EXAMPLES section in file data.isf\n", log);
+}
+
+TEST_F(RGenericParserTest, PassesOverByteOrderMarkAtFileStart) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case { std::string data, part, log; };
+    const Case cases[] = {
+        {mark + "**ATTRIBUTES\na: (omit)\n**EXAMPLES\nx\n", "",
+         "1 examples described by 1 attributes, 0 decisions, 0 weights\n"},
+        {mark + "**ATTRIBUTES\na: (integer)\n**EXAMPLES\n1 2\n", "",
+         "Error: Too much values (1 vs. required 1) in line 4.\n"},
+        {"**ATTRIBUTES\na: (omit)\n**EXAMPLES\n*include:part.isf\n", mark + "**EXAMPLES\n" + mark + "x\n",
+         "Including examples section from: part.isf.\n1 examples described by 1 attributes, 0 decisions, 0 weights\n"},
+        // Half a mark is text before the header.
+        {"\xEF\xBB**ATTRIBUTES\na: (omit)\n**EXAMPLES\nx\n", "",
+         "1 examples described by 1 attributes, 0 decisions, 0 weights\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        if (!c.part.empty()) Write("part.isf", c.part);
+        Parse(c.data);
+        EXPECT_EQ(c.log, log);
+    }
+    // Only the file's first bytes are a mark: inside a row they are text.
+    Write("part.isf", cases[2].part);
+    ASSERT_TRUE(Parse(cases[2].data)) << log;
+    EXPECT_EQ((RXStringVector{mark + "x"}), parser->attributes[0].seenValues);
 }
 
 TEST_F(RGenericParserTest, RejectsIncludeCycles) {

@@ -15,6 +15,28 @@ TEST(EndToEnd, NoArgumentPrintsUsageAndExitsOne) {
     EXPECT_TRUE(run.files.empty());
 }
 
+TEST(EndToEnd, HelpAndVersionPrintAndCreateNoLog) {
+    struct Case { const char* argument; bool help; };
+    const Case cases[] = {{"--help", true}, {"-h", true}, {"--version", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        LemRun run = RunLemWith({}, {c.argument, "ignored.cfg"});
+        EXPECT_EQ(0, run.exitStatus);
+        EXPECT_EQ(0u, run.out.rfind(Banner, 0));
+        EXPECT_EQ(c.help, run.out.find("Usage: lem config_file[.cfg]\n") != std::string::npos) << run.out;
+        EXPECT_EQ(c.help, run.out.find("man lem") != std::string::npos);
+        if (!c.help) {
+            EXPECT_EQ(Banner, run.out);
+        }
+        EXPECT_EQ("", run.err);
+        EXPECT_TRUE(run.files.empty());
+    }
+    // Any other word still names a configuration file.
+    LemRun run = RunLemWith({}, {"--helps"});
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ(std::string(Banner) + "File not found --helps.cfg\n", run.out);
+}
+
 TEST(EndToEnd, MissingConfigurationLeavesEmptyLog) {
     LemRun run = RunLemWith({}, {"run"});
     EXPECT_EQ(1, run.exitStatus);
@@ -184,6 +206,22 @@ TEST(EndToEnd, UnreadableDataFileKeepsEarlierRuleFiles) {
     EXPECT_EQ(0u, run.files.count("rules2.isf"));
     const std::string& log = run.files["lem.log"];
     EXPECT_EQ("Pass: 2...\nError: Missing data file data2.isf.\n", log.substr(log.rfind("Pass: 2")));
+}
+
+TEST(EndToEnd, FilesStartingWithByteOrderMarkReadAsWithout) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string config = "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n";
+    const std::string head = "**ATTRIBUTES\na: [u, v]\nd: [yes, no]\ndecision: d\n**EXAMPLES\n";
+    LemRun plain = RunLemWith({{"run.cfg", config}, {"data.isf", head + "u yes\nv no\n"}}, {"run"});
+    ASSERT_EQ(0, plain.exitStatus) << plain.out;
+    LemRun marked = RunLemWith({{"run.cfg", mark + config},
+                                {"data.isf", mark + head + "*include:rows.isf\n"},
+                                {"rows.isf", mark + "**EXAMPLES\nu yes\nv no\n"}},
+                               {"run"});
+    ASSERT_EQ(0, marked.exitStatus) << marked.out;
+    EXPECT_EQ(MaskClock(plain.files["rules.isf"]), MaskClock(marked.files["rules.isf"]));
+    EXPECT_EQ("Pass: 1...\nIncluding examples section from: rows.isf.\n" + plain.files["lem.log"].substr(11),
+              marked.files["lem.log"]);
 }
 
 TEST(EndToEnd, MissingDecisionAttributeExitsOne) {

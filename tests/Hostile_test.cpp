@@ -189,6 +189,47 @@ TEST(Hostile, RuleFilePlacesThatCannotBeWrittenEndWithTheirMessage) {
     }
 }
 
+TEST(Hostile, RuleFilesThatWouldOverwriteAnInputEndWithTheirMessage) {
+    const auto link = [](const char* target, const char* name) -> Prepare {
+        return [target, name](const std::string& dir) {
+            ASSERT_EQ(0, symlink(target, (dir + "/" + name).c_str()));
+        };
+    };
+    const std::string includeHead = GoodHead() + "*include:part.isf\n";
+    const std::string partRows = "**EXAMPLES\n1 1 yes\n2 1 no\n";
+    struct Case { const char* what; std::string config; std::map<std::string, std::string> files;
+                  std::string message; Prepare prepare; };
+    const Case cases[] = {
+        {"the data file itself", "*RIR\nin: same\nout: same\npasses: 1\ndecision: d\n", {{"same.isf", GoodTable}},
+         "Error: Rule file same.isf would overwrite input file same.isf.", nullptr},
+        {"the data file by another name", "*RIR\nin: data%d\nout: ./data%d\npasses: 2\ndecision: d\n",
+         {{"data1.isf", GoodTable}}, "Error: Rule file ./data1.isf would overwrite input file data1.isf.", nullptr},
+        {"an included file", "*RIR\nin: data\nout: part\npasses: 1\ndecision: d\n",
+         {{"data.isf", includeHead}, {"part.isf", partRows}},
+         "Error: Rule file part.isf would overwrite input file part.isf.", nullptr},
+        {"the configuration file", "*RIR\nin: data\nout: run.cfg\npasses: 1\ndecision: d\n",
+         {{"data.isf", GoodTable}}, "Error: Rule file run.cfg would overwrite input file run.cfg.", nullptr},
+        {"a link to the second pass's data", TwoPassConfig, {{"data1.isf", GoodTable}, {"data2.isf", GoodTable}},
+         "Error: Rule file rules2.isf would overwrite input file data2.isf.", link("data2.isf", "rules2.isf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> files = c.files;
+        files.emplace("run.cfg", c.config);
+        LemRun run = RunLemWith(files, {"run"}, c.prepare);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(c.message, LastLine(run.out));
+        EXPECT_EQ(c.message, LastLine(run.files["lem.log"]));
+        for (const auto& [name, text] : files) {
+            EXPECT_EQ(text, run.files[name]) << name;
+        }
+        if (c.prepare) {
+            EXPECT_EQ(FirstPassRules(), MaskClock(run.files["rules1.isf"]));
+        }
+    }
+}
+
 TEST(Hostile, ConfigurationsThatPointNowhereEndWithTheirMessage) {
     struct Case { const char* what; std::string config; const char* message; Prepare prepare; };
     const Case cases[] = {

@@ -80,7 +80,7 @@ TABLE_TWISTS = [
     'crlf', 'period', 'decl_continuation', 'list_continuation', 'text_before_header',
     'attr_header_comment', 'examples_header_comment', 'decision_nospace', 'tab_after_colon',
     'indent_decl', 'attr_blank_lines', 'comment_rows', 'lone_cr', 'no_final_newline',
-    'include', 'mid_row_end', 'hash_comments', 'bare_empty',
+    'include', 'mid_row_end', 'hash_comments', 'bare_empty', 'byte_order_mark',
     # faults
     'colon_space', 'bad_type_start', 'unclosed_list', 'examples_header_text',
     'no_attr_header', 'no_examples_header', 'type_space', 'structured', 'empty_after_header',
@@ -203,13 +203,18 @@ class Table:
             text = text.replace('\n', '\r\n')
             if included is not None:
                 included = included.replace('\n', '\r\n')
+        if 'byte_order_mark' in tw:
+            text = '\xef\xbb\xbf' + text
+            if included is not None:
+                included = '\xef\xbb\xbf' + included
         return text, included
 
 
 CONFIG_TWISTS = ['crlf', 'eq_sep', 'value_next_line', 'indented_key', 'upper_key', 'second_rir',
                  'key_before_header', 'no_rir', 'unknown_section', 'vpm_empty', 'missing_out_dir',
                  'cfg_in_subdir', 'no_cfg_extension', 'missing_cfg', 'no_argument', 'missing_decision',
-                 'dotted_template', 'slash_dot_template', 'header_comment', 'tab_sep', 'dot_slash_argument']
+                 'dotted_template', 'slash_dot_template', 'header_comment', 'tab_sep', 'dot_slash_argument',
+                 'byte_order_mark']
 
 
 class Case:
@@ -292,6 +297,8 @@ class Case:
         text = ''.join(head + parts + tail)
         if 'crlf' in tw:
             text = text.replace('\n', '\r\n')
+        if 'byte_order_mark' in tw:
+            text = '\xef\xbb\xbf' + text
         return text
 
     def files(self):

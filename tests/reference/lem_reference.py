@@ -128,6 +128,9 @@ def read_text_file(path):
     """Reads a file as 8-bit text; CR LF counts as one line end."""
     with open(path, 'rb') as f:
         data = f.read()
+    if data.startswith(b'\xef\xbb\xbf'):
+        # a UTF-8 byte order mark at the start is passed over
+        data = data[3:]
     return data.decode('latin-1').replace('\r\n', '\n')
 
 
@@ -497,6 +500,7 @@ class Parser:
         self.pos = 0
         self.line = 1
         opened = {file_identity(self.file_name)}
+        self.inputs = [(file_identity(self.file_name), self.file_name)]
         if not self.find_examples_header():
             return False
         while True:
@@ -509,16 +513,15 @@ class Parser:
                 return False
             c = self.getc()
             if c == '*':
-                line = self.read_run('\n')
-                if ':' not in line:
-                    if line.startswith('*'):
-                        # a section word such as "**END" right after the header: no rows
-                        self.log_summary()
-                        return True
-                    self.log("Error: Missing ':' in include line at line %d.\n" % self.line)
-                    return False
-                name = line[line.index(':') + 1:]
-                self.getc()
+                # an include line: passed over up to the first ':', across
+                # line ends; the rest of that line names the file (none when
+                # the file ends first)
+                while c != ':' and c != EOF:
+                    c = self.getc()
+                name = ''
+                if c == ':':
+                    name = self.read_run('\n')
+                    self.getc()
                 self.log("Including examples section from: %s.\n" % name)
                 self.line = 1
                 try:
@@ -531,6 +534,7 @@ class Parser:
                     self.log("Error: Include cycle: file %s includes itself.\n" % name)
                     return False
                 opened.add(identity)
+                self.inputs.append((identity, name))
                 self.pos = 0
                 if not self.find_examples_header():
                     return False
@@ -1070,6 +1074,9 @@ class Model:
         if len(argv) < 2:
             self.write("Missing configuration file\nUsage: RIR config_file[.cfg]\n")
             return 1
+        if argv[1] in ('--help', '-h', '--version'):
+            # the help text itself is not modelled
+            return 0
         cfg_name = FileName(argv[1])
         cfg_name.set_default_extension('cfg')
         log_name = FileName(argv[0])
@@ -1082,6 +1089,7 @@ class Model:
             return 1
         try:
             cfg = ConfigFile(read_text_file(cfg_name.path))
+            self.config_inputs = [(file_identity(cfg_name.path), cfg_name.path)]
         except OSError:
             self.write("File not found %s\n" % cfg_name.path)
             raise ProcessExit(1)
@@ -1152,6 +1160,14 @@ class Model:
         exact = [None] * concept_count
         out_name = self.pass_file_name(out_template, number)
         self.write("Generating exact rules...\n")
+        try:
+            out_identity = file_identity(out_name)
+        except OSError:
+            out_identity = None
+        for identity, name in parser.inputs + self.config_inputs:
+            if identity == out_identity:
+                self.log("Error: Rule file %s would overwrite input file %s.\n" % (out_name, name))
+                raise ProcessExit(1)
         try:
             rule_file = open(out_name, 'wb')
         except OSError:

@@ -1,0 +1,18 @@
+#include "util/TextFile.h"
+
+#include <sys/stat.h>
+
+void RewindPastByteOrderMark(std::FILE* file) {
+    std::rewind(file);
+    if (std::getc(file) == 0xEF && std::getc(file) == 0xBB && std::getc(file) == 0xBF) return;
+    std::rewind(file);
+}
+
+bool IdentifyFile(const char* name, InputFile& file) {
+    struct stat info;
+    if (stat(name, &info) != 0) return false;
+    file.device = static_cast<unsigned long long>(info.st_dev);
+    file.inode = static_cast<unsigned long long>(info.st_ino);
+    file.name = name;
+    return true;
+}

@@ -1,0 +1,27 @@
+#ifndef LEM_UTIL_TEXTFILE_H
+#define LEM_UTIL_TEXTFILE_H
+
+#include <cstdio>
+
+#include "util/RXString.h"
+
+// Puts a text file back at its start, past a UTF-8 byte order mark (EF BB BF)
+// when the file begins with one, so that files saved by editors that write
+// the mark read like any other. Elsewhere in a file those bytes are ordinary
+// characters. Line numbers are unchanged: the mark is not a line.
+void RewindPastByteOrderMark(std::FILE* file);
+
+// A file by its identity on disk and its name as it was written, so that two
+// names of one file ("data.isf", "./data.isf", a link) are known as one.
+struct InputFile {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    RXString name;
+
+    bool SameFileAs(const InputFile& other) const { return device == other.device && inode == other.inode; }
+};
+
+// The identity of the file that name refers to; false when no such file exists.
+bool IdentifyFile(const char* name, InputFile& file);
+
+#endif
