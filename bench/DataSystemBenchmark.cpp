@@ -32,7 +32,7 @@
 #include <unistd.h>
 
 #include "bench/BenchSupport.h"
-#include "driver/ParsedTable.h"
+#include "isf/ParsedTable.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"
 #include "roughset/TNRSDataSystem.h"

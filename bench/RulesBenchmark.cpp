@@ -31,7 +31,7 @@
 #include <unistd.h>
 
 #include "bench/BenchSupport.h"
-#include "driver/ParsedTable.h"
+#include "isf/ParsedTable.h"
 #include "driver/CurrentDataSet.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"

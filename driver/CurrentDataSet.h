@@ -5,9 +5,9 @@ class TExample;
 class AttributeInfo;
 
 // The data set of the running pass, as the covering and the rule file header
-// see it. The driver sets the first four values once the rows are copied and
-// the last two once the decision attribute is known; none of them is owned
-// here (the data system owns the arrays).
+// see it: the examples, the attribute count, the descriptors, the example
+// count, the concept count and the concept values. None of them is owned here
+// (the data system owns the arrays).
 struct CurrentDataSetValues {
     TExample* examples = nullptr;
     int attributeCount = 0;
@@ -17,6 +17,18 @@ struct CurrentDataSetValues {
     const double* conceptValues = nullptr;
 };
 
+// Read it anywhere; write it only through a CurrentDataSetScope.
 extern CurrentDataSetValues CurrentDataSet;
+
+// The only writer of CurrentDataSet: fills it once when made (a pass, once
+// its decision attribute is known; a benchmark; a test table) and empties it
+// when it ends, however the scope is left. Scopes do not nest.
+class CurrentDataSetScope {
+public:
+    explicit CurrentDataSetScope(const CurrentDataSetValues& values) { CurrentDataSet = values; }
+    ~CurrentDataSetScope() { CurrentDataSet = CurrentDataSetValues(); }
+    CurrentDataSetScope(const CurrentDataSetScope&) = delete;
+    CurrentDataSetScope& operator=(const CurrentDataSetScope&) = delete;
+};
 
 #endif

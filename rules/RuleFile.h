@@ -3,11 +3,25 @@
 
 #include <cstdio>
 
+#include "isf/AttributeInfo.h"
+#include "rules/CoverGoals.h"
+#include "rules/Goal.h"
 #include "util/FileName.h"
 
 // Writes the comment header of a rule file (the lines beginning with "!"),
-// from CurrentDataSet and the given names. False when a write failed.
-bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const char* decisionName,
+// from CurrentDataSet, the input file's name and the decision attribute
+// (null when the table has none: no name, and the concept values have no
+// text). False when a write failed.
+bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision,
                          int decisionIndex, float elapsedSeconds);
+
+// Writes the whole rule file of a pass over data: the header, the exact rule
+// sets in concept order, then, when the goals have an approximate part, the
+// line "! Approximate rules" and the approximate rule sets, and "**END".
+// Rules are numbered from 1 through the file; each rule set is freed once
+// written. rulesWritten receives the number of rules. False when a write
+// failed.
+bool WriteRuleFile(std::FILE* stream, const FileName& inputName, const TNRSDataSystem& data, const GoalList& goals,
+                   PassRules& rules, float elapsedSeconds, unsigned& rulesWritten);
 
 #endif

@@ -23,42 +23,44 @@ std::string MaskDate(const std::string& text) {
     return text.substr(0, start) + "!\tDATE" + text.substr(end);
 }
 
-std::string Header(const char* inputName, const char* decisionName, int decisionIndex, float seconds) {
+std::string Header(const char* inputName, const AttributeInfo* decision, int decisionIndex, float seconds) {
     MemoryStream out;
-    EXPECT_TRUE(PrintRuleFileHeader(out.Stream(), FileName(inputName), decisionName, decisionIndex, seconds));
+    EXPECT_TRUE(PrintRuleFileHeader(out.Stream(), FileName(inputName), decision, decisionIndex, seconds));
     return MaskDate(out.Text());
 }
 
 TEST(RuleFileTest, HeaderLines) {
     SmallTable table;
-    struct Case { const char* name; const char* decision; float seconds; const char* text; };
+    struct Case { const char* name; bool decision; float seconds; const char* text; };
     const Case cases[] = {
-        {"small.isf", "d", 0.0f,
+        {"small.isf", true, 0.0f,
          "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
          "!\tclasses = {yes, no}\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t0 s\n!\n"},
-        {"runs/fold1.isf", nullptr, 2.0f,
+        {"runs/fold1.isf", false, 2.0f,
          "!\tLEM Single Local Covering\n!\truns/fold1.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = \n"
-         "!\tclasses = {yes, no}\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t2 s\n!\n"},
+         "!\tclasses = {, }\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t2 s\n!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.text, Header(c.name, c.decision, SmallTable::decisionIndex, c.seconds));
+        const int index = c.decision ? SmallTable::decisionIndex : -1;
+        EXPECT_EQ(c.text, Header(c.name, c.decision ? &table.infos[index] : nullptr, index, c.seconds));
     }
 }
 
 TEST(RuleFileTest, ClassesLineWithoutConceptsOrDecisionAttribute) {
     TestTable numeric({{"a", Integer, false, {}}, {"n", Integer, true, {}}}, {{1, 3}, {2, 10}}, {3, 10});
-    EXPECT_NE(std::string::npos, Header("n.isf", "n", 1, 0).find("!\tclasses = {3, 10}\n"));
-    EXPECT_NE(std::string::npos, Header("n.isf", "", -1, 0).find("!\tclasses = {, }\n"));
+    EXPECT_NE(std::string::npos, Header("n.isf", &numeric.infos[1], 1, 0).find("!\tclasses = {3, 10}\n"));
+    EXPECT_NE(std::string::npos, Header("n.isf", nullptr, -1, 0).find("!\tclasses = {, }\n"));
     TestTable none({{"a", Integer, false, {}}, {"d", Enlisted, true, {}}}, {{1, 0}});
-    EXPECT_NE(std::string::npos, Header("n.isf", "d", 1, 0).find("!\tclasses = {}\n"));
+    EXPECT_NE(std::string::npos, Header("n.isf", &none.infos[1], 1, 0).find("!\tclasses = {}\n"));
 }
 
 TEST(RuleFileTest, FailedWriteIsReported) {
     SmallTable table;
     std::FILE* readOnly = std::fopen("/dev/null", "r");
     ASSERT_NE(nullptr, readOnly);
-    EXPECT_FALSE(PrintRuleFileHeader(readOnly, FileName("small.isf"), "d", SmallTable::decisionIndex, 0));
+    EXPECT_FALSE(PrintRuleFileHeader(readOnly, FileName("small.isf"), &table.infos[SmallTable::decisionIndex],
+                                     SmallTable::decisionIndex, 0));
     std::fclose(readOnly);
 }
 
@@ -75,7 +77,8 @@ TEST(RuleFileTest, SmallTableRuleFile) {
 
     MemoryStream out;
     std::FILE* file = out.Stream();
-    ASSERT_TRUE(PrintRuleFileHeader(file, FileName("small.isf"), "d", SmallTable::decisionIndex, 0));
+    ASSERT_TRUE(PrintRuleFileHeader(file, FileName("small.isf"), &table.infos[SmallTable::decisionIndex],
+                                    SmallTable::decisionIndex, 0));
     unsigned counter = 1;
     const int d = SmallTable::decisionIndex;
     ObjectSet yesOnly(2), noOnly(2), both(2, true);

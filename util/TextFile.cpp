@@ -16,3 +16,11 @@ bool IdentifyFile(const char* name, InputFile& file) {
     file.name = name;
     return true;
 }
+
+const InputFile* FindSameFile(const char* name, const std::vector<InputFile>& inputs) {
+    InputFile file;
+    if (!IdentifyFile(name, file)) return nullptr;
+    for (const InputFile& input : inputs)
+        if (input.SameFileAs(file)) return &input;
+    return nullptr;
+}

@@ -2,6 +2,7 @@
 #define LEM_UTIL_TEXTFILE_H
 
 #include <cstdio>
+#include <vector>
 
 #include "util/RXString.h"
 
@@ -23,5 +24,9 @@ struct InputFile {
 
 // The identity of the file that name refers to; false when no such file exists.
 bool IdentifyFile(const char* name, InputFile& file);
+
+// The first of inputs that is the file name refers to; null when there is no
+// such file yet or it is none of them.
+const InputFile* FindSameFile(const char* name, const std::vector<InputFile>& inputs);
 
 #endif

@@ -1,5 +1,5 @@
-#ifndef LEM_DRIVER_PARSEDTABLE_H
-#define LEM_DRIVER_PARSEDTABLE_H
+#ifndef LEM_ISF_PARSEDTABLE_H
+#define LEM_ISF_PARSEDTABLE_H
 
 #include "isf/RGenericParser.h"
 

@@ -1,4 +1,4 @@
-#include "driver/ParsedTable.h"
+#include "isf/ParsedTable.h"
 
 void CopyParsedTable(RGenericParser<TExample>& parser) {
     AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);

@@ -1,0 +1,39 @@
+#include "driver/PassStages.h"
+
+#include "driver/LogMessage.h"
+#include "isf/ParsedTable.h"
+
+bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log) {
+    if (!parser.ReadInformationSystem()) return false;
+    CopyParsedTable(parser);
+    if (parser.warnMissing && parser.hasMissing) LogMessage(log, "Warning: File contains missing value(s).\n");
+    if (parser.warnContinuous && parser.hasContinuous)
+        LogMessage(log, "Warning: File contains continuous attribute(s).\n");
+    if (parser.decisionCount == 0) LogMessage(log, "Warning: There is no decision attribute.\n");
+    parser.FreeLists();
+    return true;
+}
+
+std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
+                        std::FILE* log) {
+    const InputFile* input = FindSameFile(name.c_str(), parser.InputFiles());
+    if (!input) input = FindSameFile(name.c_str(), settings.configFiles);
+    if (input) {
+        LogMessage(log, "Error: Rule file %s would overwrite input file %s.\n", name.c_str(), input->name.c_str());
+        return nullptr;
+    }
+    std::FILE* ruleFile = std::fopen(name.c_str(), "w");
+    if (!ruleFile) LogMessage(log, "Error: Cannot create rule file %s.\n", name.c_str());
+    return ruleFile;
+}
+
+float WholeSecondsSince(std::chrono::steady_clock::time_point start) {
+    const long long milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<float>(milliseconds / 1000);
+}
+
+void Progress(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}

@@ -1,0 +1,30 @@
+#ifndef LEM_DRIVER_PASSSTAGES_H
+#define LEM_DRIVER_PASSSTAGES_H
+
+#include <chrono>
+#include <cstdio>
+
+#include "driver/RunSettings.h"
+#include "isf/RGenericParser.h"
+
+// The driver's own steps of a pass, around the stages of the libraries.
+
+// Reads the pass's table with parser, fills the descriptor and example arrays
+// from it, logs the warnings about what was read and frees the parser's
+// lists. False after the parser's message.
+bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log);
+
+// Opens the rule file name of a pass for writing, unless it would replace
+// one of the pass's inputs (the table, a file it included, the configuration
+// file); null after logging why not.
+std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
+                        std::FILE* log);
+
+// Whole seconds since start, the fraction dropped before the conversion to
+// float, as the rule file header and the console report them.
+float WholeSecondsSince(std::chrono::steady_clock::time_point start);
+
+// Writes line and a line end to standard output at once.
+void Progress(const char* line);
+
+#endif

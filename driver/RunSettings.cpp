@@ -1,0 +1,81 @@
+#include "driver/RunSettings.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+#include "driver/LogMessage.h"
+#include "driver/NameTemplate.h"
+
+namespace {
+
+// atoi's reading (blanks, sign, digits up to the first other character; none
+// gives 0), except that a number outside the 32-bit range gives 0 instead of
+// undefined behaviour, so that it is rejected like any other bad count.
+int ParsePasses(const char* text) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return 0;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return 0;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name) {
+    RXString text = config.GetValue(key);
+    if (!IsValidNameTemplate(text.c_str())) {
+        LogMessage(log, "Error: Invalid template of %s parameter (%s).\n", key, text.c_str());
+        return false;
+    }
+    name = FileName(text);
+    name.SetDefaultExtension("isf");
+    return true;
+}
+
+FileName LogFileName(const char* programPath, const FileName& configName) {
+    FileName logName(programPath);
+    logName.SetExtension("log");
+    logName.SetDirectory(configName.Directory());
+    return logName;
+}
+
+bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings) {
+    InputFile configFile;
+    if (IdentifyFile(configName.c_str(), configFile)) settings.configFiles.push_back(configFile);
+    if (!config.FindSection("*RIR")) {
+        LogMessage(log, "Error: *RIR section not found\n");
+        return false;
+    }
+    if (!ReadTemplate(config, log, "in", settings.inputTemplate)) return false;
+    if (!ReadTemplate(config, log, "out", settings.outputTemplate)) return false;
+    settings.passes = ParsePasses(config.GetValue("passes").c_str());
+    if (settings.passes <= 0) {
+        LogMessage(log, "Invalid value of %s parameter (%i).\n", "passes", settings.passes);
+        return false;
+    }
+    settings.decision = config.GetValue("decision");
+    if (config.FindSection("*VPM")) {
+        settings.variablePrecision = true;
+        settings.alpha = static_cast<float>(std::atof(config.GetValue("alpha").c_str()));
+        settings.beta = static_cast<float>(std::atof(config.GetValue("beta").c_str()));
+        LogMessage(log, "Using VPM with ALFA=%g, BETA=%g\n", static_cast<double>(settings.alpha),
+                   static_cast<double>(settings.beta));
+    }
+    return true;
+}
+
+bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXString& name) {
+    if (FormatPassName(nameTemplate.c_str(), pass, name)) return true;
+    LogMessage(log, "Error: File name made from template %s for pass %u is longer than %u characters.\n",
+               nameTemplate.c_str(), pass, MaxFileNameLength);
+    return false;
+}
+

@@ -1,0 +1,43 @@
+#ifndef LEM_DRIVER_RUNSETTINGS_H
+#define LEM_DRIVER_RUNSETTINGS_H
+
+#include <cstdio>
+#include <vector>
+
+#include "config/ConfigFile.h"
+#include "util/FileName.h"
+#include "util/RXString.h"
+#include "util/TextFile.h"
+
+// The run parameters, settled once before the first pass from the
+// configuration file: the input and output name templates (default extension
+// "isf"), the number of passes, the decision attribute's name and the
+// variable precision thresholds.
+struct RunSettings {
+    FileName inputTemplate;
+    FileName outputTemplate;
+    int passes = 0;
+    RXString decision;
+    bool variablePrecision = false;
+    float alpha = 0.0f;
+    float beta = 0.0f;
+    std::vector<InputFile> configFiles;  // the configuration file, when it could be identified
+};
+
+// The log file's name: the program's path as invoked, with the extension
+// "log", in the configuration file's directory.
+FileName LogFileName(const char* programPath, const FileName& configName);
+
+// Reads the *RIR keys and the optional *VPM section of config, the open file
+// configName, logging "Using VPM ..." when present. False after logging the
+// first fault: no *RIR section, an unsafe template, passes not above 0.
+bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings);
+
+// A template from key (such as in or out) with the default extension; false
+// after logging when it is not a safe pass-number format.
+bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name);
+
+// The name a template gives for a pass; false after logging when it is too long.
+bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXString& name);
+
+#endif

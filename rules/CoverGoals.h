@@ -1,0 +1,28 @@
+#ifndef LEM_RULES_COVERGOALS_H
+#define LEM_RULES_COVERGOALS_H
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "rules/Goal.h"
+#include "rules/RuleSet.h"
+
+// The rule sets of a pass, one entry per goal of its GoalList in the same
+// order; null for a goal with nothing to cover.
+struct PassRules {
+    std::vector<std::unique_ptr<RuleSet>> exact;
+    std::vector<std::unique_ptr<RuleSet>> approximate;
+};
+
+// Covers one goal from CurrentDataSet with LocalCovering, as a pass does:
+// an empty goal gets no rule set and no line; otherwise "Concept %d" goes to
+// standard output, or "Boundary %u" is logged, before its rules are shown,
+// and a covering that ran out of conditions is reported as a warning.
+std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log);
+
+// Covers every goal in order; "Generating approximate rules..." comes before
+// the boundary classes when the list has an approximate part.
+PassRules CoverGoals(const GoalList& goals, std::FILE* log);
+
+#endif
