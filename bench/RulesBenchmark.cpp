@@ -7,8 +7,8 @@
 //   Coverings/NAME  LocalCovering for every non-empty lower approximation and
 //                   boundary class, up to the destruction of the rule sets;
 //                   the console lines go to /dev/null.
-//   RuleFile/NAME   the rule sets of one covering run printed as the driver
-//                   prints them, into /dev/null.
+//   RuleFile/NAME   the rule sets of one covering run written as a rule
+//                   file, into /dev/null (the coverings are not timed).
 //
 // The line written for each table before the benchmarks run gives the counts
 // (goals, rules) and the growth of the resident set during the first run of
@@ -31,25 +31,17 @@
 #include <unistd.h>
 
 #include "bench/BenchSupport.h"
-#include "isf/ParsedTable.h"
 #include "driver/CurrentDataSet.h"
+#include "driver/PassStages.h"
 #include "isf/RGenericParser.h"
 #include "roughset/ObjectSet.h"
 #include "roughset/TNRSDataSystem.h"
-#include "rules/LocalCovering.h"
+#include "rules/CoverGoals.h"
+#include "rules/Goal.h"
+#include "rules/RuleFile.h"
 #include "rules/RuleSet.h"
 
 namespace {
-
-// A covering goal as the driver passes it: a concept's lower approximation or
-// a boundary class, with what its rules are printed against.
-struct Goal {
-    bool exact;
-    int number;  // concept index, or boundary class number
-    ObjectSet objects;
-    ObjectSet x;         // the examples the statistics are measured against
-    ObjectSet concepts;  // the decision part
-};
 
 struct LoadedTable {
     std::string path;
@@ -57,71 +49,53 @@ struct LoadedTable {
     std::string decision;
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::unique_ptr<TNRSDataSystem> data;
-    int decisionIndex = -1;
-    std::vector<Goal> goals;
+    ObjectSet attributes;
+    GoalList goals;
+    std::size_t goalCount = 0;  // the goals with something to cover
 };
 
 // Reads the table and builds its data system and goals as a pass does.
 bool Load(LoadedTable& table) {
     table.parser = std::make_unique<RGenericParser<TExample>>(table.path.c_str(), nullptr);
-    if (!table.parser->ReadInformationSystem()) return false;
-    CopyParsedTable(*table.parser);
-    table.parser->FreeLists();
+    if (!ReadPassTable(*table.parser, nullptr)) return false;
     table.data = std::make_unique<TNRSDataSystem>(*table.parser);
     TNRSDataSystem& data = *table.data;
     data.SetDecisionAttribute(table.decision.c_str());
-    table.decisionIndex = data.GetDecisionAttribute();
-    ObjectSet attributes(static_cast<unsigned>(data.GetAttributeCount()));
-    attributes.Fill();
-    data.SetAttributeSubset(attributes);
-    const int conceptCount = data.GetConceptCount();
-    for (int i = 0; i < conceptCount; ++i) {
-        ObjectSet lower = data.GetLowerApproximation(i);
-        if (lower.IsEmpty()) continue;
-        ObjectSet concept(static_cast<unsigned>(conceptCount));
-        concept.Add(static_cast<unsigned>(i));
-        table.goals.push_back({true, i, std::move(lower), data.GetConceptObjects(i), std::move(concept)});
-    }
-    const int boundaryCount = data.ComputeBoundaries();
-    for (int k = 1; k < boundaryCount; ++k) {
-        ObjectSet objects = data.GetBoundaryObjects(k);
-        if (objects.IsEmpty()) continue;
-        ObjectSet x = objects;
-        table.goals.push_back({false, k, std::move(objects), std::move(x), data.GetBoundaryConcepts(k)});
-    }
+    table.attributes = ObjectSet(static_cast<unsigned>(data.GetAttributeCount()), true);
+    data.SetAttributeSubset(table.attributes);
+    table.goals = ListGoals(data, false);
+    for (const std::vector<Goal>* goals : {&table.goals.exact, &table.goals.approximate})
+        for (const Goal& goal : *goals) table.goalCount += !goal.Objects().IsEmpty();
     return true;
-}
-
-void Install(const LoadedTable& table) {
-    CurrentDataSet.examples = table.data->GetExamples();
-    CurrentDataSet.attributeCount = table.data->GetAttributeCount();
-    CurrentDataSet.descriptors = table.data->GetDescriptors();
-    CurrentDataSet.exampleCount = table.data->GetExampleCount();
-    CurrentDataSet.conceptCount = table.data->GetConceptCount();
-    CurrentDataSet.conceptValues = table.data->GetConceptValues();
 }
 
 // The rule sets of one run of every covering, in goal order.
 struct Induced {
-    std::vector<std::unique_ptr<RuleSet>> sets;
+    PassRules sets;
     double exactSeconds = 0, approximateSeconds = 0;
     std::size_t rules = 0;  // kept by pruning, as written
 };
 
 Induced Cover(const LoadedTable& table) {
     Induced induced;
-    for (const Goal& goal : table.goals) {
-        const Clock::time_point start = Clock::now();
-        induced.sets.emplace_back(LocalCovering(goal.objects, goal.number));
-        (goal.exact ? induced.exactSeconds : induced.approximateSeconds) += Seconds(start, Clock::now());
-        for (const RSRule* rule : induced.sets.back()->rules) induced.rules += rule->active;
-    }
+    const auto coverAll = [&](const std::vector<Goal>& goals, std::vector<std::unique_ptr<RuleSet>>& sets,
+                              double& seconds) {
+        for (const Goal& goal : goals) {
+            const Clock::time_point start = Clock::now();
+            sets.push_back(CoverGoal(goal, nullptr));
+            seconds += Seconds(start, Clock::now());
+            if (sets.back())
+                for (const RSRule* rule : sets.back()->rules) induced.rules += rule->active;
+        }
+    };
+    coverAll(table.goals.exact, induced.sets.exact, induced.exactSeconds);
+    coverAll(table.goals.approximate, induced.sets.approximate, induced.approximateSeconds);
     return induced;
 }
 
 void CoveringsBenchmark(benchmark::State& state, const LoadedTable* table) {
     QuietStandardOutput quiet;
-    Install(*table);
+    CurrentDataSetScope current(DataSetValues(*table->data));
     double exact = 0, approximate = 0;
     std::size_t rules = 0;
     for (auto _ : state) {
@@ -131,36 +105,32 @@ void CoveringsBenchmark(benchmark::State& state, const LoadedTable* table) {
         rules = induced.rules;
     }
     using benchmark::Counter;
-    state.counters["goals"] = static_cast<double>(table->goals.size());
+    state.counters["goals"] = static_cast<double>(table->goalCount);
     state.counters["rules"] = static_cast<double>(rules);
     state.counters["exact_s"] = Counter(exact, Counter::kAvgIterations);
     state.counters["approx_s"] = Counter(approximate, Counter::kAvgIterations);
 }
 
 void RuleFileBenchmark(benchmark::State& state, const LoadedTable* table) {
-    Induced induced;
-    {
-        QuietStandardOutput quiet;
-        Install(*table);
-        induced = Cover(*table);
-    }
+    CurrentDataSetScope current(DataSetValues(*table->data));
     std::FILE* null = std::fopen("/dev/null", "w");
     if (!null) {
         state.SkipWithError("/dev/null cannot be opened");
         return;
     }
-    const TNRSDataSystem& data = *table->data;
-    unsigned counter = 1;
+    unsigned rules = 0;
     for (auto _ : state) {
-        counter = 1;
-        for (std::size_t g = 0; g < table->goals.size(); ++g) {
-            const Goal& goal = table->goals[g];
-            induced.sets[g]->PrintRules(null, counter, data.GetDescriptors(), table->decisionIndex, goal.x,
-                                        data.GetConceptValues(), goal.concepts, data.GetExamples());
+        state.PauseTiming();
+        Induced induced;
+        {
+            QuietStandardOutput quiet;
+            induced = Cover(*table);
         }
+        state.ResumeTiming();
+        WriteRuleFile(null, FileName(table->path.c_str()), *table->data, table->goals, induced.sets, 0.0f, rules);
     }
     std::fclose(null);
-    state.counters["rules"] = counter - 1;
+    state.counters["rules"] = rules;
 }
 
 }  // namespace
@@ -188,7 +158,7 @@ int main(int argc, char** argv) {
         Induced induced;
         {
             QuietStandardOutput quiet;
-            Install(*table);
+            CurrentDataSetScope current(DataSetValues(*table->data));
             induced = Cover(*table);
         }
         const double residentGrowth = ResidentMegabytes() - residentBefore;
@@ -196,7 +166,7 @@ int main(int argc, char** argv) {
                      "%s: %d examples, decision %s: %zu goals, %zu rules; coverings %.3f s (exact %.3f s, "
                      "approximate %.3f s), resident set grew by %.1f MB\n",
                      table->name.c_str(), table->data->GetExampleCount(), table->decision.c_str(),
-                     table->goals.size(), induced.rules, induced.exactSeconds + induced.approximateSeconds,
+                     table->goalCount, induced.rules, induced.exactSeconds + induced.approximateSeconds,
                      induced.exactSeconds, induced.approximateSeconds, residentGrowth);
 
         benchmark::RegisterBenchmark(("Coverings/" + table->name).c_str(), CoveringsBenchmark, table.get())
@@ -209,6 +179,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    CurrentDataSet = CurrentDataSetValues();
     return 0;
 }

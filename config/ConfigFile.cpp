@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "util/EndRun.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -38,7 +39,7 @@ void ConfigFile::Open(const char* name) {
     if (!file) {
         std::printf("File not found %s\n", name);
         std::fflush(stdout);
-        std::exit(1);
+        EndRun(1);
     }
 }
 

@@ -76,7 +76,7 @@ int LemMain(int argc, char** argv) {
     FileName configName(argv[1]);
     configName.SetDefaultExtension("cfg");
     const FileName logName = LogFileName(argv[0], configName);
-    std::FILE* log = std::fopen(logName.c_str(), "w");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(std::fopen(logName.c_str(), "w"), std::fclose);
     if (!log) {
         std::printf("Error: Cannot open RIR log file %s.\n", logName.c_str());
         return 1;
@@ -84,10 +84,9 @@ int LemMain(int argc, char** argv) {
     ConfigFile config;
     config.Open(configName.c_str());
     RunSettings settings;
-    bool ok = ReadSettings(config, configName, log, settings);
+    bool ok = ReadSettings(config, configName, log.get(), settings);
     for (unsigned pass = 1; ok && pass <= static_cast<unsigned>(settings.passes); ++pass)
-        ok = RunPass(settings, pass, log);
+        ok = RunPass(settings, pass, log.get());
     config.Close();
-    std::fclose(log);
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzDirectory.h"
 #include "isf/AttributeInfo.h"
+#include "isf/ParsedTable.h"
 #include "isf/RGenericParser.h"
 #include "isf/TExample.h"
 
@@ -27,25 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         RGenericParser<TExample> parser("data.isf", nullptr);
         if (parser.ReadInformationSystem()) {
-            AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
+            CopyParsedTable(parser);
             for (int k = 0; k < parser.attributeCount; ++k) {
-                const AttributeEntry& entry = parser.attributes[static_cast<std::size_t>(k)];
-                infos[k].SetName(entry.name.c_str());
-                infos[k].SetKind(static_cast<unsigned char>(entry.kind));
-                infos[k].SetIndex(entry.index);
-                infos[k].SetDecision(entry.isDecision);
-                if (entry.kind == Enlisted || entry.kind == Ordered) infos[k].SetValues(entry.values);
-                infos[k].SetSeenValues(entry.seenValues);
-                infos[k].DomainText();
-            }
-            TExample* examples = parser.CreateExamples(parser.exampleCount);
-            for (int j = 0; j < parser.exampleCount; ++j) {
-                const double* row = parser.Row(j);
-                examples[j].Init(parser.attributeCount);
-                for (int k = 0; k < parser.attributeCount; ++k) {
-                    examples[j].SetValue(k, row[k]);
-                    infos[k].ValueText(row[k]);
-                }
+                parser.infos[k].DomainText();
+                for (int j = 0; j < parser.exampleCount; ++j) parser.infos[k].ValueText(parser.Row(j)[k]);
             }
             parser.FreeLists();
         }

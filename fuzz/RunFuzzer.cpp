@@ -12,8 +12,9 @@
 //   ...                 (data2.isf, data3.isf)
 //
 // They are written into a private directory, which is the current one while
-// LemMain runs as "lem run.cfg". Runs that end the process with exit()
-// return through ProcessExitTrap. Inputs that name paths (any '/') or ask for
+// LemMain runs as "lem run.cfg". A run that ends from inside a library
+// (EndRun: unknown decision attribute, missing configuration file) throws
+// back to the target here, unwinding the run so that it frees what it holds. Inputs that name paths (any '/') or ask for
 // more than three passes are passed over: the first could read devices or
 // write outside the directory, the second only repeats work.
 #include <cstddef>
@@ -23,15 +24,23 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
-#include "driver/CurrentDataSet.h"
 #include "driver/LemMain.h"
 #include "fuzz/FuzzDirectory.h"
-#include "fuzz/ProcessExitTrap.h"
+#include "util/EndRun.h"
 
 namespace {
 
 const char* const Separator = "\n----\n";
 const int MaxPasses = 3;
+
+// What EndRun throws here instead of ending the process.
+struct RunEnded {
+    int status;
+};
+
+[[noreturn]] void ThrowRunEnded(int status) {
+    throw RunEnded{status};
+}
 
 // The number of passes as the driver will read it, or more than MaxPasses
 // when it is too large to say.
@@ -71,10 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char* argv[] = {program, config, nullptr};
     int status = 0;
     dir.Enter();
-    ProcessExitTrap::Run(LemMain, 2, argv, status);
+    const RunEnding previous = SetRunEnding(ThrowRunEnded);
+    try {
+        status = LemMain(2, argv);
+    } catch (const RunEnded& ended) {
+        status = ended.status;
+    }
+    SetRunEnding(previous);
     dir.Leave();
-    // A run that ended with exit() left the values of its pass behind.
-    CurrentDataSet = CurrentDataSetValues();
     if (status != 0 && status != 1) __builtin_trap();
     return 0;
 }

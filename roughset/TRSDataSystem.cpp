@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "util/EndRun.h"
+
 namespace {
 
 // Truncation toward zero to a 32-bit integer. Values outside the 32-bit range
@@ -61,7 +63,7 @@ bool TRSDataSystem::SetDecisionAttribute(const char* name) {
     if (index < 0) {
         std::printf("Cannot find %s attribute\n", name);
         std::fflush(stdout);
-        std::exit(1);
+        EndRun(1);
     }
     decisionAttribute = index;
     decisionAttributeName = name;

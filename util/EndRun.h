@@ -1,0 +1,18 @@
+#ifndef LEM_UTIL_ENDRUN_H
+#define LEM_UTIL_ENDRUN_H
+
+// How a run ends from inside a library once the reason has been written: a
+// missing configuration file, an unknown decision attribute, exhausted
+// memory. Every such end goes through EndRun. By default the process exits
+// with the status (std::exit, which flushes and closes the streams). A host
+// that runs the program inside its own process, such as a fuzz target,
+// installs its own ending; that ending must not return (it may throw, so that
+// the run unwinds to the host and frees what it holds).
+[[noreturn]] void EndRun(int status);
+
+using RunEnding = void (*)(int status);
+
+// Installs ending (null restores the default) and returns the one it replaces.
+RunEnding SetRunEnding(RunEnding ending);
+
+#endif
