@@ -6,15 +6,15 @@
 #include <random>
 #include <vector>
 
-#include "roughset/DataSystemTable.h"
+#include "tests/support/TestTable.h"
 
 namespace {
 
 const double M = MissingValue;
 
-const TableAttribute ListA{"a", Integer};
-const TableAttribute DecisionD{"d", Enlisted, true, {"p", "q", "r"}};
-const TableAttribute NumberB{"b", NumberCoded};
+const TableColumn ListA{"a", Integer};
+const TableColumn DecisionD{"d", Enlisted, true, {"p", "q", "r"}};
+const TableColumn NumberB{"b", NumberCoded};
 
 std::vector<int> Classes(const TNRSDataSystem& data) {
     std::vector<int> classes;
@@ -44,9 +44,9 @@ TEST(TNRSDataSystemTest, GroupsAtomsMeetingTheSameConcepts) {
         SCOPED_TRACE(c.k);
         ObjectSet objects = data.GetBoundaryObjects(c.k);
         ObjectSet concepts = data.GetBoundaryConcepts(c.k);
-        EXPECT_EQ(c.objects, Members(objects));
+        EXPECT_EQ(c.objects, SetMembers(objects));
         EXPECT_EQ(7u, objects.Size());
-        EXPECT_EQ(c.concepts, Members(concepts));
+        EXPECT_EQ(c.concepts, SetMembers(concepts));
         EXPECT_EQ(3u, concepts.Size());
     }
 }
@@ -72,8 +72,8 @@ TEST(TNRSDataSystemTest, BoundariesFollowTheCurrentAtoms) {
     EXPECT_TRUE(data.GetBoundaryObjects(1).IsEmpty());
     EXPECT_EQ(-1, data.GetClassOfAtom(1));
     ASSERT_EQ(2, data.ComputeBoundaries());
-    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(data.GetBoundaryObjects(1)));
-    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(data.GetBoundaryConcepts(1)));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), SetMembers(data.GetBoundaryObjects(1)));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), SetMembers(data.GetBoundaryConcepts(1)));
 }
 
 // Missing decisions count for no concept. An atom of them alone meets no
@@ -93,12 +93,12 @@ TEST(TNRSDataSystemTest, ExamplesOutsideEveryConceptFormBoundaries) {
     TNRSDataSystem& data = *table.data;
     ASSERT_EQ(3, data.ComputeBoundaries());
     EXPECT_EQ(std::vector<int>({0, 1, 2, 2, 1, 0}), Classes(data));
-    EXPECT_EQ(std::vector<unsigned>({1, 6, 7}), Members(data.GetBoundaryObjects(1)));
-    EXPECT_EQ(std::vector<unsigned>({}), Members(data.GetBoundaryConcepts(1)));
-    EXPECT_EQ(std::vector<unsigned>({2, 3, 4, 5}), Members(data.GetBoundaryObjects(2)));
-    EXPECT_EQ(std::vector<unsigned>({0}), Members(data.GetBoundaryConcepts(2)));
+    EXPECT_EQ(std::vector<unsigned>({1, 6, 7}), SetMembers(data.GetBoundaryObjects(1)));
+    EXPECT_EQ(std::vector<unsigned>({}), SetMembers(data.GetBoundaryConcepts(1)));
+    EXPECT_EQ(std::vector<unsigned>({2, 3, 4, 5}), SetMembers(data.GetBoundaryObjects(2)));
+    EXPECT_EQ(std::vector<unsigned>({0}), SetMembers(data.GetBoundaryConcepts(2)));
     // Atom 4 still lies wholly in p.
-    EXPECT_EQ(std::vector<unsigned>({0, 4, 5}), Members(data.GetLowerApproximation(0)));
+    EXPECT_EQ(std::vector<unsigned>({0, 4, 5}), SetMembers(data.GetLowerApproximation(0)));
 }
 
 TEST(TNRSDataSystemTest, ConceptCountingEveryExampleMakesAllDefinite) {
@@ -112,7 +112,7 @@ TEST(TNRSDataSystemTest, NoConceptsPutsEveryAtomInOneClass) {
     Table table = MakeTable({ListA, {"d", Enlisted, true, {}}}, {{1, M}, {2, M}});
     table.Form("d");
     EXPECT_EQ(2, table.data->ComputeBoundaries());
-    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(table.data->GetBoundaryObjects(1)));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), SetMembers(table.data->GetBoundaryObjects(1)));
     EXPECT_EQ(0u, table.data->GetBoundaryConcepts(1).Size());
 }
 
@@ -188,11 +188,11 @@ TEST(TNRSDataSystemTest, MatchesPairwiseReadingOnRandomTables) {
                 row.push_back(numericDecisions[random() % (round % 4 == 1 ? 5 : 6)]);
             rows.push_back(row);
         }
-        std::vector<TableAttribute> columns;
+        std::vector<TableColumn> columns;
         const char* names[] = {"a", "b", "c"};
         for (int k = 0; k < attributes; ++k) columns.push_back({names[k], Integer});
-        columns.push_back(listDecision ? TableAttribute{"d", Enlisted, true, {"p", "q", "r", "s"}}
-                                       : TableAttribute{"d", Continuous, true});
+        columns.push_back(listDecision ? TableColumn{"d", Enlisted, true, {"p", "q", "r", "s"}}
+                                       : TableColumn{"d", Continuous, true});
         Table table = MakeTable(columns, rows);
         table.Form("d");
         TNRSDataSystem& data = *table.data;
@@ -211,7 +211,7 @@ TEST(TNRSDataSystemTest, MatchesPairwiseReadingOnRandomTables) {
                     if (static_cast<double>(expected.counts[i][a]) / static_cast<double>(expected.totals[a]) >= beta)
                         lower.push_back(static_cast<unsigned>(e));
                 }
-                ASSERT_EQ(lower, Members(data.GetLowerApproximation(i))) << "beta " << beta << " concept " << i;
+                ASSERT_EQ(lower, SetMembers(data.GetLowerApproximation(i))) << "beta " << beta << " concept " << i;
             }
         }
         ASSERT_EQ(expected.boundaryCount, data.ComputeBoundaries());
@@ -226,8 +226,8 @@ TEST(TNRSDataSystemTest, MatchesPairwiseReadingOnRandomTables) {
                 }
             for (int i = 0; i < data.GetConceptCount(); ++i)
                 if (expected.counts[i][lowest] > 0) meets.push_back(static_cast<unsigned>(i));
-            ASSERT_EQ(objects, Members(data.GetBoundaryObjects(k))) << k;
-            ASSERT_EQ(meets, Members(data.GetBoundaryConcepts(k))) << k;
+            ASSERT_EQ(objects, SetMembers(data.GetBoundaryObjects(k))) << k;
+            ASSERT_EQ(meets, SetMembers(data.GetBoundaryConcepts(k))) << k;
         }
     }
 }

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "roughset/DataSystemTable.h"
+#include "tests/support/TestTable.h"
 
 namespace {
 
 const double M = MissingValue;
 
-const TableAttribute ListA{"a", Enlisted, false, {"x", "y", "z"}};
-const TableAttribute NumberB{"b", Continuous};
-const TableAttribute DecisionD{"d", Enlisted, true, {"p", "q", "r"}};
+const TableColumn ListA{"a", Enlisted, false, {"x", "y", "z"}};
+const TableColumn NumberB{"b", Continuous};
+const TableColumn DecisionD{"d", Enlisted, true, {"p", "q", "r"}};
 
 TEST(TRSDataSystemTest, FormsAtomsInOrderOfFirstExample) {
     struct Case {
         const char* what;
-        std::vector<TableAttribute> attributes;
+        std::vector<TableColumn> attributes;
         std::vector<std::vector<double>> rows;
         const char* decision;
         std::vector<unsigned> excluded;
@@ -116,7 +116,7 @@ TEST(TRSDataSystemTest, NumbersManyAtomsByFirstExample) {
 TEST(TRSDataSystemTest, BuildsConceptValues) {
     struct Case {
         const char* what;
-        TableAttribute decision;
+        TableColumn decision;
         std::vector<double> values;
         std::vector<double> concepts;
     };
@@ -144,10 +144,10 @@ TEST(TRSDataSystemTest, ConceptObjectsMatchValueExactly) {
     Table table = MakeTable({ListA, {"d", Continuous, true}}, {{0, 2}, {1, 2.5}, {2, 2}, {0, M}, {1, -0.0}});
     table.Form("d");
     ASSERT_EQ(4, table.data->GetConceptCount());   // -0.0, 2, 2.5, missing
-    EXPECT_EQ(std::vector<unsigned>({4}), Members(table.data->GetConceptObjects(0)));
-    EXPECT_EQ(std::vector<unsigned>({0, 2}), Members(table.data->GetConceptObjects(1)));
-    EXPECT_EQ(std::vector<unsigned>({1}), Members(table.data->GetConceptObjects(2)));
-    EXPECT_EQ(std::vector<unsigned>({3}), Members(table.data->GetConceptObjects(3)));
+    EXPECT_EQ(std::vector<unsigned>({4}), SetMembers(table.data->GetConceptObjects(0)));
+    EXPECT_EQ(std::vector<unsigned>({0, 2}), SetMembers(table.data->GetConceptObjects(1)));
+    EXPECT_EQ(std::vector<unsigned>({1}), SetMembers(table.data->GetConceptObjects(2)));
+    EXPECT_EQ(std::vector<unsigned>({3}), SetMembers(table.data->GetConceptObjects(3)));
     EXPECT_EQ(5u, table.data->GetConceptObjects(3).Size());
 }
 
@@ -214,9 +214,9 @@ TEST(TRSDataSystemTest, LowerApproximationAdmitsAtomsReachingBeta) {
         Table table = MakeTable({ListA, DecisionD}, ShareRows());
         table.data->SetVariablePrecision(0.0f, c.beta, true);
         table.Form("d");
-        EXPECT_EQ(c.p, Members(table.data->GetLowerApproximation(0)));
-        EXPECT_EQ(c.q, Members(table.data->GetLowerApproximation(1)));
-        EXPECT_EQ(c.r, Members(table.data->GetLowerApproximation(2)));
+        EXPECT_EQ(c.p, SetMembers(table.data->GetLowerApproximation(0)));
+        EXPECT_EQ(c.q, SetMembers(table.data->GetLowerApproximation(1)));
+        EXPECT_EQ(c.r, SetMembers(table.data->GetLowerApproximation(2)));
         EXPECT_EQ(14u, table.data->GetLowerApproximation(2).Size());
     }
 }
@@ -238,9 +238,9 @@ TEST(TRSDataSystemTest, UpperApproximationExceedsAlpha) {
         Table table = MakeTable({ListA, DecisionD}, ShareRows());
         table.Form("d");
         table.data->SetVariablePrecision(c.alpha, 1.0f, true);
-        EXPECT_EQ(c.p, Members(table.data->GetUpperApproximation(0)));
-        EXPECT_EQ(c.q, Members(table.data->GetUpperApproximation(1)));
-        EXPECT_EQ(c.r, Members(table.data->GetUpperApproximation(2)));
+        EXPECT_EQ(c.p, SetMembers(table.data->GetUpperApproximation(0)));
+        EXPECT_EQ(c.q, SetMembers(table.data->GetUpperApproximation(1)));
+        EXPECT_EQ(c.r, SetMembers(table.data->GetUpperApproximation(2)));
     }
 }
 
@@ -289,8 +289,8 @@ TEST(TRSDataSystemTest, CountsForConceptByTruncatedValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.concept);
-        EXPECT_EQ(c.lower, Members(table.data->GetLowerApproximation(c.concept)));
-        EXPECT_EQ(c.objects, Members(table.data->GetConceptObjects(c.concept)));
+        EXPECT_EQ(c.lower, SetMembers(table.data->GetLowerApproximation(c.concept)));
+        EXPECT_EQ(c.objects, SetMembers(table.data->GetConceptObjects(c.concept)));
     }
 }
 
@@ -298,10 +298,10 @@ TEST(TRSDataSystemTest, ChangingDecisionRecountsAtoms) {
     Table table = MakeTable({ListA, {"d", Enlisted, true, {"p", "q"}}, {"e", Enlisted, true, {"u", "v"}}},
                             {{0, 0, 0}, {0, 0, 1}, {1, 1, 1}});
     table.Form("d");
-    EXPECT_EQ(std::vector<unsigned>({0, 1}), Members(table.data->GetLowerApproximation(0)));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), SetMembers(table.data->GetLowerApproximation(0)));
     table.data->SetDecisionAttribute("e");
-    EXPECT_EQ(std::vector<unsigned>({}), Members(table.data->GetLowerApproximation(0)));
-    EXPECT_EQ(std::vector<unsigned>({2}), Members(table.data->GetLowerApproximation(1)));
+    EXPECT_EQ(std::vector<unsigned>({}), SetMembers(table.data->GetLowerApproximation(0)));
+    EXPECT_EQ(std::vector<unsigned>({2}), SetMembers(table.data->GetLowerApproximation(1)));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/TestTable.h"
+#include "tests/support/TestTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/LocalCovering.h"
-#include "rules/TestTable.h"
+#include "tests/support/TestTable.h"
 
 namespace {
 
