@@ -11,8 +11,8 @@ namespace {
 class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lem_config_XXXXXX";
-        int fd = mkstemp(pattern);
+        std::string pattern = testing::TempDir() + "lem_config_XXXXXX";
+        int fd = mkstemp(pattern.data());
         ASSERT_GE(fd, 0);
         close(fd);
         path = pattern;

@@ -42,8 +42,8 @@ const std::string WeatherHead =
 class RGenericParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lem_isf_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
+        std::string pattern = testing::TempDir() + "lem_isf_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
         dir = pattern;
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);

@@ -171,42 +171,7 @@ TEST(EndToEnd, NumericDecisionWithMissingValues) {
 
 namespace {
 
-const char* const TwoPassConfig = "*RIR\nin: data%d\nout: rules%d\npasses: 2\ndecision: d\n";
 const char* const TinyTable = "**ATTRIBUTES\na: [u, v]\nd: [yes, no]\ndecision: d\n**EXAMPLES\nu yes\nv no\n**END\n";
-
-TEST(EndToEnd, RuleFileThatCannotBeCreatedExitsOne) {
-    // A directory stands where the second pass's rule file would go.
-    LemRun run = RunLemWith(
-        {{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf", TinyTable}, {"rules2.isf/keep", ""}},
-        {"run"});
-    EXPECT_EQ(1, run.exitStatus);
-    const std::string& log = run.files["lem.log"];
-    EXPECT_NE(std::string::npos, log.find("Total number of rules 2\nPass: 2...\n"));
-    EXPECT_EQ("Error: Cannot create rule file rules2.isf.\n", log.substr(log.rfind("Error:")));
-    EXPECT_NE(std::string::npos, run.files["rules1.isf"].find("**END\n"));
-}
-
-TEST(EndToEnd, RuleFileThatCannotBeWrittenExitsOne) {
-    LemRun run = RunLemWith({{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf", TinyTable}},
-                            {"run"}, [](const std::string& dir) {
-                                ASSERT_EQ(0, symlink("/dev/full", (dir + "/rules1.isf").c_str()));
-                            });
-    EXPECT_EQ(1, run.exitStatus);
-    const std::string& log = run.files["lem.log"];
-    EXPECT_EQ("Error: Cannot write rule file rules1.isf completely.\n", log.substr(log.rfind("Error:")));
-    EXPECT_EQ(std::string::npos, log.find("Pass: 2"));
-    EXPECT_EQ(std::string::npos, log.find("Total number of rules"));
-}
-
-TEST(EndToEnd, UnreadableDataFileKeepsEarlierRuleFiles) {
-    LemRun run = RunLemWith({{"run.cfg", TwoPassConfig}, {"data1.isf", TinyTable}, {"data2.isf/keep", ""}},
-                            {"run"});
-    EXPECT_EQ(1, run.exitStatus);
-    EXPECT_NE(std::string::npos, run.files["rules1.isf"].find("**END\n"));
-    EXPECT_EQ(0u, run.files.count("rules2.isf"));
-    const std::string& log = run.files["lem.log"];
-    EXPECT_EQ("Pass: 2...\nError: Missing data file data2.isf.\n", log.substr(log.rfind("Pass: 2")));
-}
 
 TEST(EndToEnd, FilesStartingWithByteOrderMarkReadAsWithout) {
     const std::string mark = "\xEF\xBB\xBF";

@@ -176,14 +176,18 @@ TEST(Hostile, RuleFilePlacesThatCannotBeWrittenEndWithTheirMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string config = std::string("*RIR\nin: data%d\nout: ") + c.out + "\npasses: 2\ndecision: d\n";
-        LemRun run = RunLemWith({{"run.cfg", config}, {"data1.isf", GoodTable}, {"data2.isf", GoodTable}}, {"run"},
-                                c.prepare);
+        // The run stops at the failing pass: pass 3 never starts.
+        const std::string config = std::string("*RIR\nin: data%d\nout: ") + c.out + "\npasses: 3\ndecision: d\n";
+        LemRun run = RunLemWith(
+            {{"run.cfg", config}, {"data1.isf", GoodTable}, {"data2.isf", GoodTable}, {"data3.isf", GoodTable}},
+            {"run"}, c.prepare);
         EXPECT_EQ(1, run.exitStatus);
         EXPECT_EQ("", run.err);
         const std::string& log = run.files["lem.log"];
         EXPECT_EQ(std::string(c.message), LastLine(log));
-        EXPECT_EQ(std::string::npos, log.find("Total number of rules 3\n", log.find("Pass: 2...")));
+        EXPECT_NE(std::string::npos, log.find("Total number of rules 3\nPass: 2...\n"));
+        EXPECT_EQ(std::string::npos, log.find("Total number of rules", log.find("Pass: 2...")));
+        EXPECT_EQ(std::string::npos, log.find("Pass: 3"));
         const char* first = std::string(c.out) == "rules%d" ? "rules1.isf" : "none1/rules.isf";
         EXPECT_EQ(FirstPassRules(), MaskClock(run.files[first]));
     }
