@@ -22,10 +22,6 @@ bool EndsValue(int c) {
     return c == EOF || c == '|' || c == '#' || c == '!' || c == '\n';
 }
 
-bool IsWhiteSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 }  // namespace
 
 void ConfigFile::Open(const char* name) {
@@ -49,13 +45,7 @@ void ConfigFile::Close() {
 }
 
 int ConfigFile::ReadChar() {
-    int c = std::getc(file);
-    if (c == '\r') {
-        int next = std::getc(file);
-        if (next == '\n') return '\n';
-        if (next != EOF) std::ungetc(next, file);
-    }
-    return c;
+    return GetFoldingLineEnd(file);
 }
 
 void ConfigFile::UnreadChar(int c) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "isf/TExample.h"
+#include "util/Numbers.h"
 
 namespace {
 
@@ -10,15 +11,6 @@ namespace {
 RXString ListEntry(const RXStringVector& list, double value) {
     if (!(value >= 0) || !(value < static_cast<double>(list.size()))) return RXString();
     return list[static_cast<std::size_t>(value)];
-}
-
-// Truncation toward zero to a 32-bit integer. Values that do not fit (never
-// produced by the reader for integer kinds) saturate instead of overflowing.
-std::int32_t TruncateToInt32(double value) {
-    if (value != value) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -53,48 +45,38 @@ void AttributeInfo::SetSeenValues(const RXStringVector& list) {
 RXString AttributeInfo::ValueText(double value) const {
     if (IsMissing(value)) return RXString("?");
     char buffer[64];
-    switch (kind) {
-    case Omit:
+    switch (KindInfo(kind).writing) {
+    case ValueWriting::SeenText:
         return ListEntry(seenValues, value);
-    case Continuous:
+    case ValueWriting::RealNumber:
         std::snprintf(buffer, sizeof buffer, "%g", value);
         return RXString(buffer);
-    case Integer:
-    case NumberCoded:
-        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(TruncateToInt32(value)));
+    case ValueWriting::WholeNumber:
+        std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(TruncateToInt32Saturating(value)));
         return RXString(buffer);
-    case Enlisted:
-    case Ordered:
+    case ValueWriting::ListName:
         return ListEntry(values, value);
-    default:
-        return RXString();
+    case ValueWriting::Nothing:
+        break;
     }
+    return RXString();
 }
 
 RXString AttributeInfo::DomainText() const {
-    switch (kind) {
-    case Enlisted:
-    case Ordered: {
-        RXString text(kind == Enlisted ? "[" : "<");
+    const AttributeKindInfo& info = KindInfo(kind);
+    if (info.IsList()) {
+        RXString text(1, info.opening);
         text += ValueText(0);
         for (int code = 1; code < ValueCount(); ++code) {
             text += ", ";
             text += ValueText(code);
         }
-        text += kind == Enlisted ? "]" : ">";
+        text += info.closing;
         return text;
     }
-    case Omit:
-        return RXString("(omit)");
-    case Integer:
-        return RXString("(integer)");
-    case Continuous:
-        return RXString("(continuous)");
-    case NumberCoded:
-        return RXString("(numbercoded)");
-    default:
-        return RXString();
-    }
+    // A kind that holds no values (structured) has no type part to write.
+    if (info.writing == ValueWriting::Nothing) return RXString();
+    return RXString("(") + info.typeWord + ")";
 }
 
 void AttributeInfo::PrintDeclaration(std::FILE* stream) const {

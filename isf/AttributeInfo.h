@@ -3,19 +3,9 @@
 
 #include <cstdio>
 
+#include "isf/AttributeKind.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
-
-// Attribute kinds as declared in an information system file.
-enum AttributeKind : unsigned char {
-    Omit = 0,         // "(omit)" or an unknown type word: no part in conditions
-    Continuous = 1,   // "(continuous)": real numbers
-    Integer = 2,      // "(integer)": numbers truncated toward zero
-    NumberCoded = 3,  // "(numbercoded)": whole numbers
-    Structured = 4,   // "(structured)": no value allowed
-    Enlisted = 5,     // "[a, b, c]": coded by position in the list
-    Ordered = 6,      // "<a, b, c>": coded by position in the list
-};
 
 // Describes one attribute for the rest of the run: its name, position and kind,
 // whether the file declared it a decision, and the names behind its coded

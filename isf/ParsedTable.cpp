@@ -9,7 +9,7 @@ void CopyParsedTable(RGenericParser<TExample>& parser) {
         info.SetKind(static_cast<unsigned char>(entry.kind));
         info.SetIndex(entry.index);
         info.SetDecision(entry.isDecision ? 1 : 0);
-        if (entry.kind == Enlisted || entry.kind == Ordered) info.SetValues(entry.values);
+        if (IsListKind(static_cast<unsigned char>(entry.kind))) info.SetValues(entry.values);
         info.SetSeenValues(entry.seenValues);
     }
     TExample* examples = parser.CreateExamples(parser.exampleCount);

@@ -18,11 +18,6 @@ bool IsCommentChar(int c) {
     return c == '!' || c == '#' || c == '|';
 }
 
-// White space as the C library classifies it.
-bool IsWhiteSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -74,25 +69,6 @@ bool IsDecimalNumber(const RXString& text) {
     return p == end;
 }
 
-// The whole number that begins text (white space, sign, digits up to the
-// first other character; no digits give 0). False when it does not fit in 32
-// bits.
-bool LeadingInteger(const RXString& text, std::int32_t& value) {
-    const char* p = text.c_str();
-    while (IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    std::int64_t magnitude = 0;
-    for (; IsDigit(*p); ++p) {
-        magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > INT64_C(2147483648)) return false;
-    }
-    const std::int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > INT32_MAX || signedValue < INT32_MIN) return false;
-    value = static_cast<std::int32_t>(signedValue);
-    return true;
-}
-
 }  // namespace
 
 template <class Example>
@@ -135,14 +111,7 @@ inline int RGenericParser<Example>::Get() {
         c = pushed;
         pushed = NoChar;
     } else {
-        c = std::getc(file);
-        if (c == '\r') {
-            const int next = std::getc(file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, file);
-        }
+        c = GetFoldingLineEnd(file);
     }
     if (c == '\n') ++lineNumber;
     return c;
@@ -419,32 +388,22 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
         return true;
     }
 
+    AttributeKind listKind = Omit;
     if (c == '(') {
         RXString type;
         for (c = Get(); c != ')' && c != EOF; c = Get()) type += static_cast<char>(c);
-        if (type == "omit" || type == "omitt") {
-            entry->kind = Omit;
-        } else if (type == "continuous") {
-            entry->kind = Continuous;
-            hasContinuous = 1;
-        } else if (type == "integer") {
-            entry->kind = Integer;
-        } else if (type == "numbercoded") {
-            entry->kind = NumberCoded;
-        } else if (type == "structured") {
-            entry->kind = Structured;
-        } else {
+        AttributeKind kind = Omit;
+        if (!KindOfTypeWord(type, kind))
             LogMessage(logStream, "Warning: Type '%s' is not a valid attribute type\n", type.c_str());
-            entry->kind = Omit;
-        }
+        entry->kind = kind;
+        if (kind == Continuous) hasContinuous = 1;
         if (c != ')') {
             LogMessage(logStream, "Error: ')' expected at line %d.\n", lineNumber);
             return false;
         }
-    } else if (c == '[' || c == '<') {
-        const int closing = c == '[' ? ']' : '>';
-        if (!ReadValueList(*entry, closing)) return false;
-        entry->kind = c == '[' ? Enlisted : Ordered;
+    } else if (KindOfListOpening(c, listKind)) {
+        if (!ReadValueList(*entry, KindInfo(listKind).closing)) return false;
+        entry->kind = listKind;
     } else {
         LogMessage(logStream, "Error: Unknown attribute type at line %d.\n", LineOf(c));
         return false;
@@ -522,7 +481,7 @@ bool RGenericParser<Example>::ReadExamples() {
     valueCodes.assign(static_cast<std::size_t>(n), {});
     for (int k = 0; k < n; ++k) {
         const AttributeEntry& entry = attributes[k];
-        if (entry.kind != Enlisted && entry.kind != Ordered) continue;
+        if (!IsListKind(static_cast<unsigned char>(entry.kind))) continue;
         for (std::size_t i = 0; i < entry.values.size(); ++i)
             valueCodes[k].emplace(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
     }
@@ -590,8 +549,10 @@ bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, d
     }
     AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
     std::unordered_map<std::string, int>& codes = valueCodes[static_cast<std::size_t>(position)];
-    switch (entry.kind) {
-    case Omit: {
+    const AttributeKindInfo& kind = KindInfo(static_cast<unsigned char>(entry.kind));
+    bool valid = false;
+    switch (kind.reading) {
+    case ValueReading::FirstAppearance: {
         auto found = codes.find(text);
         if (found == codes.end()) {
             found = codes.emplace(text, static_cast<int>(entry.seenValues.size())).first;
@@ -600,41 +561,27 @@ bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, d
         value = found->second;
         return true;
     }
-    case Continuous: {
-        const bool valid = IsDecimalNumber(text);
+    case ValueReading::RealNumber: {
+        valid = IsDecimalNumber(text);
         const double number = valid ? std::strtod(text.c_str(), nullptr) : 0.0;
-        if (!valid || std::isinf(number)) {
-            LogMessage(logStream, "Error: Invalid value '%s' of continuous attribute '%s' (value no %d in line %d).\n",
-                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-            return false;
-        }
+        valid = valid && !std::isinf(number);
         value = number;
-        return true;
+        break;
     }
-    case Integer: {
-        const bool valid = IsDecimalNumber(text);
+    case ValueReading::TruncatedNumber: {
+        valid = IsDecimalNumber(text);
         const double number = valid ? std::trunc(std::strtod(text.c_str(), nullptr)) : 0.0;
-        if (!valid || !(number >= INT32_MIN && number <= INT32_MAX)) {
-            LogMessage(logStream, "Error: Invalid value '%s' of integer attribute %s (value no %d in line %d).\n",
-                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-            return false;
-        }
-        value = static_cast<std::int32_t>(number);
-        return true;
+        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
+        if (valid) value = static_cast<std::int32_t>(number);
+        break;
     }
-    case NumberCoded: {
+    case ValueReading::LeadingInteger: {
         std::int32_t number = 0;
-        if (!IsDecimalNumber(text) || !LeadingInteger(text, number)) {
-            LogMessage(logStream,
-                       "Error: Invalid value '%s' of numbercoded attribute %s (value no %d in line %d).\n",
-                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-            return false;
-        }
+        valid = IsDecimalNumber(text) && ReadLeadingInt32(text.c_str(), number);
         value = number;
-        return true;
+        break;
     }
-    case Enlisted:
-    case Ordered: {
+    case ValueReading::ListName: {
         const auto found = codes.find(text);
         if (found == codes.end()) {
             LogMessage(logStream,
@@ -645,10 +592,13 @@ bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, d
         value = found->second;
         return true;
     }
-    default:
+    case ValueReading::NoValue:
         LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
         return false;
     }
+    if (!valid)
+        LogMessage(logStream, kind.invalidValueMessage, text.c_str(), entry.name.c_str(), position + 1, lineNumber);
+    return valid;
 }
 
 template <class Example>

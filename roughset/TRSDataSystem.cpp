@@ -7,17 +7,9 @@
 #include <unordered_set>
 
 #include "util/EndRun.h"
+#include "util/Numbers.h"
 
 namespace {
-
-// Truncation toward zero to a 32-bit integer. Values outside the 32-bit range
-// give -2^31, the result the x86 conversion instruction gives for them, rather
-// than undefined behaviour; no example value can then match by accident except
-// -2^31 itself.
-std::int32_t TruncateToInt32(double value) {
-    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<std::int32_t>(value);
-    return INT32_MIN;
-}
 
 // The bit pattern of a value for hashing. -0.0 and +0.0 compare equal, so they
 // must hash alike.
@@ -76,7 +68,7 @@ bool TRSDataSystem::SetDecisionAttribute(const char* name) {
 void TRSDataSystem::BuildConceptValues() {
     conceptValues.clear();
     const AttributeInfo& info = descriptors[decisionAttribute];
-    if (info.GetKind() == Enlisted || info.GetKind() == Ordered) {
+    if (IsListKind(info.GetKind())) {
         // Every declared value is a concept, used or not.
         for (int v = 0; v < info.ValueCount(); ++v) conceptValues.push_back(v);
         return;
@@ -112,7 +104,7 @@ void TRSDataSystem::FormAtoms() {
         const AttributeInfo& info = descriptors[j];
         const bool inSubset = static_cast<unsigned>(j) < attributeSubset->Size() &&
                               attributeSubset->IsMember(static_cast<unsigned>(j));
-        if (!info.IsDecision() && info.GetKind() != Omit && inSubset) conditions.push_back(j);
+        if (!info.IsDecision() && GivesConditions(info.GetKind()) && inSubset) conditions.push_back(j);
     }
 
     // Open addressing over the first example of each atom, at most half full.
@@ -184,7 +176,7 @@ void TRSDataSystem::BuildCountTables() {
     const int conceptCount = GetConceptCount();
     keyTarget.clear();
     for (int i = 0; i < conceptCount; ++i) {
-        const std::int32_t target = TruncateToInt32(conceptValues[i]);
+        const std::int32_t target = TruncateToInt32OrMinimum(conceptValues[i]);
         if (target != -1) keyTarget.push_back(target);
     }
     std::sort(keyTarget.begin(), keyTarget.end());
@@ -192,7 +184,7 @@ void TRSDataSystem::BuildCountTables() {
     const int keyCount = static_cast<int>(keyTarget.size());
     conceptKey.assign(conceptCount, CountsEveryExample);
     for (int i = 0; i < conceptCount; ++i) {
-        const std::int32_t target = TruncateToInt32(conceptValues[i]);
+        const std::int32_t target = TruncateToInt32OrMinimum(conceptValues[i]);
         if (target != -1)
             conceptKey[i] =
                 static_cast<int>(std::lower_bound(keyTarget.begin(), keyTarget.end(), target) - keyTarget.begin());

@@ -2,6 +2,22 @@
 
 #include <sys/stat.h>
 
+bool ReadLeadingInt32(const char* text, std::int32_t& value) {
+    const char* p = text;
+    while (IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    std::int64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > INT64_C(2147483648)) return false;
+    }
+    const std::int64_t signedValue = negative ? -magnitude : magnitude;
+    if (signedValue > INT32_MAX || signedValue < INT32_MIN) return false;
+    value = static_cast<std::int32_t>(signedValue);
+    return true;
+}
+
 void RewindPastByteOrderMark(std::FILE* file) {
     std::rewind(file);
     if (std::getc(file) == 0xEF && std::getc(file) == 0xBB && std::getc(file) == 0xBF) return;

@@ -1,10 +1,36 @@
 #ifndef LEM_UTIL_TEXTFILE_H
 #define LEM_UTIL_TEXTFILE_H
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "util/RXString.h"
+
+// Helpers for reading text the way the configuration file and the table
+// reader both do.
+
+// White space as the C library classifies it: blank, tab, the line ends,
+// vertical tab and form feed.
+inline bool IsWhiteSpace(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next character of file, with CR LF read as one '\n'; a lone CR stays.
+inline int GetFoldingLineEnd(std::FILE* file) {
+    const int c = std::getc(file);
+    if (c != '\r') return c;
+    const int next = std::getc(file);
+    if (next == '\n') return '\n';
+    if (next != EOF) std::ungetc(next, file);
+    return c;
+}
+
+// The whole number that begins text as atoi reads it: white space, an
+// optional sign, digits up to the first other character; no digits give 0.
+// False (value untouched) when the number does not fit in 32 bits, where
+// atoi's result would be undefined.
+bool ReadLeadingInt32(const char* text, std::int32_t& value);
 
 // Puts a text file back at its start, past a UTF-8 byte order mark (EF BB BF)
 // when the file begins with one, so that files saved by editors that write
