@@ -20,15 +20,14 @@
 // configuration file beside the table (TABLE.cfg).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bench/BenchSupport.h"
 #include "driver/CurrentDataSet.h"
@@ -165,9 +164,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "%s: %d examples, decision %s: %zu goals, %zu rules; coverings %.3f s (exact %.3f s, "
                      "approximate %.3f s), resident set grew by %.1f MB\n",
-                     table->name.c_str(), table->data->GetExampleCount(), table->decision.c_str(),
-                     table->goalCount, induced.rules, induced.exactSeconds + induced.approximateSeconds,
-                     induced.exactSeconds, induced.approximateSeconds, residentGrowth);
+                     table->name.c_str(), table->data->GetExampleCount(), table->decision.c_str(), table->goalCount,
+                     induced.rules, induced.exactSeconds + induced.approximateSeconds, induced.exactSeconds,
+                     induced.approximateSeconds, residentGrowth);
 
         benchmark::RegisterBenchmark(("Coverings/" + table->name).c_str(), CoveringsBenchmark, table.get())
             ->Unit(benchmark::kMillisecond)

@@ -1,8 +1,9 @@
 #include "config/ConfigFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "util/EndRun.h"
 #include "util/TextFile.h"
@@ -14,8 +15,7 @@ bool EndsHeaderName(int c) {
 }
 
 bool EndsKey(int c) {
-    return c == EOF || c == ':' || c == ';' || c == ' ' || c == '\n' || c == '\t' || c == '!' || c == '#' ||
-           c == '|';
+    return c == EOF || c == ':' || c == ';' || c == ' ' || c == '\n' || c == '\t' || c == '!' || c == '#' || c == '|';
 }
 
 bool EndsValue(int c) {

@@ -42,7 +42,7 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     if (!FormatName(log, settings.outputTemplate, pass, outputName)) return false;
     Progress("Generating exact rules...");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> ruleFile(OpenRuleFile(outputName, parser, settings, log),
-                                                            std::fclose);
+                                                             std::fclose);
     if (!ruleFile) return false;
     PassRules rules = CoverGoals(goals, log);
     const float elapsedSeconds = WholeSecondsSince(start);

@@ -67,4 +67,3 @@ bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXS
                nameTemplate.c_str(), pass, MaxFileNameLength);
     return false;
 }
-

@@ -14,9 +14,9 @@
 // They are written into a private directory, which is the current one while
 // LemMain runs as "lem run.cfg". A run that ends from inside a library
 // (EndRun: unknown decision attribute, missing configuration file) throws
-// back to the target here, unwinding the run so that it frees what it holds. Inputs that name paths (any '/') or ask for
-// more than three passes are passed over: the first could read devices or
-// write outside the directory, the second only repeats work.
+// back to the target here, unwinding the run so that it frees what it holds. Inputs that name paths (any '/') or ask
+// for more than three passes are passed over: the first could read devices or write outside the directory, the second
+// only repeats work.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -57,8 +57,12 @@ struct AttributeKindInfo {
 // The description of kind; unknown codes are described as Omit.
 const AttributeKindInfo& KindInfo(unsigned char kind);
 
-inline bool IsListKind(unsigned char kind) { return KindInfo(kind).IsList(); }
-inline bool GivesConditions(unsigned char kind) { return KindInfo(kind).givesConditions; }
+inline bool IsListKind(unsigned char kind) {
+    return KindInfo(kind).IsList();
+}
+inline bool GivesConditions(unsigned char kind) {
+    return KindInfo(kind).givesConditions;
+}
 
 // The kind a type word in parentheses declares ("omitt" also means Omit);
 // false for an unknown word.

@@ -1,9 +1,10 @@
 #include "isf/RGenericParser.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "driver/LogMessage.h"
 #include "util/TextFile.h"
@@ -136,8 +137,8 @@ bool RGenericParser<Example>::OpenFile(const char* name) {
         CloseFile();
         return false;
     }
-    openedFiles.push_back({static_cast<unsigned long long>(info.st_dev),
-                           static_cast<unsigned long long>(info.st_ino), RXString(name)});
+    openedFiles.push_back(
+        {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino), RXString(name)});
     RewindPastByteOrderMark(file);
     return true;
 }
@@ -377,8 +378,7 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
 
     if (isDecision) {
         if (!IsWordChar(c) || c == '(' || c == '[' || c == '<') {
-            LogMessage(logStream, "Error: Attribute name expected in decision declaration at line %d.\n",
-                       LineOf(c));
+            LogMessage(logStream, "Error: Attribute name expected in decision declaration at line %d.\n", LineOf(c));
             return false;
         }
         RXString& name = decisionNames.back();

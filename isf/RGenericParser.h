@@ -18,8 +18,8 @@ struct AttributeEntry {
     int index = 0;
     int kind = Omit;
     unsigned char isDecision = 0;
-    RXStringVector values;       // declared names of a list attribute, duplicates kept
-    RXStringVector seenValues;   // texts met in the rows of an omitted attribute
+    RXStringVector values;      // declared names of a list attribute, duplicates kept
+    RXStringVector seenValues;  // texts met in the rows of an omitted attribute
 };
 
 // Reads one information system file: the attribute declarations, then the
@@ -62,8 +62,8 @@ public:
     int weightCount = 0;
     int lineNumber = 0;
     int exampleCount = 0;
-    std::vector<AttributeEntry> attributes;   // declaration order
-    std::vector<double> rowValues;            // exampleCount rows of attributeCount values
+    std::vector<AttributeEntry> attributes;  // declaration order
+    std::vector<double> rowValues;           // exampleCount rows of attributeCount values
     RXString fileName;
     AttributeInfo* infos = nullptr;
     Example* examples = nullptr;
@@ -101,8 +101,8 @@ private:
     void LogSummary();
 
     std::FILE* file = nullptr;
-    int pushed = NoChar;          // the character given back by Unget, or NoChar
-    std::vector<RXString> decisionNames;   // newest last
+    int pushed = NoChar;                  // the character given back by Unget, or NoChar
+    std::vector<RXString> decisionNames;  // newest last
     // Per attribute, the code of each text met so far or declared (first
     // occurrence wins), so that coding a value does not search a list.
     std::vector<std::unordered_map<std::string, int>> valueCodes;

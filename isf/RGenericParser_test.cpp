@@ -457,8 +457,8 @@ TEST_F(RGenericParserTest, EveryPrefixOfAFileEndsCleanly) {
 
 TEST_F(RGenericParserTest, MangledFilesEndCleanly) {
     const std::string text = Weather;
-    const std::string inserts[] = {":", "[", "]", "(", ")", "<", ">", "*", "**", "\\", "!", ",", "\r", "\n",
-                                   ".", " ", "?", "decision: ", ": [", "\\\n", "*x:", std::string(1, '\0'), "**EXAMPLES\n"};
+    const std::string inserts[] = {":", "[", "]", "(", ")", "<", ">", "*", "**", "\\", "!", ",", "\r", "\n", ".", " ",
+                                   "?", "decision: ", ": [", "\\\n", "*x:", std::string(1, '\0'), "**EXAMPLES\n"};
     std::mt19937 random(7);
     for (int round = 0; round < 3000; ++round) {
         std::string mangled = text;

@@ -63,7 +63,9 @@ ObjectSet TNRSDataSystem::GetBoundaryObjects(int k) const {
 
 ObjectSet TNRSDataSystem::GetBoundaryConcepts(int k) const {
     ObjectSet result(static_cast<unsigned>(GetConceptCount()));
-    if (!BoundariesCurrent() || k < 0 || k >= static_cast<int>(classStart.size()) - 1 || classStart[k] == classStart[k + 1]) return result;
+    if (!BoundariesCurrent() || k < 0 || k >= static_cast<int>(classStart.size()) - 1 ||
+        classStart[k] == classStart[k + 1])
+        return result;
     // The atoms of one class meet the same concepts; the lowest stands for all.
     const int atom = classAtoms[classStart[k]];
     for (int i = 0; i < GetConceptCount(); ++i)

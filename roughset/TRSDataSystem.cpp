@@ -32,8 +32,11 @@ std::uint64_t Finish(std::uint64_t h) {
 }  // namespace
 
 TRSDataSystem::TRSDataSystem(RGenericParser<TExample>& parser)
-    : atomOfExample(parser.exampleCount > 0 ? parser.exampleCount : 0, 0), descriptors(parser.infos),
-      examples(parser.examples), attributeCount(parser.attributeCount), exampleCount(parser.exampleCount) {
+    : atomOfExample(parser.exampleCount > 0 ? parser.exampleCount : 0, 0),
+      descriptors(parser.infos),
+      examples(parser.examples),
+      attributeCount(parser.attributeCount),
+      exampleCount(parser.exampleCount) {
     parser.ownsArrays = 0;
 }
 
@@ -102,8 +105,8 @@ void TRSDataSystem::FormAtoms() {
     std::vector<int> conditions;
     for (int j = 0; j < attributeCount; ++j) {
         const AttributeInfo& info = descriptors[j];
-        const bool inSubset = static_cast<unsigned>(j) < attributeSubset->Size() &&
-                              attributeSubset->IsMember(static_cast<unsigned>(j));
+        const bool inSubset =
+            static_cast<unsigned>(j) < attributeSubset->Size() && attributeSubset->IsMember(static_cast<unsigned>(j));
         if (!info.IsDecision() && GivesConditions(info.GetKind()) && inSubset) conditions.push_back(j);
     }
 
@@ -111,7 +114,7 @@ void TRSDataSystem::FormAtoms() {
     // A slot keeps the upper half of the row's hash to skip most comparisons.
     struct Slot {
         std::uint32_t tag;
-        int first;   // first example of the atom; -1 for an empty slot
+        int first;  // first example of the atom; -1 for an empty slot
     };
     const std::size_t rows = exampleCount > 0 ? static_cast<std::size_t>(exampleCount) : 0;
     std::size_t capacity = 16;

@@ -5,8 +5,8 @@
 #include "driver/CurrentDataSet.h"
 #include "isf/AttributeInfo.h"
 
-bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision,
-                         int decisionIndex, float elapsedSeconds) {
+bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision, int decisionIndex,
+                         float elapsedSeconds) {
     const CurrentDataSetValues& data = CurrentDataSet;
     std::fprintf(stream, "!\tLEM Single Local Covering\n");
     std::fprintf(stream, "!\t%s\n", inputName.c_str());

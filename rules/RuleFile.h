@@ -12,8 +12,8 @@
 // from CurrentDataSet, the input file's name and the decision attribute
 // (null when the table has none: no name, and the concept values have no
 // text). False when a write failed.
-bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision,
-                         int decisionIndex, float elapsedSeconds);
+bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision, int decisionIndex,
+                         float elapsedSeconds);
 
 // Writes the whole rule file of a pass over data: the header, the exact rule
 // sets in concept order, then, when the goals have an approximate part, the
