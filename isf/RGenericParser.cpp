@@ -31,9 +31,19 @@ bool IsWordChar(int c) {
 }
 
 // A value text of an example row. A carriage return that is not part of a
-// line end ends a value and is then passed over like a blank.
-bool IsValueChar(int c) {
-    return c != EOF && c != ',' && !IsBlank(c) && c != '\\' && !IsCommentChar(c) && c != '\n' && c != '\r';
+// line end ends a value and is then passed over like a blank. Asked for every
+// character of the rows, so answered from a table.
+struct ValueCharTable {
+    bool allowed[256];
+    ValueCharTable() {
+        for (int c = 0; c < 256; ++c)
+            allowed[c] = c != ',' && !IsBlank(c) && c != '\\' && !IsCommentChar(c) && c != '\n' && c != '\r';
+    }
+};
+const ValueCharTable valueChars;
+
+inline bool IsValueChar(int c) {
+    return c != EOF && valueChars.allowed[static_cast<unsigned char>(c)];
 }
 
 // A value of a declared list; ']' also ends a value in an angled list.
@@ -100,7 +110,7 @@ template <class Example>
 void RGenericParser<Example>::FreeLists() {
     std::vector<AttributeEntry>().swap(attributes);
     std::vector<double>().swap(rowValues);
-    std::vector<std::unordered_map<std::string, int>>().swap(valueCodes);
+    std::vector<RCodeTable>().swap(valueCodes);
 }
 
 // ---- The stream ----
@@ -112,10 +122,34 @@ inline int RGenericParser<Example>::Get() {
         c = pushed;
         pushed = NoChar;
     } else {
-        c = GetFoldingLineEnd(file);
+        c = ReadByte();
+        if (c == '\r') {
+            // CR LF is one line end; a lone CR stays.
+            const int next = ReadByte();
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                --readPos;
+        }
     }
     if (c == '\n') ++lineNumber;
     return c;
+}
+
+// One byte of the file, from the block read last; EOF at the end.
+template <class Example>
+inline int RGenericParser<Example>::ReadByte() {
+    if (readPos == readEnd && !FillBuffer()) return EOF;
+    return static_cast<unsigned char>(readBuffer[readPos++]);
+}
+
+template <class Example>
+bool RGenericParser<Example>::FillBuffer() {
+    constexpr std::size_t BlockSize = 1 << 16;
+    if (readBuffer.size() != BlockSize) readBuffer.resize(BlockSize);
+    readPos = 0;
+    readEnd = std::fread(readBuffer.data(), 1, BlockSize, file);
+    return readEnd > 0;
 }
 
 template <class Example>
@@ -148,12 +182,14 @@ void RGenericParser<Example>::CloseFile() {
     if (file) std::fclose(file);
     file = nullptr;
     pushed = NoChar;
+    readPos = readEnd = 0;
 }
 
 template <class Example>
 void RGenericParser<Example>::Rewind() {
     RewindPastByteOrderMark(file);
     pushed = NoChar;
+    readPos = readEnd = 0;
     lineNumber = 1;
 }
 
@@ -483,7 +519,7 @@ bool RGenericParser<Example>::ReadExamples() {
         const AttributeEntry& entry = attributes[k];
         if (!IsListKind(static_cast<unsigned char>(entry.kind))) continue;
         for (std::size_t i = 0; i < entry.values.size(); ++i)
-            valueCodes[k].emplace(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
+            valueCodes[k].Add(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
     }
 
     RXString text;
@@ -543,22 +579,19 @@ bool RGenericParser<Example>::ReadExamples() {
 // against the plain decimal grammar and the range of their kind.
 template <class Example>
 bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, double& value) {
-    if (text == "?") {
+    if (text.size() == 1 && text[0] == '?') {
         value = MissingValue;
         return true;
     }
     AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
-    std::unordered_map<std::string, int>& codes = valueCodes[static_cast<std::size_t>(position)];
+    RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
     const AttributeKindInfo& kind = KindInfo(static_cast<unsigned char>(entry.kind));
     bool valid = false;
     switch (kind.reading) {
     case ValueReading::FirstAppearance: {
-        auto found = codes.find(text);
-        if (found == codes.end()) {
-            found = codes.emplace(text, static_cast<int>(entry.seenValues.size())).first;
-            entry.seenValues.push_back(text);
-        }
-        value = found->second;
+        const int code = codes.Add(text, static_cast<int>(entry.seenValues.size()));
+        if (code == static_cast<int>(entry.seenValues.size())) entry.seenValues.push_back(text);
+        value = code;
         return true;
     }
     case ValueReading::RealNumber: {
@@ -582,14 +615,14 @@ bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, d
         break;
     }
     case ValueReading::ListName: {
-        const auto found = codes.find(text);
-        if (found == codes.end()) {
+        const int* code = codes.Find(text);
+        if (!code) {
             LogMessage(logStream,
                        "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
                        text.c_str(), entry.name.c_str(), position + 1, lineNumber);
             return false;
         }
-        value = found->second;
+        value = *code;
         return true;
     }
     case ValueReading::NoValue:

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
+#include "isf/RCodeTable.h"
 #include "isf/TExample.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
@@ -80,6 +80,8 @@ private:
     // takes the count back, so a character can be looked at and left unread.
     int Get();
     void Unget(int c);
+    int ReadByte();
+    bool FillBuffer();
     // The line a fault met at character c lies on: a line end belongs to the
     // line it ends.
     int LineOf(int c) const { return c == '\n' ? lineNumber - 1 : lineNumber; }
@@ -104,8 +106,12 @@ private:
     int pushed = NoChar;                  // the character given back by Unget, or NoChar
     std::vector<RXString> decisionNames;  // newest last
     // Per attribute, the code of each text met so far or declared (first
-    // occurrence wins), so that coding a value does not search a list.
-    std::vector<std::unordered_map<std::string, int>> valueCodes;
+    // occurrence wins).
+    std::vector<RCodeTable> valueCodes;
+    // The file is read in blocks; Get takes its characters from here.
+    std::vector<char> readBuffer;
+    std::size_t readPos = 0;
+    std::size_t readEnd = 0;
     // The files read so far, to catch include cycles.
     std::vector<InputFile> openedFiles;
 };

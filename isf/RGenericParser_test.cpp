@@ -396,6 +396,29 @@ TEST_F(RGenericParserTest, IncludesRowsFromOtherFiles) {
     EXPECT_EQ(including + "Error: Missing EXAMPLES section in file data.isf\n", log);
 }
 
+// The file is read in blocks of 65536 bytes: a line end split across two
+// blocks is still one line end, and a lone CR there still ends a value.
+TEST_F(RGenericParserTest, ReadsLineEndsAcrossReadBlocks) {
+    const std::string head = "**ATTRIBUTES\na: (integer)\nb: (integer)\n**EXAMPLES\n! ";
+    struct Split { const char* before; const char* after; };  // around the CR
+    const Split splits[] = {{"1 2", "\n3 4\n5\n6\n"}, {"1", "2\n3 4\n5\n6\n"}};  // CR LF; a lone CR
+    for (const Split& split : splits) {
+        for (std::size_t crAt = 65534; crAt <= 65537; ++crAt) {
+            SCOPED_TRACE(std::to_string(crAt) + " " + split.after);
+            const std::string before = std::string("\n") + split.before;
+            const std::string text =
+                head + std::string(crAt - head.size() - before.size(), 'x') + before + "\r" + split.after;
+            ASSERT_EQ('\r', text[crAt]);
+            ASSERT_TRUE(Parse(text)) << log;
+            EXPECT_EQ("1 2 | 3 4 | 5 6", Rows());
+        }
+    }
+    // Lines are still counted across the blocks.
+    Write("data.isf", head + std::string(65530, 'x') + "\n1 2\r\n3 4\r\n7 8 9\n");
+    EXPECT_FALSE(Read());
+    EXPECT_EQ("Error: Too much values (2 vs. required 2) in line 8.\n", log);
+}
+
 TEST_F(RGenericParserTest, PassesOverByteOrderMarkAtFileStart) {
     const std::string mark = "\xEF\xBB\xBF";
     struct Case { std::string data, part, log; };
