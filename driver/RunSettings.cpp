@@ -1,33 +1,10 @@
 #include "driver/RunSettings.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdlib>
 
 #include "driver/LogMessage.h"
 #include "driver/NameTemplate.h"
-
-namespace {
-
-// atoi's reading (blanks, sign, digits up to the first other character; none
-// gives 0), except that a number outside the 32-bit range gives 0 instead of
-// undefined behaviour, so that it is rejected like any other bad count.
-int ParsePasses(const char* text) {
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + (*p - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) return 0;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return 0;
-    return static_cast<int>(value);
-}
-
-}  // namespace
+#include "driver/PassCount.h"
 
 bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name) {
     RXString text = config.GetValue(key);
