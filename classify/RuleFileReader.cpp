@@ -170,7 +170,10 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     at = arrow + 4;
     const std::size_t semicolon = line.find("; [", at);
     if (semicolon == std::string::npos) return Fail(lineNumber, "\"; [\" after the decision part");
-    for (const std::string& part : Split(line.substr(at, semicolon - at), " OR ")) {
+    // A boundary class that meets no concept (its examples' decision is a
+    // value no concept has) leaves the decision part empty.
+    const std::string decisionPart = line.substr(at, semicolon - at);
+    for (const std::string& part : decisionPart.empty() ? std::vector<std::string>() : Split(decisionPart, " OR ")) {
         std::string attribute, value;
         if (!SplitPair(part, attribute, value) || attribute != contents.decision)
             return Fail(lineNumber, "a decision \"(" + contents.decision + " = value)\", found \"" + part + "\"");
