@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "classify/LoadedTable.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -183,9 +186,17 @@ int LemFoldsMain(int argc, char** argv) {
     if ((stem + "_fold%d_train.isf").find_first_of("!#|") != std::string::npos || stem.find_first_of(" \t") == 0)
         return Failure("the file names '" + stem + "_...' cannot stand in a configuration file (they hold '!', '#', '|' or start with a blank)");
 
-    std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
-                decision.c_str(), k, static_cast<unsigned long long>(seed));
-    std::printf("%4s  %8s  %8s\n", "fold", "training", "test");
+    if (!outDir.empty()) {
+        std::error_code failed;
+        fs::create_directories(outDir, failed);
+        if (failed) return Failure("cannot create directory " + outDir + ": " + failed.message());
+    }
+
+    // The report goes out once every file is written.
+    std::string report;
+    char line[256];
+    std::snprintf(line, sizeof line, "%4s  %8s  %8s\n", "fold", "training", "test");
+    report += line;
     std::string error;
     for (int f = 0; f < k; ++f) {
         std::vector<int> train, test;
@@ -202,7 +213,8 @@ int LemFoldsMain(int argc, char** argv) {
         if (!WriteTableFile(stem + "_fold" + number + "_train.isf", trainWriter, table.Examples(), train, error) ||
             !WriteTableFile(stem + "_fold" + number + "_test.isf", testWriter, table.Examples(), test, error))
             return Failure(error);
-        std::printf("%4d  %8zu  %8zu\n", f + 1, train.size(), test.size());
+        std::snprintf(line, sizeof line, "%4d  %8zu  %8zu\n", f + 1, train.size(), test.size());
+        report += line;
     }
 
     std::FILE* config = std::fopen(configPath.c_str(), "w");
@@ -222,6 +234,9 @@ int LemFoldsMain(int argc, char** argv) {
                  name.c_str(), stemTemplate.c_str(), stemTemplate.c_str(), stemTemplate.c_str(), k, decision.c_str());
     const bool written = !std::ferror(config);
     if (std::fclose(config) != 0 || !written) return Failure("cannot write " + configPath + " completely");
+    std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
+                decision.c_str(), k, static_cast<unsigned long long>(seed));
+    std::fputs(report.c_str(), stdout);
     std::printf("configuration: %s\n", configPath.c_str());
     return std::ferror(stdout) ? 1 : 0;
 }
