@@ -47,8 +47,8 @@ done
 
 for table in "$src"/tests/fixtures/*/inputs/*.isf "$src"/examples/*.isf; do
     case "$table" in
-    */fold1_test.isf) ;;
-    *_rules.isf | */fold*.isf) continue ;;
+    */income300_fold1_test.isf) ;;
+    *_rules.isf | */income300*.isf) continue ;;
     esac
     n=$((n + 1))
     cp "$table" "$out/parser/seed$n.isf"
