@@ -22,7 +22,7 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         return false;
     }
     Classifier classifier(rules);
-    if (!classifier.Bind(table.Infos(), table.AttributeCount())) {
+    if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount())) {
         errors.push_back(tablePath + ": " + classifier.Error() + " (rules from " + rulesPath + ")");
         return false;
     }
