@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "classify/ProgramMessages.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "util/FileName.h"
@@ -28,12 +29,6 @@ void PrintUsage(std::FILE* out) {
                  "  -h, --help              show this help and exit\n"
                  "  -V, --version           show the version and exit\n",
                  Program, Program);
-}
-
-int UsageError(const char* message) {
-    std::fprintf(stderr, "%s: error: %s\n", Program, message);
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", Program);
-    return 2;
 }
 
 void Report(const char* kind, const std::vector<std::string>& messages) {
@@ -75,14 +70,14 @@ void WritePredictionRows(std::FILE* out, const TableClassification& table, int p
 bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
-        std::fprintf(stderr, "%s: error: cannot create predictions file %s\n", Program, path.c_str());
+        RunError(Program, "cannot create predictions file " + path);
         return false;
     }
     std::fprintf(out, "%sexample,true,predicted,match,support\n", series ? "pass," : "");
     for (std::size_t t = 0; t < tables.size(); ++t) WritePredictionRows(out, *tables[t], series ? static_cast<int>(t + 1) : 0);
     const bool ok = !std::ferror(out);
     if (std::fclose(out) != 0 || !ok) {
-        std::fprintf(stderr, "%s: error: cannot write predictions file %s completely\n", Program, path.c_str());
+        RunError(Program, "cannot write predictions file " + path + " completely");
         return false;
     }
     return true;
@@ -111,15 +106,13 @@ int LemClassifyMain(int argc, char** argv) {
         case 'V':
             std::printf("%s %s\n", Program, Version);
             return 0;
-        case ':':
-            return UsageError((std::string("option '") + argv[optind - 1] + "' needs an argument").c_str());
         default:
-            return UsageError((std::string("unknown option '") + argv[optind - 1] + "'").c_str());
+            return OptionError(Program, c, argv[optind - 1]);
         }
     }
     const int arguments = argc - optind;
     if (arguments < 1 || arguments > 2)
-        return UsageError(arguments < 1 ? "missing arguments: RULES TABLE or CONFIG" : "too many arguments");
+        return UsageError(Program, arguments < 1 ? "missing arguments: RULES TABLE or CONFIG" : "too many arguments");
 
     std::vector<std::string> errors, warnings;
     if (arguments == 2) {

@@ -13,6 +13,7 @@
 
 #include "classify/FoldSplitter.h"
 #include "classify/LoadedTable.h"
+#include "classify/ProgramMessages.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
 
@@ -38,15 +39,12 @@ void PrintUsage(std::FILE* out) {
                  Program);
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: error: %s\n", Program, message.c_str());
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", Program);
-    return 2;
+int Usage(const std::string& message) {
+    return UsageError(Program, message);
 }
 
 int Failure(const std::string& message) {
-    std::fprintf(stderr, "%s: error: %s\n", Program, message.c_str());
-    return 1;
+    return RunError(Program, message);
 }
 
 // A whole unsigned decimal number, nothing else.
@@ -109,7 +107,7 @@ int LemFoldsMain(int argc, char** argv) {
     for (int c; (c = getopt_long(argc, argv, ":s:d:o:hV", options, nullptr)) != -1;) {
         switch (c) {
         case 's':
-            if (!ParseUnsigned(optarg, seed)) return UsageError(std::string("invalid seed '") + optarg + "'");
+            if (!ParseUnsigned(optarg, seed)) return Usage(std::string("invalid seed '") + optarg + "'");
             break;
         case 'd':
             decision = optarg;
@@ -123,17 +121,15 @@ int LemFoldsMain(int argc, char** argv) {
         case 'V':
             std::printf("%s %s\n", Program, Version);
             return 0;
-        case ':':
-            return UsageError(std::string("option '") + argv[optind - 1] + "' needs an argument");
         default:
-            return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
+            return OptionError(Program, c, argv[optind - 1]);
         }
     }
     if (argc - optind != 2)
-        return UsageError(argc - optind < 2 ? "missing arguments: TABLE K" : "too many arguments");
+        return Usage(argc - optind < 2 ? "missing arguments: TABLE K" : "too many arguments");
     std::uint64_t folds = 0;
     if (!ParseUnsigned(argv[optind + 1], folds) || folds < 2)
-        return UsageError(std::string("K must be a whole number of at least 2, not '") + argv[optind + 1] + "'");
+        return Usage(std::string("K must be a whole number of at least 2, not '") + argv[optind + 1] + "'");
 
     FileName tableName(argv[optind]);
     tableName.SetDefaultExtension("isf");
