@@ -2,12 +2,25 @@
 
 #include <cstdarg>
 
+namespace {
+
+std::FILE* console = nullptr;   // nullptr: standard output
+
+}  // namespace
+
+std::FILE* SetMessageConsole(std::FILE* stream) {
+    std::FILE* before = console;
+    console = stream;
+    return before;
+}
+
 void LogMessage(std::FILE* log, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    std::FILE* out = console ? console : stdout;
+    std::vfprintf(out, format, args);
     va_end(args);
-    std::fflush(stdout);
+    std::fflush(out);
     if (log) {
         va_start(args, format);
         std::vfprintf(log, format, args);

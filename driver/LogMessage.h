@@ -13,4 +13,10 @@ void LogMessage(std::FILE* log, const char* format, ...)
 #endif
     ;
 
+// Sends the console half of every later message to stream instead of standard
+// output (nullptr: back to standard output) and returns the stream used
+// before. Companion programs that read tables with the parser use it to keep
+// the parser's messages off their results.
+std::FILE* SetMessageConsole(std::FILE* stream);
+
 #endif

@@ -1,22 +1,10 @@
 #include "driver/RunSettings.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 #include "driver/LogMessage.h"
 #include "driver/NameTemplate.h"
-
-namespace {
-
-// atoi's reading, except that a number outside the 32-bit range gives 0
-// instead of undefined behaviour, so that it is rejected like any other bad
-// count.
-int ParsePasses(const char* text) {
-    std::int32_t value = 0;
-    return ReadLeadingInt32(text, value) ? value : 0;
-}
-
-}  // namespace
+#include "driver/PassCount.h"
 
 bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name) {
     RXString text = config.GetValue(key);

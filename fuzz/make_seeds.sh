@@ -6,12 +6,13 @@
 # OUT_DIR/config gets every configuration, OUT_DIR/parser every table (of the
 # ten folds only the first test fold), and OUT_DIR/run one input of the whole
 # run target per configuration: the configuration reading data%d with at most
-# three passes, then its tables, each after a line "----" (see RunFuzzer.cpp).
+# three passes, then its tables, each after a line "----" (see RunFuzzer.cpp);
+# OUT_DIR/rules gets every rule file the fixtures expect.
 set -e
 src=$1
 out=$2
 rm -rf "$out"
-mkdir -p "$out/config" "$out/parser" "$out/run"
+mkdir -p "$out/config" "$out/parser" "$out/run" "$out/rules"
 
 # The value of key $1 in configuration $2: the first such line, comment and
 # trailing blanks cut.
@@ -47,9 +48,14 @@ done
 
 for table in "$src"/tests/fixtures/*/inputs/*.isf "$src"/examples/*.isf; do
     case "$table" in
-    */fold1_test.isf) ;;
-    *_rules.isf | */fold*.isf) continue ;;
+    */income300_fold1_test.isf) ;;
+    *_rules.isf | */income300*.isf) continue ;;
     esac
     n=$((n + 1))
     cp "$table" "$out/parser/seed$n.isf"
+done
+
+for rules in "$src"/tests/fixtures/*/expected/*.isf; do
+    n=$((n + 1))
+    cp "$rules" "$out/rules/seed$n.isf"
 done

@@ -36,14 +36,16 @@ fs::path MakeTempDir() {
     return pattern;
 }
 
-LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs program in dir; the directory is removed afterwards unless keep is set.
+LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args, const std::string& program = LEM_BINARY,
+             bool keep = false) {
     LemRun run;
     run.dir = dir.string();
     const fs::path outputs = MakeTempDir();
     const std::string outPath = (outputs / "stdout").string();
     const std::string errPath = (outputs / "stderr").string();
 
-    std::vector<std::string> argv{LEM_BINARY};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
@@ -71,6 +73,7 @@ LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args) {
         if (!entry.is_symlink() && entry.is_regular_file())
             run.files[fs::relative(entry.path(), dir).string()] = ReadFile(entry.path());
     }
+    if (keep) return run;
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(dir, ignored);
@@ -93,6 +96,21 @@ LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::ve
     for (const auto& [name, text] : files) WriteFile(dir / name, text);
     if (prepare) prepare(dir.string());
     return RunIn(dir, args);
+}
+
+std::string MakeRunDirectory(const std::map<std::string, std::string>& files) {
+    const fs::path dir = MakeTempDir();
+    for (const auto& [name, text] : files) WriteFile(dir / name, text);
+    return dir.string();
+}
+
+LemRun RunProgramIn(const std::string& program, const std::string& dir, const std::vector<std::string>& args) {
+    return RunIn(dir, args, program, true);
+}
+
+void RemoveRunDirectory(const std::string& dir) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 std::string Expected(const std::string& fixture, const std::string& name) {

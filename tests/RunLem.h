@@ -27,6 +27,13 @@ LemRun RunLem(const std::string& fixture, const std::vector<std::string>& args, 
 LemRun RunLemWith(const std::map<std::string, std::string>& files, const std::vector<std::string>& args,
                   const Prepare& prepare = nullptr);
 
+// For runs of several programs in one place: a fresh directory holding files
+// (relative paths to contents), a run of program (a path) there that leaves
+// the directory as it is, and its removal.
+std::string MakeRunDirectory(const std::map<std::string, std::string>& files);
+LemRun RunProgramIn(const std::string& program, const std::string& dir, const std::vector<std::string>& args);
+void RemoveRunDirectory(const std::string& dir);
+
 // The text of tests/fixtures/<fixture>/expected/<name>; fails the test when
 // it is missing.
 std::string Expected(const std::string& fixture, const std::string& name);

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs lem from the build tree into a temporary prefix, then runs the
-# installed program on the ten-fold example from a third directory, as a user
-# would after make install. Checks that the run ends with status 0, that the
-# log lands beside the configuration file (not beside the executable, not in
-# the current directory), that every pass wrote a complete rule file, and that
-# the installed manual page renders without warnings.
+# Installs lem and its companion programs from the build tree into a
+# temporary prefix, then runs the installed lem on the ten-fold example from a
+# third directory, as a user would after make install, and the installed
+# lem-classify on the rules it wrote. Checks that the runs end with status 0,
+# that the log lands beside the configuration file (not beside the
+# executable, not in the current directory), that every pass wrote a complete
+# rule file, that the series is scored, and that the installed manual pages
+# render without warnings.
 #
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 set -u
@@ -28,17 +30,20 @@ if ! output=$("$cmake" --install "$build" --prefix "$prefix" --component lem 2>&
     echo "$output"
     fail "cmake --install into $prefix"
 fi
-[ -x "$prefix/bin/lem" ] || fail "no executable $prefix/bin/lem"
-page="$prefix/share/man/man1/lem.1"
-[ -f "$page" ] || fail "no manual page $page"
+for program in lem lem-classify lem-folds; do
+    [ -x "$prefix/bin/$program" ] || fail "no executable $prefix/bin/$program"
+    [ -f "$prefix/share/man/man1/$program.1" ] || fail "no manual page $prefix/share/man/man1/$program.1"
+done
+"$prefix/bin/lem-folds" --version | grep -q '^lem-folds ' || fail "the installed lem-folds does not run"
 
 # The configuration names its tables relative to the current directory; run
 # from elsewhere, it needs their full paths.
-cp "$source"/examples/fold*_train.isf "$data"/ || fail "copy the fold files"
-sed -E "s#^(in|out):([[:space:]]*)#\1:\2$data/#" "$source/examples/folds.cfg" >"$data/folds.cfg" ||
+cp "$source"/examples/income300_fold*.isf "$data"/ || fail "copy the fold files"
+sed -E "s#^(in|out|test):([[:space:]]*)#\1:\2$data/#" "$source/examples/income300_cv.cfg" >"$data/folds.cfg" ||
     fail "write folds.cfg"
-grep -q "^in:[[:space:]]*$data/fold%d_train\$" "$data/folds.cfg" || fail "in template not rewritten"
-grep -q "^out:[[:space:]]*$data/fold%d_rules\$" "$data/folds.cfg" || fail "out template not rewritten"
+grep -q "^in:[[:space:]]*$data/income300_fold%d_train.isf\$" "$data/folds.cfg" || fail "in template not rewritten"
+grep -q "^out:[[:space:]]*$data/income300_fold%d_rules.isf\$" "$data/folds.cfg" || fail "out template not rewritten"
+grep -q "^test:[[:space:]]*$data/income300_fold%d_test.isf\$" "$data/folds.cfg" || fail "test template not rewritten"
 
 output=$(cd "$elsewhere" && "$prefix/bin/lem" "$data/folds.cfg" 2>&1)
 status=$?
@@ -54,22 +59,34 @@ fi
 
 tab=$(printf '\t')
 for n in 1 2 3 4 5 6 7 8 9 10; do
-    rules="$data/fold${n}_rules.isf"
+    rules="$data/income300_fold${n}_rules.isf"
     [ -f "$rules" ] || fail "no rule file $rules"
-    [ "$(sed -n 2p "$rules")" = "!$tab$data/fold${n}_train.isf" ] || fail "$rules does not name fold${n}_train.isf"
+    [ "$(sed -n 2p "$rules")" = "!$tab$data/income300_fold${n}_train.isf" ] ||
+        fail "$rules does not name income300_fold${n}_train.isf"
     grep -q '^rule 1\. ' "$rules" || fail "$rules holds no rule"
     [ "$(tail -n 1 "$rules")" = "**END" ] || fail "$rules does not end with **END"
 done
 
-# The manual page, when a formatter is at hand.
-if command -v man >/dev/null 2>&1; then
-    text=$(MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" 2>"$data/man.err") || fail "man -l $page"
-    [ ! -s "$data/man.err" ] || fail "man -l warns: $(cat "$data/man.err")"
-    echo "$text" | grep -q "^NAME" || fail "man -l shows no NAME section"
-elif command -v groff >/dev/null 2>&1; then
-    warnings=$(groff -ww -man -z "$page" 2>&1)
-    [ -z "$warnings" ] || fail "groff warns: $warnings"
-else
-    echo "neither man nor groff found: manual page not rendered"
+output=$(cd "$elsewhere" && "$prefix/bin/lem-classify" "$data/folds.cfg" 2>&1)
+status=$?
+if [ "$status" -ne 0 ]; then
+    echo "$output"
+    fail "the installed lem-classify exited with status $status"
 fi
+echo "$output" | grep -q '^overall error rate: .* in 300 examples' || fail "lem-classify did not score 300 examples"
+
+# The manual pages, when a formatter is at hand.
+for program in lem lem-classify lem-folds; do
+    page="$prefix/share/man/man1/$program.1"
+    if command -v man >/dev/null 2>&1; then
+        text=$(MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" 2>"$data/man.err") || fail "man -l $page"
+        [ ! -s "$data/man.err" ] || fail "man -l warns: $(cat "$data/man.err")"
+        echo "$text" | grep -q "^NAME" || fail "man -l shows no NAME section"
+    elif command -v groff >/dev/null 2>&1; then
+        warnings=$(groff -ww -man -z "$page" 2>&1)
+        [ -z "$warnings" ] || fail "groff warns: $warnings"
+    else
+        echo "neither man nor groff found: manual page not rendered"
+    fi
+done
 echo "PASS"

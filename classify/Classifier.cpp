@@ -1,0 +1,178 @@
+#include "classify/Classifier.h"
+
+#include <algorithm>
+#include <cstring>
+
+Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
+    std::unordered_map<std::string, std::size_t> slotOf;
+    std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;   // per condition, in rule order
+    conditionStart.push_back(0);
+    for (const ReadRule& rule : rules.rules) {
+        for (const RuleCondition& condition : rule.conditions) {
+            auto found = slotOf.find(condition.attribute);
+            if (found == slotOf.end()) {
+                found = slotOf.emplace(condition.attribute, slots.size()).first;
+                slots.emplace_back();
+                slots.back().name = condition.attribute;
+            }
+            Slot& slot = slots[found->second];
+            const auto id = slot.ids.emplace(condition.value, static_cast<std::uint32_t>(slot.ids.size())).first->second;
+            slotAndId.emplace_back(found->second, id);
+        }
+        conditionStart.push_back(static_cast<std::uint32_t>(slotAndId.size()));
+    }
+    std::uint32_t keys = 0;
+    for (Slot& slot : slots) {
+        slot.firstKey = keys;
+        keys += static_cast<std::uint32_t>(slot.ids.size());
+    }
+    rulesByKey.resize(keys);
+    slotOfKey.resize(keys);
+    for (std::size_t s = 0; s < slots.size(); ++s)
+        for (std::uint32_t id = 0; id < slots[s].ids.size(); ++id) slotOfKey[slots[s].firstKey + id] = static_cast<std::uint32_t>(s);
+    for (std::size_t r = 0; r < rules.rules.size(); ++r) {
+        for (std::uint32_t c = conditionStart[r]; c < conditionStart[r + 1]; ++c) {
+            const std::uint32_t key = slots[slotAndId[c].first].firstKey + slotAndId[c].second;
+            conditionKey.push_back(key);
+            conditionSlot.push_back(static_cast<std::uint32_t>(slotAndId[c].first));
+            // A rule naming the same condition twice counts it once per naming.
+            rulesByKey[key].push_back(static_cast<std::uint32_t>(r));
+        }
+    }
+    exampleKeys.assign(slots.size(), -1);
+    matched.assign(rules.rules.size(), 0);
+    support.assign(rules.classes.size(), 0.0);
+}
+
+bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples,
+                      int exampleCount) {
+    infos = tableInfos;
+    auto find = [&](const std::string& name) {
+        for (int k = 0; k < attributeCount; ++k)
+            if (name == tableInfos[k].GetName()) return k;
+        return -1;
+    };
+    for (Slot& slot : slots) {
+        slot.attribute = find(slot.name);
+        slot.idByValue.clear();
+        if (slot.attribute < 0) {
+            error = "the rules name the attribute '" + slot.name + "', which the table does not have";
+            return false;
+        }
+    }
+    decisionAttribute = find(rules.decision);
+    if (decisionAttribute < 0) {
+        error = "the table has no attribute '" + rules.decision + "', the decision of the rules";
+        return false;
+    }
+
+    // How often each condition holds among the examples; each rule is then
+    // filed under its rarest condition.
+    std::vector<std::uint64_t> frequency(rulesByKey.size(), 0);
+    for (int j = 0; j < exampleCount; ++j) {
+        ReadIds(examples[j]);
+        for (std::int64_t key : exampleKeys)
+            if (key >= 0) ++frequency[static_cast<std::size_t>(key)];
+    }
+    trie.assign(1, TrieNode());
+    rootChild.assign(rulesByKey.size(), 0);
+    for (std::size_t r = 0; r < rules.rules.size(); ++r) {
+        std::vector<std::uint32_t> keys(conditionKey.begin() + conditionStart[r], conditionKey.begin() + conditionStart[r + 1]);
+        if (keys.empty()) continue;   // no condition: never matches
+        std::sort(keys.begin(), keys.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return frequency[a] != frequency[b] ? frequency[a] < frequency[b] : a < b;
+        });
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        std::uint32_t node = 0;
+        for (std::uint32_t key : keys) {
+            std::uint32_t next = 0;
+            if (node == 0) {
+                next = rootChild[key];
+            } else {
+                for (const TrieEdge& edge : trie[node].children)
+                    if (edge.key == key) next = edge.node;
+            }
+            if (next == 0) {
+                next = static_cast<std::uint32_t>(trie.size());
+                trie.emplace_back();
+                if (node == 0) rootChild[key] = next;
+                trie[node].children.push_back(TrieEdge{key, slotOfKey[key], next});
+            }
+            node = next;
+        }
+        trie[node].rules.push_back(static_cast<std::uint32_t>(r));
+    }
+    return true;
+}
+
+std::int64_t Classifier::IdOf(Slot& slot, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto cached = slot.idByValue.find(bits);
+    if (cached != slot.idByValue.end()) return cached->second;
+    const auto found = slot.ids.find(infos[slot.attribute].ValueText(value));
+    const std::int64_t id = found == slot.ids.end() ? -1 : static_cast<std::int64_t>(found->second);
+    slot.idByValue.emplace(bits, id);
+    return id;
+}
+
+void Classifier::ReadIds(const TExample& example) {
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        const std::int64_t id = IdOf(slots[s], example.GetValue(slots[s].attribute));
+        exampleKeys[s] = id < 0 ? -1 : static_cast<std::int64_t>(slots[s].firstKey) + id;
+    }
+}
+
+void Classifier::VoteComplete(std::uint32_t node, bool& anyComplete) {
+    for (std::uint32_t r : trie[node].rules) {
+        anyComplete = true;
+        const ReadRule& rule = rules.rules[r];
+        const double conditions = static_cast<double>(rule.conditions.size());
+        for (std::size_t k = 0; k < support.size(); ++k) support[k] += conditions * static_cast<double>(rule.counts[k]);
+    }
+    for (const TrieEdge& edge : trie[node].children)
+        if (exampleKeys[edge.slot] == static_cast<std::int64_t>(edge.key)) VoteComplete(edge.node, anyComplete);
+}
+
+Classification Classifier::Classify(const TExample& example) {
+    Classification result;
+    result.trueText = infos[decisionAttribute].ValueText(example.GetValue(decisionAttribute));
+    for (std::size_t c = 0; c < rules.classes.size(); ++c)
+        if (rules.classes[c] == result.trueText) {
+            result.trueClass = static_cast<int>(c);
+            break;
+        }
+    ReadIds(example);
+    std::fill(support.begin(), support.end(), 0.0);
+
+    // Complete matches: down the trie from the example's own conditions.
+    bool anyComplete = false;
+    for (std::int64_t key : exampleKeys)
+        if (key >= 0 && rootChild[static_cast<std::size_t>(key)] != 0)
+            VoteComplete(rootChild[static_cast<std::size_t>(key)], anyComplete);
+
+    if (!anyComplete) {
+        // Partial matches: every rule sharing a condition with the example.
+        // (matched / conditions) x count x conditions is matched x count,
+        // computed so to stay exact.
+        touched.clear();
+        for (std::int64_t key : exampleKeys) {
+            if (key < 0) continue;
+            for (std::uint32_t r : rulesByKey[static_cast<std::size_t>(key)])
+                if (matched[r]++ == 0) touched.push_back(r);
+        }
+        if (touched.empty()) return result;
+        for (std::uint32_t r : touched) {
+            const ReadRule& rule = rules.rules[r];
+            for (std::size_t k = 0; k < support.size(); ++k)
+                support[k] += static_cast<double>(matched[r]) * static_cast<double>(rule.counts[k]);
+            matched[r] = 0;
+        }
+    }
+    result.kind = anyComplete ? MatchKind::Complete : MatchKind::Partial;
+    result.predicted = support.empty() ? -1 : 0;
+    for (std::size_t c = 1; c < support.size(); ++c)
+        if (support[c] > support[static_cast<std::size_t>(result.predicted)]) result.predicted = static_cast<int>(c);
+    if (result.predicted >= 0) result.support = support[static_cast<std::size_t>(result.predicted)];
+    return result;
+}

@@ -1,0 +1,102 @@
+#ifndef LEM_CLASSIFY_CLASSIFIER_H
+#define LEM_CLASSIFY_CLASSIFIER_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "classify/RuleFileReader.h"
+#include "isf/AttributeInfo.h"
+#include "isf/TExample.h"
+
+// How an example was decided.
+enum class MatchKind { Complete, Partial, None };
+
+// The verdict on one example.
+struct Classification {
+    int trueClass = -1;        // position in the classes list; -1: the table's value is not a class
+    int predicted = -1;        // -1: unclassified
+    MatchKind kind = MatchKind::None;
+    double support = 0;        // the winning concept's support
+    std::string trueText;      // the table's decision value as text
+};
+
+// Classifies the examples of a table with the rules of a rule file. A
+// condition (a = v) matches an example when its value of the attribute named
+// a, written as the rule file writes values, is the text v. Rules whose
+// conditions all match vote for every concept with its count times its number
+// of conditions; only when no rule matches completely do the rules with some
+// matching conditions vote, with (matching / all) x count x conditions. The
+// largest support wins, a tie going to the concept listed first; an example
+// no rule matches at all stays unclassified.
+//
+// The rules are indexed by condition, so an example meets only rules that
+// share a condition with it. Complete matches are found in a trie of the
+// rules' conditions, each rule's conditions ordered from the value rarest in
+// the table being classified: an example walks down only the branches whose
+// conditions it meets, so the rules it matches completely are found without
+// looking at the others. Only an example without a complete match goes
+// through every rule that shares any condition with it.
+class Classifier {
+public:
+    // rules must outlive the classifier.
+    explicit Classifier(const RuleFileContents& rules);
+
+    // Finds the attributes the rules name in the table's descriptors (the
+    // first of each name) and picks every rule's key condition by how often
+    // its value occurs among the examples. False with Error() naming the first
+    // attribute missing.
+    bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount);
+    // After Bind: the verdict on one example of that table.
+    Classification Classify(const TExample& example);
+
+    const std::string& Error() const { return error; }
+
+private:
+    // One attribute named by the rules; the condition values met on it get
+    // numbers (ids) from firstKey on.
+    struct Slot {
+        std::string name;
+        int attribute = -1;                                 // in the bound table
+        std::uint32_t firstKey = 0;
+        std::unordered_map<std::string, std::uint32_t> ids;
+        std::unordered_map<std::uint64_t, std::int64_t> idByValue;   // stored value bits -> id, -1: none
+    };
+
+    // The id of a stored value of the slot's attribute, -1 when no condition names its text.
+    std::int64_t IdOf(Slot& slot, double value);
+    void ReadIds(const TExample& example);
+
+    const RuleFileContents& rules;
+    const AttributeInfo* infos = nullptr;
+    int decisionAttribute = -1;
+    std::vector<Slot> slots;
+    // Conditions of rule r: conditionKey[conditionStart[r] .. conditionStart[r + 1]).
+    std::vector<std::uint32_t> conditionStart;
+    std::vector<std::uint32_t> conditionKey;                   // firstKey of its slot + id
+    std::vector<std::uint32_t> conditionSlot;
+    std::vector<std::vector<std::uint32_t>> rulesByKey;        // every rule with a condition on the key
+    // The trie of complete matches: node 0 is the root; a rule ends at the
+    // node its last condition leads to.
+    struct TrieEdge {
+        std::uint32_t key;    // the condition
+        std::uint32_t slot;   // its attribute
+        std::uint32_t node;
+    };
+    struct TrieNode {
+        std::vector<TrieEdge> children;
+        std::vector<std::uint32_t> rules;
+    };
+    void VoteComplete(std::uint32_t node, bool& anyComplete);
+    std::vector<TrieNode> trie;
+    std::vector<std::uint32_t> rootChild;    // per key, the root's child for it or 0
+    std::vector<std::uint32_t> slotOfKey;
+    std::vector<std::int64_t> exampleKeys;                     // per slot, the current example's key or -1
+    std::vector<std::uint32_t> matched;     // per rule, conditions matched by the current example
+    std::vector<std::uint32_t> touched;     // rules with matched > 0
+    std::vector<double> support;
+    std::string error;
+};
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef LEM_CLASSIFY_LOADEDTABLE_H
+#define LEM_CLASSIFY_LOADEDTABLE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "isf/RGenericParser.h"
+
+// An information system file read by the same parser as the rule learner
+// uses (every check, line number and include line alike), with its
+// descriptors and examples filled. The parser's messages do not reach
+// standard output: they are kept and handed back, each as one line, errors
+// and warnings apart, for the program to report in its own form.
+class LoadedTable {
+public:
+    LoadedTable() = default;
+    LoadedTable(const LoadedTable&) = delete;
+    LoadedTable& operator=(const LoadedTable&) = delete;
+
+    // True when the file was read. Either way Errors() and Warnings() hold
+    // the parser's messages without their "Error: " or "Warning: " prefix.
+    bool Read(const std::string& path);
+
+    const std::vector<std::string>& Errors() const { return errors; }
+    const std::vector<std::string>& Warnings() const { return warnings; }
+
+    int AttributeCount() const { return parser->attributeCount; }
+    int ExampleCount() const { return parser->exampleCount; }
+    const AttributeInfo* Infos() const { return parser->infos; }
+    const TExample* Examples() const { return parser->examples; }
+    // The first attribute with this name, or -1.
+    int FindAttribute(const std::string& name) const;
+    // The attributes the file declares decision, in declaration order.
+    std::vector<int> DecisionAttributes() const;
+
+private:
+    std::unique_ptr<RGenericParser<TExample>> parser;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+#endif

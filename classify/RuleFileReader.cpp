@@ -1,0 +1,245 @@
+#include "classify/RuleFileReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
+    return text.compare(at, std::strlen(prefix), prefix) == 0;
+}
+
+// Reads an unsigned decimal number at text[at]; at moves past it.
+bool ReadCount(const std::string& text, std::size_t& at, long& value) {
+    const std::size_t start = at;
+    value = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (value > 1000000000000L) return false;
+        value = value * 10 + (text[at] - '0');
+        ++at;
+    }
+    return at > start;
+}
+
+// Reads a percentage "d.dd%" at text[at]; at moves past the '%'.
+bool ReadPercent(const std::string& text, std::size_t& at, double& value) {
+    const std::size_t start = at;
+    while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) ++at;
+    if (at == start || at >= text.size() || text[at] != '%') return false;
+    value = std::strtod(text.substr(start, at - start).c_str(), nullptr);
+    ++at;
+    return true;
+}
+
+bool Expect(const std::string& text, std::size_t& at, const char* literal) {
+    if (!StartsWith(text, at, literal)) return false;
+    at += std::strlen(literal);
+    return true;
+}
+
+// Splits text at every occurrence of separator.
+std::vector<std::string> Split(const std::string& text, const char* separator) {
+    std::vector<std::string> parts;
+    const std::size_t length = std::strlen(separator);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t found = text.find(separator, start);
+        if (found == std::string::npos) break;
+        parts.push_back(text.substr(start, found - start));
+        start = found + length;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// "(name = value)": name without blanks, value the rest up to the last ')'.
+bool SplitPair(const std::string& text, std::string& name, std::string& value) {
+    if (text.size() < 5 || text.front() != '(' || text.back() != ')') return false;
+    const std::size_t equals = text.find(" = ");
+    if (equals == std::string::npos || equals < 2) return false;
+    name = text.substr(1, equals - 1);
+    value = text.substr(equals + 3, text.size() - equals - 4);
+    return name.find(' ') == std::string::npos && value.find(' ') == std::string::npos;
+}
+
+}  // namespace
+
+bool RuleFileReader::Fail(int line, const std::string& expected) {
+    error = name + ":" + std::to_string(line) + ": " + expected;
+    return false;
+}
+
+bool RuleFileReader::NextLine(std::string& line) {
+    if (position >= text->size()) return false;
+    std::size_t end = text->find('\n', position);
+    if (end == std::string::npos) end = text->size();
+    line.assign(*text, position, end - position);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    position = end + 1;
+    ++lineNumber;
+    return true;
+}
+
+bool RuleFileReader::Read(const std::string& path, RuleFileContents& contents) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": cannot open rule file: " + std::strerror(errno);
+        return false;
+    }
+    std::string data;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = path + ": cannot read rule file";
+        return false;
+    }
+    return ReadText(path, data, contents);
+}
+
+bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
+    std::string line;
+    static const char* const fields[] = {"a title line \"!\\t...\"", "the input file line \"!\\tNAME\"",
+                                         "\"!\\tobjects = N\"", "\"!\\tattributes = N\"",
+                                         "\"!\\tdecision = NAME\"", "\"!\\tclasses = {...}\""};
+    for (int field = 0; field < 6; ++field) {
+        if (!NextLine(line)) return Fail(lineNumber + 1, std::string(fields[field]) + " (the file ends)");
+        if (!StartsWith(line, 0, "!\t")) return Fail(lineNumber, fields[field]);
+        std::size_t at = 2;
+        long number = 0;
+        switch (field) {
+        case 1:
+            contents.inputName = line.substr(2);
+            break;
+        case 2:
+        case 3:
+            if (!Expect(line, at, field == 2 ? "objects = " : "attributes = ") || !ReadCount(line, at, number) ||
+                at != line.size())
+                return Fail(lineNumber, fields[field]);
+            (field == 2 ? contents.objects : contents.attributes) = number;
+            break;
+        case 4:
+            if (!Expect(line, at, "decision = ") || at == line.size() ||
+                line.find(' ', at) != std::string::npos)
+                return Fail(lineNumber, fields[field]);
+            contents.decision = line.substr(at);
+            break;
+        case 5: {
+            if (!Expect(line, at, "classes = {") || line.back() != '}') return Fail(lineNumber, fields[field]);
+            const std::string list = line.substr(at, line.size() - at - 1);
+            contents.classes.clear();
+            if (!list.empty()) contents.classes = Split(list, ", ");
+            for (const std::string& value : contents.classes)
+                if (value.find(' ') != std::string::npos || value.find(',') != std::string::npos)
+                    return Fail(lineNumber, fields[field]);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // The rest of the header (date, method, parameters, time) up to "!" alone.
+    for (;;) {
+        if (!NextLine(line)) return Fail(lineNumber + 1, "the end of the header, a line holding \"!\" (the file ends)");
+        if (line == "!") return true;
+        if (!StartsWith(line, 0, "!\t")) return Fail(lineNumber, "a header line \"!\\t...\" or \"!\" alone");
+    }
+}
+
+bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& contents, ReadRule& rule) {
+    std::size_t at = 0;
+    long number = 0;
+    const unsigned expectedNumber = static_cast<unsigned>(contents.rules.size() + 1);
+    if (!Expect(line, at, "rule ") || !ReadCount(line, at, number) || !Expect(line, at, ". "))
+        return Fail(lineNumber, "\"rule N. \" at the start of a rule line");
+    if (number != static_cast<long>(expectedNumber))
+        return Fail(lineNumber, "rule number " + std::to_string(expectedNumber));
+    rule.number = expectedNumber;
+    const std::size_t arrow = line.find(" => ", at);
+    if (arrow == std::string::npos) return Fail(lineNumber, "\" => \" after the conditions");
+    for (const std::string& part : Split(line.substr(at, arrow - at), " & ")) {
+        RuleCondition condition;
+        if (!SplitPair(part, condition.attribute, condition.value))
+            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + part + "\"");
+        rule.conditions.push_back(condition);
+    }
+    at = arrow + 4;
+    const std::size_t semicolon = line.find("; [", at);
+    if (semicolon == std::string::npos) return Fail(lineNumber, "\"; [\" after the decision part");
+    // A boundary class that meets no concept (its examples' decision is a
+    // value no concept has) leaves the decision part empty.
+    const std::string decisionPart = line.substr(at, semicolon - at);
+    for (const std::string& part : decisionPart.empty() ? std::vector<std::string>() : Split(decisionPart, " OR ")) {
+        std::string attribute, value;
+        if (!SplitPair(part, attribute, value) || attribute != contents.decision)
+            return Fail(lineNumber, "a decision \"(" + contents.decision + " = value)\", found \"" + part + "\"");
+        int position = -1;
+        for (std::size_t c = 0; c < contents.classes.size() && position < 0; ++c)
+            if (contents.classes[c] == value) position = static_cast<int>(c);
+        if (position < 0) return Fail(lineNumber, "a decision value listed in the classes, found \"" + value + "\"");
+        rule.decisions.push_back(position);
+    }
+    at = semicolon + 3;
+    if (!ReadCount(line, at, rule.matching) || !Expect(line, at, ", ") || !ReadCount(line, at, rule.inReference) ||
+        !Expect(line, at, ", ") || !ReadPercent(line, at, rule.referencePercent) || !Expect(line, at, ", ") ||
+        !ReadPercent(line, at, rule.matchingPercent) || !Expect(line, at, "]["))
+        return Fail(lineNumber, "the statistics \"[n, m, p%, q%]\"");
+    for (std::size_t c = 0; c < contents.classes.size(); ++c) {
+        long count = 0;
+        if ((c > 0 && !Expect(line, at, ", ")) || !ReadCount(line, at, count))
+            return Fail(lineNumber, std::to_string(contents.classes.size()) + " concept counts \"[c1, ..., ck]\"");
+        rule.counts.push_back(count);
+    }
+    if (!Expect(line, at, "]") || at != line.size())
+        return Fail(lineNumber, std::to_string(contents.classes.size()) + " concept counts \"[c1, ..., ck]\" ending the line");
+    return true;
+}
+
+bool RuleFileReader::ReadSetLine(const std::string& line, std::size_t conceptCount) {
+    const std::string expected = "the example sets of the rule \"[{...}, ...]\", one per concept";
+    std::size_t at = 0;
+    if (!Expect(line, at, "[")) return Fail(lineNumber, expected);
+    for (std::size_t c = 0; c < conceptCount; ++c) {
+        if ((c > 0 && !Expect(line, at, ", ")) || !Expect(line, at, "{")) return Fail(lineNumber, expected);
+        long member = 0;
+        for (bool first = true; !Expect(line, at, "}"); first = false)
+            if ((!first && !Expect(line, at, ", ")) || !ReadCount(line, at, member)) return Fail(lineNumber, expected);
+    }
+    if (!Expect(line, at, "]") || at != line.size()) return Fail(lineNumber, expected);
+    return true;
+}
+
+bool RuleFileReader::ReadText(const std::string& fileName, const std::string& data, RuleFileContents& contents) {
+    name = fileName;
+    text = &data;
+    position = 0;
+    lineNumber = 0;
+    error.clear();
+    contents = RuleFileContents();
+    if (!ReadHeader(contents)) return false;
+    std::string line;
+    for (;;) {
+        if (!NextLine(line)) return Fail(lineNumber + 1, "a rule, \"! Approximate rules\" or \"**END\" (the file ends)");
+        if (line == "**END") break;
+        if (line == "! Approximate rules") {
+            if (contents.hasApproximateMarker) return Fail(lineNumber, "a rule or \"**END\" (a second marker)");
+            contents.hasApproximateMarker = true;
+            continue;
+        }
+        if (!StartsWith(line, 0, "rule ")) return Fail(lineNumber, "a rule, \"! Approximate rules\" or \"**END\"");
+        ReadRule rule;
+        rule.line = lineNumber;
+        rule.approximate = contents.hasApproximateMarker;
+        if (!ReadRuleLine(line, contents, rule)) return false;
+        if (!NextLine(line)) return Fail(lineNumber + 1, "the example sets of the rule (the file ends)");
+        if (!ReadSetLine(line, contents.classes.size())) return false;
+        contents.rules.push_back(std::move(rule));
+    }
+    while (NextLine(line))
+        if (!line.empty()) return Fail(lineNumber, "nothing after \"**END\"");
+    return true;
+}

@@ -1,0 +1,71 @@
+#ifndef LEM_CLASSIFY_RULEFILEREADER_H
+#define LEM_CLASSIFY_RULEFILEREADER_H
+
+#include <string>
+#include <vector>
+
+// One condition "(attribute = value)" of a rule, as the rule file writes it.
+struct RuleCondition {
+    std::string attribute;
+    std::string value;
+};
+
+// One rule of a rule file: its conditions, the concepts of its decision part,
+// its statistics [n, m, p%, q%] and its count of matching examples per
+// concept, in the order of the header's classes.
+struct ReadRule {
+    unsigned number = 0;
+    int line = 0;                      // the line of the rule in its file
+    bool approximate = false;          // after the approximate-rules marker
+    std::vector<RuleCondition> conditions;
+    std::vector<int> decisions;        // concept positions in the classes list
+    long matching = 0;                 // n
+    long inReference = 0;              // m
+    double referencePercent = 0;       // p
+    double matchingPercent = 0;        // q
+    std::vector<long> counts;          // one per concept
+};
+
+// What a rule file holds: the header fields and the rules in file order.
+struct RuleFileContents {
+    std::string inputName;
+    long objects = 0;
+    long attributes = 0;
+    std::string decision;
+    std::vector<std::string> classes;  // concept order
+    bool hasApproximateMarker = false;
+    std::vector<ReadRule> rules;
+};
+
+// Reads a rule file as the rule learner writes it: the header lines (title,
+// input name, objects, attributes, decision, classes, then any further "!"
+// lines up to the line holding "!" alone), two lines per rule, the optional
+// "! Approximate rules" line and "**END". Names and values hold no blanks, so
+// " & ", " => ", " OR " and " = " split a rule line; a value may hold
+// parentheses. The example-set lines are checked for form only. A file that
+// ends before "**END" is malformed.
+class RuleFileReader {
+public:
+    // False when the file cannot be opened or is malformed; Error() then says
+    // "FILE:LINE: what was expected" (or why the file could not be read).
+    bool Read(const std::string& path, RuleFileContents& contents);
+    // The same on text already in memory; name stands for the file in messages.
+    bool ReadText(const std::string& name, const std::string& text, RuleFileContents& contents);
+
+    const std::string& Error() const { return error; }
+
+private:
+    bool Fail(int line, const std::string& expected);
+    bool ReadHeader(RuleFileContents& contents);
+    bool ReadRuleLine(const std::string& line, RuleFileContents& contents, ReadRule& rule);
+    bool ReadSetLine(const std::string& line, std::size_t conceptCount);
+    bool NextLine(std::string& line);
+
+    std::string name;
+    const std::string* text = nullptr;
+    std::size_t position = 0;
+    int lineNumber = 0;
+    std::string error;
+};
+
+#endif

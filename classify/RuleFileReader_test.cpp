@@ -1,0 +1,177 @@
+#include "classify/RuleFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const SmallRules =
+    "!\tLEM Single Local Covering\n"
+    "!\tsmall.isf\n"
+    "!\tobjects = 5\n"
+    "!\tattributes = 3\n"
+    "!\tdecision = d\n"
+    "!\tclasses = {yes, no}\n"
+    "!\tSat Dec 12 19:07:46 2026\n"
+    "!\tLEM2 Single Local Covering\n"
+    "!\tDefault parameters\n"
+    "!\t0 s\n"
+    "!\n"
+    "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n"
+    "[{1, 2}, {}]\n"
+    "rule 2. (b = 1) & (a = 2) => (d = no); [1, 1, 50.00%, 100.00%][0, 1]\n"
+    "[{}, {3}]\n"
+    "! Approximate rules\n"
+    "rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n"
+    "[{4}, {5}]\n"
+    "**END\n";
+
+// The rule line as the rule learner writes it, rebuilt from what was read.
+std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
+    std::string line = "rule " + std::to_string(rule.number) + ". ";
+    for (std::size_t i = 0; i < rule.conditions.size(); ++i)
+        line += (i ? " & (" : "(") + rule.conditions[i].attribute + " = " + rule.conditions[i].value + ")";
+    line += " => ";
+    for (std::size_t i = 0; i < rule.decisions.size(); ++i)
+        line += (i ? " OR (" : "(") + contents.decision + " = " +
+                contents.classes[static_cast<std::size_t>(rule.decisions[i])] + ")";
+    char statistics[128];
+    std::snprintf(statistics, sizeof statistics, "; [%ld, %ld, %.2f%%, %.2f%%][", rule.matching, rule.inReference,
+                  rule.referencePercent, rule.matchingPercent);
+    line += statistics;
+    for (std::size_t c = 0; c < rule.counts.size(); ++c) line += (c ? ", " : "") + std::to_string(rule.counts[c]);
+    return line + "]";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
+    RuleFileContents contents;
+    RuleFileReader reader;
+    ASSERT_TRUE(reader.ReadText("small_rules.isf", SmallRules, contents)) << reader.Error();
+    EXPECT_EQ("small.isf", contents.inputName);
+    EXPECT_EQ(5, contents.objects);
+    EXPECT_EQ(3, contents.attributes);
+    EXPECT_EQ("d", contents.decision);
+    EXPECT_EQ((std::vector<std::string>{"yes", "no"}), contents.classes);
+    EXPECT_TRUE(contents.hasApproximateMarker);
+    ASSERT_EQ(3u, contents.rules.size());
+    const ReadRule& second = contents.rules[1];
+    EXPECT_EQ(14, second.line);
+    EXPECT_FALSE(second.approximate);
+    ASSERT_EQ(2u, second.conditions.size());
+    EXPECT_EQ("b", second.conditions[0].attribute);
+    EXPECT_EQ("1", second.conditions[0].value);
+    EXPECT_EQ((std::vector<int>{1}), second.decisions);
+    EXPECT_EQ(1, second.matching);
+    EXPECT_DOUBLE_EQ(50.0, second.referencePercent);
+    EXPECT_EQ((std::vector<long>{0, 1}), second.counts);
+    EXPECT_TRUE(contents.rules[2].approximate);
+    EXPECT_EQ((std::vector<int>{0, 1}), contents.rules[2].decisions);
+}
+
+TEST(RuleFileReaderTest, ValuesKeepTheirParentheses) {
+    std::string text = SmallRules;
+    const std::string from = "(a = 1) => (d = yes)";
+    text.replace(text.find(from), from.size(), "(a = -10.000)) & (c = [1-2)) => (d = yes)");
+    RuleFileContents contents;
+    RuleFileReader reader;
+    ASSERT_TRUE(reader.ReadText("r.isf", text, contents)) << reader.Error();
+    ASSERT_EQ(2u, contents.rules[0].conditions.size());
+    EXPECT_EQ("-10.000)", contents.rules[0].conditions[0].value);
+    EXPECT_EQ("[1-2)", contents.rules[0].conditions[1].value);
+}
+
+// Every rule file that the end-to-end fixtures hold reads back, and each rule
+// line rebuilt from what was read is the line of the file.
+TEST(RuleFileReaderTest, RuleFilesOfTheFixturesRoundTrip) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(FIXTURES)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".isf") continue;
+        const std::string text = ReadFile(entry.path());
+        if (text.rfind("!\tLEM Single Local Covering\n", 0) != 0) continue;
+        SCOPED_TRACE(entry.path().string());
+        ++files;
+        RuleFileContents contents;
+        RuleFileReader reader;
+        ASSERT_TRUE(reader.Read(entry.path().string(), contents)) << reader.Error();
+        std::istringstream lines(text);
+        std::string line;
+        int number = 0;
+        std::size_t next = 0;
+        while (std::getline(lines, line)) {
+            ++number;
+            if (next < contents.rules.size() && contents.rules[next].line == number) {
+                EXPECT_EQ(line, RuleLine(contents, contents.rules[next++]));
+            }
+        }
+        EXPECT_EQ(contents.rules.size(), next);
+    }
+    EXPECT_GE(files, 5);
+}
+
+TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
+    struct Case { const char* from; const char* to; const char* error; };
+    const Case cases[] = {
+        {"!\tobjects = 5\n", "!\tobjects = five\n", "r.isf:3: \"!\\tobjects = N\""},
+        {"!\tclasses = {yes, no}\n", "!\tclasses = yes, no\n", "r.isf:6: \"!\\tclasses = {...}\""},
+        {"!\t0 s\n!\n", "!\t0 s\nrule 1.", "r.isf:11: a header line \"!\\t...\" or \"!\" alone"},
+        {"rule 1. (a", "rule 7. (a", "r.isf:12: rule number 1"},
+        {"rule 1. (a = 1) =>", "rule 1. a = 1 =>", "r.isf:12: a condition \"(attribute = value)\", found \"a = 1\""},
+        {"(b = 1) & (a = 2)", "(b = 1) (a = 2)", "r.isf:14: a condition \"(attribute = value)\", found \"(b = 1) (a = 2)\""},
+        {"(a = 1) => (d = yes)", "(a = 1) (d = yes)", "r.isf:12: \" => \" after the conditions"},
+        {"=> (d = no);", "=> (d = maybe);", "r.isf:14: a decision value listed in the classes, found \"maybe\""},
+        {"=> (d = no);", "=> (e = no);", "r.isf:14: a decision \"(d = value)\", found \"(e = no)\""},
+        {"[1, 1, 50.00%, 100.00%]", "[1, 1, 50.00, 100.00%]", "r.isf:14: the statistics \"[n, m, p%, q%]\""},
+        {"[0, 1]\n[{}, {3}]", "[0]\n[{}, {3}]", "r.isf:14: 2 concept counts \"[c1, ..., ck]\""},
+        {"[0, 1]\n[{}, {3}]", "[0, 1, 2]\n[{}, {3}]",
+         "r.isf:14: 2 concept counts \"[c1, ..., ck]\" ending the line"},
+        {"[{}, {3}]", "[{}, {3]", "r.isf:15: the example sets of the rule \"[{...}, ...]\", one per concept"},
+        {"[{}, {3}]", "[{}]", "r.isf:15: the example sets of the rule \"[{...}, ...]\", one per concept"},
+        {"! Approximate rules\n", "! Approximate rules\n! Approximate rules\n",
+         "r.isf:17: a rule or \"**END\" (a second marker)"},
+        {"[{4}, {5}]\n**END\n", "[{4}, {5}]\n", "r.isf:19: a rule, \"! Approximate rules\" or \"**END\" (the file ends)"},
+        {"[{4}, {5}]\n**END\n", "[{4}, {5}]\n**End\n", "r.isf:19: a rule, \"! Approximate rules\" or \"**END\""},
+        {"**END\n", "**END\nrule 4.\n", "r.isf:20: nothing after \"**END\""},
+        {"rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n**END\n",
+         "rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n",
+         "r.isf:18: the example sets of the rule (the file ends)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = SmallRules;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(std::string::npos, at);
+        text.replace(at, std::strlen(c.from), c.to);
+        RuleFileContents contents;
+        RuleFileReader reader;
+        EXPECT_FALSE(reader.ReadText("r.isf", text, contents));
+        EXPECT_EQ(c.error, reader.Error());
+    }
+}
+
+TEST(RuleFileReaderTest, CutShortHeaderAndMissingFileFail) {
+    RuleFileContents contents;
+    RuleFileReader reader;
+    EXPECT_FALSE(reader.ReadText("r.isf", "!\tLEM Single Local Covering\n!\tsmall.isf\n", contents));
+    EXPECT_EQ("r.isf:3: \"!\\tobjects = N\" (the file ends)", reader.Error());
+    EXPECT_FALSE(reader.ReadText("r.isf", "", contents));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\" (the file ends)", reader.Error());
+    const std::string missing = (fs::path(testing::TempDir()) / "no_such_rules.isf").string();
+    EXPECT_FALSE(reader.Read(missing, contents));
+    EXPECT_EQ(missing + ": cannot open rule file: No such file or directory", reader.Error());
+}
+
+}  // namespace

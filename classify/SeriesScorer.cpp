@@ -1,0 +1,117 @@
+#include "classify/SeriesScorer.h"
+
+#include <cmath>
+#include <sys/stat.h>
+
+#include "config/ConfigFile.h"
+#include "driver/NameTemplate.h"
+#include "driver/PassCount.h"
+#include "util/FileName.h"
+
+bool SeriesScorer::ReadTemplate(ConfigFile& config, const char* key, std::string& name) {
+    const RXString text = config.GetValue(key);
+    if (text.empty()) {
+        errors.push_back(configName + ": the *RIR section has no " + key + " key");
+        return false;
+    }
+    if (!IsValidNameTemplate(text.c_str())) {
+        errors.push_back(configName + ": invalid template of " + key + " parameter (" + text + ")");
+        return false;
+    }
+    FileName fileName(text);
+    fileName.SetDefaultExtension("isf");
+    name = fileName.c_str();
+    return true;
+}
+
+bool SeriesScorer::ReadConfiguration(const std::string& path) {
+    FileName name(path.c_str());
+    name.SetDefaultExtension("cfg");
+    configName = name.c_str();
+    // The configuration reader ends the process on a missing file; look first.
+    struct stat status;
+    if (stat(configName.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
+        errors.push_back(configName + ": configuration file not found");
+        return false;
+    }
+    std::FILE* probe = std::fopen(configName.c_str(), "r");
+    if (!probe) {
+        errors.push_back(configName + ": cannot open configuration file");
+        return false;
+    }
+    std::fclose(probe);
+
+    ConfigFile config;
+    config.Open(configName.c_str());
+    if (!config.FindSection("*RIR")) {
+        errors.push_back(configName + ": *RIR section not found");
+        return false;
+    }
+    if (!ReadTemplate(config, "out", ruleTemplate) || !ReadTemplate(config, "test", testTemplate)) return false;
+    const RXString passText = config.GetValue("passes");
+    passCount = ParsePasses(passText.c_str());
+    if (passCount <= 0) {
+        errors.push_back(configName + ": invalid value of passes parameter (" + passText + ")");
+        return false;
+    }
+    return true;
+}
+
+bool SeriesScorer::Run() {
+    passes.clear();
+    for (int pass = 1; pass <= passCount; ++pass) {
+        RXString rulesName, testName;
+        if (!FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) ||
+            !FormatPassName(testTemplate.c_str(), static_cast<unsigned>(pass), testName)) {
+            errors.push_back(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
+                             std::to_string(MaxFileNameLength) + " characters");
+            return false;
+        }
+        passes.emplace_back();
+        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings)) {
+            errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+double SeriesScorer::MeanErrorRate() const {
+    if (passes.empty()) return 0.0;
+    double sum = 0.0;
+    for (const TableClassification& pass : passes) sum += pass.sheet.ErrorRate();
+    return sum / static_cast<double>(passes.size());
+}
+
+double SeriesScorer::ErrorRateDeviation() const {
+    if (passes.size() < 2) return 0.0;
+    const double mean = MeanErrorRate();
+    double squares = 0.0;
+    for (const TableClassification& pass : passes) {
+        const double d = pass.sheet.ErrorRate() - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / static_cast<double>(passes.size() - 1));
+}
+
+ScoreSheet SeriesScorer::Total() const {
+    ScoreSheet total(passes.empty() ? std::vector<std::string>() : passes.front().classes);
+    for (const TableClassification& pass : passes) total.Add(pass.sheet);
+    return total;
+}
+
+void SeriesScorer::Print(std::FILE* out) const {
+    std::fprintf(out, "%4s  %8s  %6s  %10s\n", "pass", "examples", "errors", "error rate");
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        const ScoreSheet& sheet = passes[p].sheet;
+        std::fprintf(out, "%4zu  %8ld  %6ld  %9.2f%%\n", p + 1, sheet.Examples(), sheet.Errors(), sheet.ErrorRate());
+    }
+    const ScoreSheet total = Total();
+    std::fprintf(out, "\n");
+    std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
+    std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
+    std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",
+                 total.ErrorRate(), total.Errors(), total.Examples(), total.Unclassified());
+    std::fprintf(out, "\n");
+    total.PrintMatrix(out);
+}

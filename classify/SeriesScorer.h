@@ -1,0 +1,48 @@
+#ifndef LEM_CLASSIFY_SERIESSCORER_H
+#define LEM_CLASSIFY_SERIESSCORER_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "classify/TableClassification.h"
+
+// A cross-validation series: the "*RIR" section of a rule learner's
+// configuration read as the learner reads it (the "out" template, "passes"),
+// plus the key "test", a file name template like "in" and "out" for the
+// held-out table of each pass. Each pass classifies its test table with its
+// rule file; the summary gives the mean and sample standard deviation of the
+// pass error rates, the error rate over all test examples and the confusion
+// matrix summed over the passes.
+class SeriesScorer {
+public:
+    // Reads the configuration (default extension "cfg"). False with Errors()
+    // saying why.
+    bool ReadConfiguration(const std::string& path);
+    // Classifies every pass; stops at the first pass that fails.
+    bool Run();
+
+    void Print(std::FILE* out) const;
+
+    const std::vector<TableClassification>& Passes() const { return passes; }
+    double MeanErrorRate() const;
+    // The sample standard deviation (n - 1); 0 for a single pass.
+    double ErrorRateDeviation() const;
+    ScoreSheet Total() const;
+
+    const std::vector<std::string>& Errors() const { return errors; }
+    const std::vector<std::string>& Warnings() const { return warnings; }
+
+private:
+    bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
+
+    std::string configName;
+    std::string ruleTemplate;
+    std::string testTemplate;
+    int passCount = 0;
+    std::vector<TableClassification> passes;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+#endif

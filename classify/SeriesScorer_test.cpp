@@ -1,0 +1,124 @@
+#include "classify/SeriesScorer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RuleFile(const char* classes, const char* rules) {
+    return std::string("!\tLEM Single Local Covering\n!\ttrain.isf\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
+                       "!\tclasses = {") +
+           classes + "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t0 s\n!\n" +
+           rules + "**END\n";
+}
+
+std::string Table(const char* rows) {
+    return std::string("**ATTRIBUTES\na: [1, 2, 3]\nd: [yes, no]\ndecision: d\n**EXAMPLES\n") + rows + "**END\n";
+}
+
+// Three passes with error rates 0%, 50% and 100%; the third rule file lists
+// its classes the other way round, so the summed matrix must match by name.
+class SeriesScorerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("series_test_" + std::to_string(::getpid()));
+        WriteFixture();
+        previous = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(dir);
+    }
+
+    // Writes (or rewrites) every file of the three passes.
+    void WriteFixture() {
+        fs::create_directories(dir);
+        const std::string yesNo = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
+                                  "rule 2. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n";
+        const std::string noYes = "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
+                                  "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
+        Write("cv.cfg", "*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\n");
+        Write("rules1.isf", RuleFile("yes, no", yesNo.c_str()));
+        Write("rules2.isf", RuleFile("yes, no", yesNo.c_str()));
+        Write("rules3.isf", RuleFile("no, yes", noYes.c_str()));
+        Write("test1.isf", Table("1 yes\n2 no\n"));
+        Write("test2.isf", Table("1 yes\n1 no\n"));
+        Write("test3.isf", Table("2 yes\n1 no\n3 no\n"));
+    }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+
+    static std::string Printed(const SeriesScorer& series) {
+        char* text = nullptr;
+        std::size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        series.Print(out);
+        std::fclose(out);
+        std::string printed(text, size);
+        std::free(text);
+        return printed;
+    }
+
+    fs::path dir, previous;
+};
+
+TEST_F(SeriesScorerTest, SummarisesThreePasses) {
+    SeriesScorer series;
+    ASSERT_TRUE(series.ReadConfiguration("cv")) << series.Errors().front();
+    ASSERT_TRUE(series.Run()) << series.Errors().front();
+    EXPECT_DOUBLE_EQ(50.0, series.MeanErrorRate());
+    EXPECT_DOUBLE_EQ(50.0, series.ErrorRateDeviation());
+    const ScoreSheet total = series.Total();
+    EXPECT_EQ((std::vector<std::string>{"yes", "no"}), total.Classes());
+    EXPECT_EQ(7, total.Examples());
+    EXPECT_EQ(4, total.Errors());
+    EXPECT_EQ(
+        "pass  examples  errors  error rate\n"
+        "   1         2       0       0.00%\n"
+        "   2         2       1      50.00%\n"
+        "   3         3       3     100.00%\n"
+        "\n"
+        "mean error rate:     50.00%\n"
+        "standard deviation:  50.00%\n"
+        "overall error rate:  57.14% (4 errors in 7 examples, unclassified 1)\n"
+        "\n"
+        "confusion matrix (true class by row, predicted class by column):\n"
+        "true \\ predicted  yes  no  unclassified\n"
+        "yes                 2   1             0\n"
+        "no                  2   1             1\n",
+        Printed(series));
+}
+
+TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
+    struct Case { const char* config; const char* removed; const char* error; };
+    const Case cases[] = {
+        {nullptr, "rules2.isf", "rules2.isf: cannot open rule file: No such file or directory"},
+        {nullptr, "test3.isf", "test3.isf: Missing data file test3.isf."},
+        {"*RIR\nout: rules%d\npasses: 3\n", nullptr, "cv.cfg: the *RIR section has no test key"},
+        {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr, "cv.cfg: invalid template of test parameter (test%s)"},
+        {"*RIR\nout: rules%d\ntest: test%d\npasses: x\n", nullptr, "cv.cfg: invalid value of passes parameter (x)"},
+        {"! no section\n", nullptr, "cv.cfg: *RIR section not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        WriteFixture();
+        if (c.config) Write("cv.cfg", c.config);
+        if (c.removed) fs::remove(dir / c.removed);
+        SeriesScorer series;
+        EXPECT_FALSE(series.ReadConfiguration("cv.cfg") && series.Run());
+        ASSERT_FALSE(series.Errors().empty());
+        EXPECT_EQ(c.error, series.Errors().front());
+    }
+    SeriesScorer series;
+    EXPECT_FALSE(series.ReadConfiguration("absent"));
+    EXPECT_EQ("absent.cfg: configuration file not found", series.Errors().front());
+}
+
+}  // namespace

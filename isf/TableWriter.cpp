@@ -1,0 +1,158 @@
+#include "isf/TableWriter.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// What the parser takes as one value text: no separator, blank, comment
+// character or line end inside, and not the start of a section word.
+bool IsRowText(const RXString& text) {
+    if (text.empty() || text.compare(0, 2, "**") == 0) return false;
+    return text.find_first_of(", \t\\!#|\n\r") == RXString::npos;
+}
+
+// What the parser takes as one name in a declared list: ']' ends or
+// separates every list, '>' ends an angled one.
+bool IsListName(const RXString& text, bool angled) {
+    return !text.empty() && text.find_first_of(angled ? ", \t\n\r\\]>" : ", \t\n\r\\]") == RXString::npos;
+}
+
+// An attribute name the declaration reader gives back whole.
+bool IsAttributeName(const RXString& text) {
+    return !text.empty() && text != "decision" && text.compare(0, 2, "**") != 0 &&
+           text.find_first_of(" \t:\n\r!#|") == RXString::npos;
+}
+
+}  // namespace
+
+TableWriter::TableWriter(const AttributeInfo* infos, int attributeCount)
+    : infos(infos), attributeCount(attributeCount) {}
+
+void TableWriter::AddComment(const std::string& text) {
+    comments.push_back(text);
+}
+
+bool TableWriter::RowText(int k, double value, RXString& text) const {
+    const AttributeInfo& info = infos[k];
+    if (IsMissing(value)) {
+        text = "?";
+        return true;
+    }
+    char buffer[64];
+    switch (info.GetKind()) {
+    case Continuous: {
+        // The shortest text that reads back to the same double.
+        if (!std::isfinite(value)) return false;
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        text.assign(buffer, result.ptr);
+        return true;
+    }
+    case Integer:
+    case NumberCoded:
+        // Whole numbers in plain digits: the reader of a numbercoded value
+        // stops at the first character that is not a digit.
+        if (!(value == std::trunc(value)) || !(value >= -2147483648.0 && value <= 2147483647.0)) return false;
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        text = buffer;
+        return true;
+    case Omit:
+    case Enlisted:
+    case Ordered: {
+        const RXStringVector& names = info.GetKind() == Omit ? info.SeenValues() : info.Values();
+        if (!(value >= 0 && value < static_cast<double>(names.size())) || value != std::trunc(value)) return false;
+        text = names[static_cast<std::size_t>(value)];
+        if (!IsRowText(text) || text == "?") return false;
+        // A list name reads back as the first equal name of its list.
+        if (info.GetKind() != Omit) {
+            for (std::size_t i = 0; i < static_cast<std::size_t>(value); ++i)
+                if (names[i] == text) return false;
+        }
+        return true;
+    }
+    default:
+        return false;   // structured attributes hold no values
+    }
+}
+
+RXString TableWriter::Declaration(int k) const {
+    const AttributeInfo& info = infos[k];
+    RXString text(info.GetName());
+    text += ": ";
+    text += info.GetKind() == Structured ? RXString("(structured)") : info.DomainText();
+    return text;
+}
+
+bool TableWriter::CheckDeclarations() {
+    for (int k = 0; k < attributeCount; ++k) {
+        const AttributeInfo& info = infos[k];
+        if (!IsAttributeName(info.GetName())) {
+            error = "attribute " + std::to_string(k + 1) + " has a name that cannot be declared: '" +
+                    info.GetName() + "'";
+            return false;
+        }
+        if (info.GetKind() > Ordered) {
+            error = std::string("attribute '") + info.GetName() + "' has an unknown kind";
+            return false;
+        }
+        if (info.GetKind() == Enlisted || info.GetKind() == Ordered) {
+            for (const RXString& name : info.Values()) {
+                if (!IsListName(name, info.GetKind() == Ordered)) {
+                    error = std::string("attribute '") + info.GetName() + "' has a value that cannot be declared: '" +
+                            name + "'";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows) {
+    if (!CheckDeclarations()) return false;
+    RXString text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TExample& example = examples[rows[r]];
+        for (int k = 0; k < attributeCount; ++k) {
+            if (!RowText(k, example.GetValue(k), text)) {
+                char value[64];
+                std::snprintf(value, sizeof value, "%.17g", example.GetValue(k));
+                error = "row " + std::to_string(r + 1) + ": value " + value + " of attribute '" + infos[k].GetName() +
+                        "' cannot be written so that it reads back";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows) {
+    if (!Check(examples, rows)) return false;
+    for (const std::string& comment : comments) std::fprintf(out, "! %s\n", comment.c_str());
+    std::fprintf(out, "**ATTRIBUTES\n");
+    for (int k = 0; k < attributeCount; ++k) std::fprintf(out, "%s\n", Declaration(k).c_str());
+    for (int k = 0; k < attributeCount; ++k)
+        if (infos[k].IsDecision()) std::fprintf(out, "decision: %s\n", infos[k].GetName());
+    std::fprintf(out, "**EXAMPLES\n");
+    RXString line, text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TExample& example = examples[rows[r]];
+        line.clear();
+        for (int k = 0; k < attributeCount; ++k) {
+            RowText(k, example.GetValue(k), text);
+            // A line right after the header that starts with '*' would be
+            // taken for an include line.
+            if (r == 0 && k == 0 && text[0] == '*') line += ' ';
+            if (k > 0) line += ' ';
+            line += text;
+        }
+        line += '\n';
+        std::fputs(line.c_str(), out);
+    }
+    std::fprintf(out, "**END\n");
+    if (std::ferror(out)) {
+        error = "write error";
+        return false;
+    }
+    return true;
+}

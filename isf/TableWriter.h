@@ -1,0 +1,53 @@
+#ifndef LEM_ISF_TABLEWRITER_H
+#define LEM_ISF_TABLEWRITER_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "isf/AttributeInfo.h"
+#include "isf/TExample.h"
+#include "util/RXString.h"
+
+// Writes an information system file from descriptors and stored rows: the
+// attribute section (one declaration per descriptor as DomainText gives it,
+// then a decision line for every descriptor marked decision) and one row per
+// line, written so that reading the file back gives exactly the stored values:
+// list names and omitted texts by name, "?" for a missing value, numbers with
+// as many digits as it takes to read back to the same double. The descriptors
+// may be made or changed by the caller; Check finds the values no row could
+// carry (a code outside its list, a name that reads as something else), so
+// that nothing is written from a table that would not read back.
+class TableWriter {
+public:
+    // infos: attributeCount descriptors, index k describing value k of a row.
+    TableWriter(const AttributeInfo* infos, int attributeCount);
+
+    // A comment line written before the attribute section ("! " is added).
+    void AddComment(const std::string& text);
+
+    // The text that stands for value in a row of attribute k; false when no
+    // text reads back to it.
+    bool RowText(int k, double value, RXString& text) const;
+
+    // True when every declaration and every value of the given rows can be
+    // written; otherwise false with Error() saying which (rows by position in
+    // rows, counted from 1).
+    bool Check(const TExample* examples, const std::vector<int>& rows);
+    // Writes the file: the rows are examples[rows[0]], examples[rows[1]], ...
+    // False when a value cannot be written (see Check) or the stream failed.
+    bool Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows);
+
+    const std::string& Error() const { return error; }
+
+private:
+    bool CheckDeclarations();
+    RXString Declaration(int k) const;
+
+    const AttributeInfo* infos;
+    int attributeCount;
+    std::vector<std::string> comments;
+    std::string error;
+};
+
+#endif
