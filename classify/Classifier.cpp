@@ -5,7 +5,7 @@
 
 Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     std::unordered_map<std::string, std::size_t> slotOf;
-    std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;   // per condition, in rule order
+    std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;  // per condition, in rule order
     conditionStart.push_back(0);
     for (const ReadRule& rule : rules.rules) {
         for (const RuleCondition& condition : rule.conditions) {
@@ -16,7 +16,8 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
                 slots.back().name = condition.attribute;
             }
             Slot& slot = slots[found->second];
-            const auto id = slot.ids.emplace(condition.value, static_cast<std::uint32_t>(slot.ids.size())).first->second;
+            const auto id =
+                slot.ids.emplace(condition.value, static_cast<std::uint32_t>(slot.ids.size())).first->second;
             slotAndId.emplace_back(found->second, id);
         }
         conditionStart.push_back(static_cast<std::uint32_t>(slotAndId.size()));
@@ -29,7 +30,8 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     rulesByKey.resize(keys);
     slotOfKey.resize(keys);
     for (std::size_t s = 0; s < slots.size(); ++s)
-        for (std::uint32_t id = 0; id < slots[s].ids.size(); ++id) slotOfKey[slots[s].firstKey + id] = static_cast<std::uint32_t>(s);
+        for (std::uint32_t id = 0; id < slots[s].ids.size(); ++id)
+            slotOfKey[slots[s].firstKey + id] = static_cast<std::uint32_t>(s);
     for (std::size_t r = 0; r < rules.rules.size(); ++r) {
         for (std::uint32_t c = conditionStart[r]; c < conditionStart[r + 1]; ++c) {
             const std::uint32_t key = slots[slotAndId[c].first].firstKey + slotAndId[c].second;
@@ -44,8 +46,7 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     support.assign(rules.classes.size(), 0.0);
 }
 
-bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples,
-                      int exampleCount) {
+bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
     infos = tableInfos;
     auto find = [&](const std::string& name) {
         for (int k = 0; k < attributeCount; ++k)
@@ -75,10 +76,16 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
             if (key >= 0) ++frequency[static_cast<std::size_t>(key)];
     }
     trie.assign(1, TrieNode());
+    unconditionalRules = false;
     rootChild.assign(rulesByKey.size(), 0);
     for (std::size_t r = 0; r < rules.rules.size(); ++r) {
-        std::vector<std::uint32_t> keys(conditionKey.begin() + conditionStart[r], conditionKey.begin() + conditionStart[r + 1]);
-        if (keys.empty()) continue;   // no condition: never matches
+        std::vector<std::uint32_t> keys(conditionKey.begin() + conditionStart[r],
+                                        conditionKey.begin() + conditionStart[r + 1]);
+        if (keys.empty()) {
+            // No condition: matches every example completely, with weight 0.
+            unconditionalRules = true;
+            continue;
+        }
         std::sort(keys.begin(), keys.end(), [&](std::uint32_t a, std::uint32_t b) {
             return frequency[a] != frequency[b] ? frequency[a] < frequency[b] : a < b;
         });
@@ -145,8 +152,10 @@ Classification Classifier::Classify(const TExample& example) {
     ReadIds(example);
     std::fill(support.begin(), support.end(), 0.0);
 
-    // Complete matches: down the trie from the example's own conditions.
-    bool anyComplete = false;
+    // Complete matches: down the trie from the example's own conditions. A
+    // rule without conditions matches every example completely; times its
+    // zero conditions it adds nothing, but no partial matches are counted.
+    bool anyComplete = unconditionalRules;
     for (std::int64_t key : exampleKeys)
         if (key >= 0 && rootChild[static_cast<std::size_t>(key)] != 0)
             VoteComplete(rootChild[static_cast<std::size_t>(key)], anyComplete);

@@ -15,11 +15,11 @@ enum class MatchKind { Complete, Partial, None };
 
 // The verdict on one example.
 struct Classification {
-    int trueClass = -1;        // position in the classes list; -1: the table's value is not a class
-    int predicted = -1;        // -1: unclassified
+    int trueClass = -1;  // position in the classes list; -1: the table's value is not a class
+    int predicted = -1;  // -1: unclassified
     MatchKind kind = MatchKind::None;
-    double support = 0;        // the winning concept's support
-    std::string trueText;      // the table's decision value as text
+    double support = 0;    // the winning concept's support
+    std::string trueText;  // the table's decision value as text
 };
 
 // Classifies the examples of a table with the rules of a rule file. A
@@ -58,10 +58,10 @@ private:
     // numbers (ids) from firstKey on.
     struct Slot {
         std::string name;
-        int attribute = -1;                                 // in the bound table
+        int attribute = -1;  // in the bound table
         std::uint32_t firstKey = 0;
         std::unordered_map<std::string, std::uint32_t> ids;
-        std::unordered_map<std::uint64_t, std::int64_t> idByValue;   // stored value bits -> id, -1: none
+        std::unordered_map<std::uint64_t, std::int64_t> idByValue;  // stored value bits -> id, -1: none
     };
 
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
@@ -74,14 +74,14 @@ private:
     std::vector<Slot> slots;
     // Conditions of rule r: conditionKey[conditionStart[r] .. conditionStart[r + 1]).
     std::vector<std::uint32_t> conditionStart;
-    std::vector<std::uint32_t> conditionKey;                   // firstKey of its slot + id
+    std::vector<std::uint32_t> conditionKey;  // firstKey of its slot + id
     std::vector<std::uint32_t> conditionSlot;
-    std::vector<std::vector<std::uint32_t>> rulesByKey;        // every rule with a condition on the key
+    std::vector<std::vector<std::uint32_t>> rulesByKey;  // every rule with a condition on the key
     // The trie of complete matches: node 0 is the root; a rule ends at the
     // node its last condition leads to.
     struct TrieEdge {
-        std::uint32_t key;    // the condition
-        std::uint32_t slot;   // its attribute
+        std::uint32_t key;   // the condition
+        std::uint32_t slot;  // its attribute
         std::uint32_t node;
     };
     struct TrieNode {
@@ -90,9 +90,10 @@ private:
     };
     void VoteComplete(std::uint32_t node, bool& anyComplete);
     std::vector<TrieNode> trie;
-    std::vector<std::uint32_t> rootChild;    // per key, the root's child for it or 0
+    bool unconditionalRules = false;       // some rule has no condition
+    std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
-    std::vector<std::int64_t> exampleKeys;                     // per slot, the current example's key or -1
+    std::vector<std::int64_t> exampleKeys;  // per slot, the current example's key or -1
     std::vector<std::uint32_t> matched;     // per rule, conditions matched by the current example
     std::vector<std::uint32_t> touched;     // rules with matched > 0
     std::vector<double> support;

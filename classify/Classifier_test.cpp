@@ -107,6 +107,28 @@ TEST_F(ClassifierTest, NumbersMatchAsTheRuleFileWritesThem) {
     EXPECT_EQ(-1, outcome.verdicts[2].predicted);
 }
 
+// A rule without conditions (lem writes one when a goal holds every example)
+// matches every example completely; times its zero conditions it adds
+// nothing, so partial matches are not counted and a tie of zeros goes to the
+// first class.
+TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
+    const std::string rules = std::string(Header) +
+                              "rule 1.  => (d = no); [3, 3, 100.00%, 100.00%][0, 3, 0]\n[{}, {}, {}]\n"
+                              "rule 2. (a = x) & (b = q) => (d = maybe); [1, 1, 100.00%, 100.00%][0, 0, 1]\n"
+                              "[{}, {}, {}]\n**END\n";
+    const std::string table = "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no, maybe]\n"
+                              "decision: d\n**EXAMPLES\nx q 1 maybe\nx p 1 no\n**END\n";
+    TableClassification outcome;
+    std::vector<std::string> errors, warnings;
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings))
+        << (errors.empty() ? "" : errors.front());
+    ASSERT_EQ(2u, outcome.verdicts.size());
+    EXPECT_EQ(2, outcome.verdicts[0].predicted);   // rule 2 complete: maybe 1 x 2
+    EXPECT_EQ(MatchKind::Complete, outcome.verdicts[1].kind);
+    EXPECT_EQ(0, outcome.verdicts[1].predicted);   // only rule 1: all zero, the first class
+    EXPECT_DOUBLE_EQ(0, outcome.verdicts[1].support);
+}
+
 TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
     struct Case { const char* table; const char* error; };
     const Case cases[] = {

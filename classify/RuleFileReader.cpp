@@ -104,8 +104,8 @@ bool RuleFileReader::Read(const std::string& path, RuleFileContents& contents) {
 bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
     std::string line;
     static const char* const fields[] = {"a title line \"!\\t...\"", "the input file line \"!\\tNAME\"",
-                                         "\"!\\tobjects = N\"", "\"!\\tattributes = N\"",
-                                         "\"!\\tdecision = NAME\"", "\"!\\tclasses = {...}\""};
+                                         "\"!\\tobjects = N\"",      "\"!\\tattributes = N\"",
+                                         "\"!\\tdecision = NAME\"",  "\"!\\tclasses = {...}\""};
     for (int field = 0; field < 6; ++field) {
         if (!NextLine(line)) return Fail(lineNumber + 1, std::string(fields[field]) + " (the file ends)");
         if (!StartsWith(line, 0, "!\t")) return Fail(lineNumber, fields[field]);
@@ -123,8 +123,7 @@ bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
             (field == 2 ? contents.objects : contents.attributes) = number;
             break;
         case 4:
-            if (!Expect(line, at, "decision = ") || at == line.size() ||
-                line.find(' ', at) != std::string::npos)
+            if (!Expect(line, at, "decision = ") || at == line.size() || line.find(' ', at) != std::string::npos)
                 return Fail(lineNumber, fields[field]);
             contents.decision = line.substr(at);
             break;
@@ -161,7 +160,9 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     rule.number = expectedNumber;
     const std::size_t arrow = line.find(" => ", at);
     if (arrow == std::string::npos) return Fail(lineNumber, "\" => \" after the conditions");
-    for (const std::string& part : Split(line.substr(at, arrow - at), " & ")) {
+    // A rule for a goal of every example has no condition: "rule 1.  => ...".
+    const std::string conditionPart = line.substr(at, arrow - at);
+    for (const std::string& part : conditionPart.empty() ? std::vector<std::string>() : Split(conditionPart, " & ")) {
         RuleCondition condition;
         if (!SplitPair(part, condition.attribute, condition.value))
             return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + part + "\"");
@@ -195,7 +196,8 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
         rule.counts.push_back(count);
     }
     if (!Expect(line, at, "]") || at != line.size())
-        return Fail(lineNumber, std::to_string(contents.classes.size()) + " concept counts \"[c1, ..., ck]\" ending the line");
+        return Fail(lineNumber,
+                    std::to_string(contents.classes.size()) + " concept counts \"[c1, ..., ck]\" ending the line");
     return true;
 }
 
@@ -223,7 +225,8 @@ bool RuleFileReader::ReadText(const std::string& fileName, const std::string& da
     if (!ReadHeader(contents)) return false;
     std::string line;
     for (;;) {
-        if (!NextLine(line)) return Fail(lineNumber + 1, "a rule, \"! Approximate rules\" or \"**END\" (the file ends)");
+        if (!NextLine(line))
+            return Fail(lineNumber + 1, "a rule, \"! Approximate rules\" or \"**END\" (the file ends)");
         if (line == "**END") break;
         if (line == "! Approximate rules") {
             if (contents.hasApproximateMarker) return Fail(lineNumber, "a rule or \"**END\" (a second marker)");
