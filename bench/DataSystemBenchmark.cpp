@@ -20,6 +20,8 @@
 // configuration file beside the table (TABLE.cfg).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,9 +29,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "bench/BenchSupport.h"
 #include "isf/ParsedTable.h"
@@ -39,23 +38,28 @@
 
 namespace {
 
-// Fresh arrays for another build: the previous data system took the last ones.
-void ReloadArrays(RGenericParser<TExample>& parser) {
-    parser.ownsArrays = 1;
-    CopyParsedTable(parser);
-}
-
 struct LoadedTable {
     std::string path;
     std::string name;
     std::string decision;
     std::unique_ptr<RGenericParser<TExample>> parser;
+    std::vector<double> rows;  // the parsed rows, kept for every build
 };
+
+// Fresh arrays for another build: the previous data system took the last
+// ones, and the examples take the parser's rows over, so they are given again.
+void ReloadArrays(LoadedTable& table) {
+    RGenericParser<TExample>& parser = *table.parser;
+    parser.ownsArrays = 1;
+    parser.rowValues.clear();
+    parser.rowValues.Append(table.rows.data(), table.rows.size());
+    CopyParsedTable(parser);
+}
 
 // Stage timings of one build of the data system.
 struct Stages {
-    double construct = 0, decision = 0, atoms = 0, lower = 0, boundaries = 0, boundaryObjects = 0,
-           conceptObjects = 0, residentGrowth = 0;
+    double construct = 0, decision = 0, atoms = 0, lower = 0, boundaries = 0, boundaryObjects = 0, conceptObjects = 0,
+           residentGrowth = 0;
     int atomCount = 0, conceptCount = 0, boundaryCount = 0;
     unsigned lowerMembers = 0, boundaryMembers = 0;
 };
@@ -112,7 +116,7 @@ void DataSystemBenchmark(benchmark::State& state, LoadedTable* table) {
     Stages sum, last;
     for (auto _ : state) {
         state.PauseTiming();
-        ReloadArrays(*table->parser);
+        ReloadArrays(*table);
         state.ResumeTiming();
         // Timed up to and including the destruction of the data system, which
         // frees the arrays it took over, as at the end of a pass.
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
         if (!table->parser->ReadInformationSystem()) return 1;
         const double parseSeconds = Seconds(start, Clock::now());
-        ReloadArrays(*table->parser);
+        const RValueBlock& parsed = table->parser->rowValues;
+        table->rows.assign(parsed.data(), parsed.data() + parsed.size());
+        ReloadArrays(*table);
         const Stages s = BuildDataSystem(*table->parser, table->decision);
         std::fprintf(stderr,
                      "%s: %d examples, %d attributes, decision %s: %d concepts, %d atoms, %d boundary classes "
@@ -167,8 +173,9 @@ int main(int argc, char** argv) {
                      "resident set grew by %.1f MB while it was built\n",
                      table->name.c_str(), table->parser->exampleCount, table->parser->attributeCount,
                      table->decision.c_str(), s.conceptCount, s.atomCount, s.boundaryCount - 1, s.boundaryMembers,
-                     s.lowerMembers, parseSeconds, s.atoms + s.construct + s.decision + s.lower + s.boundaries +
-                     s.boundaryObjects + s.conceptObjects, s.residentGrowth);
+                     s.lowerMembers, parseSeconds,
+                     s.atoms + s.construct + s.decision + s.lower + s.boundaries + s.boundaryObjects + s.conceptObjects,
+                     s.residentGrowth);
 
         benchmark::RegisterBenchmark(("Parse/" + table->name).c_str(), ParseBenchmark, table.get())
             ->Unit(benchmark::kMillisecond)

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CopyParsedTable(parser);
             for (int k = 0; k < parser.attributeCount; ++k) {
                 parser.infos[k].DomainText();
-                for (int j = 0; j < parser.exampleCount; ++j) parser.infos[k].ValueText(parser.Row(j)[k]);
+                for (int j = 0; j < parser.exampleCount; ++j) parser.infos[k].ValueText(parser.examples[j].GetValue(k));
             }
             parser.FreeLists();
         }

@@ -12,10 +12,11 @@ void CopyParsedTable(RGenericParser<TExample>& parser) {
         if (IsListKind(static_cast<unsigned char>(entry.kind))) info.SetValues(entry.values);
         info.SetSeenValues(entry.seenValues);
     }
+    // The rows are handed over whole: example j reads row j of the block, and
+    // example 0 frees the block.
     TExample* examples = parser.CreateExamples(parser.exampleCount);
-    for (int j = 0; j < parser.exampleCount; ++j) {
-        const double* row = parser.Row(j);
-        examples[j].Init(parser.attributeCount);
-        for (int k = 0; k < parser.attributeCount; ++k) examples[j].SetValue(k, row[k]);
-    }
+    double* block = parser.rowValues.Release();
+    const std::size_t width = static_cast<std::size_t>(parser.attributeCount);
+    for (int j = 0; j < parser.exampleCount; ++j)
+        examples[j].ShareValues(block + static_cast<std::size_t>(j) * width, parser.attributeCount, j == 0);
 }

@@ -5,8 +5,10 @@
 
 // After a successful read: has the parser allocate the descriptor and example
 // arrays and fills them from its attribute entries and rows, descriptor k from
-// entry k, example j from row j. The parser owns the arrays until a data
-// system takes them over; its lists stay until FreeLists.
+// entry k, example j from row j. The rows are not copied: the examples take
+// the parser's block of values over, so Row is no longer valid afterwards.
+// The parser owns the arrays until a data system takes them over; its
+// attribute entries stay until FreeLists.
 void CopyParsedTable(RGenericParser<TExample>& parser);
 
 #endif

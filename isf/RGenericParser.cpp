@@ -109,7 +109,7 @@ Example* RGenericParser<Example>::CreateExamples(int count) {
 template <class Example>
 void RGenericParser<Example>::FreeLists() {
     std::vector<AttributeEntry>().swap(attributes);
-    std::vector<double>().swap(rowValues);
+    rowValues.clear();
     std::vector<RCodeTable>().swap(valueCodes);
 }
 

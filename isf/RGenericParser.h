@@ -7,6 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/RCodeTable.h"
+#include "isf/RValueBlock.h"
 #include "isf/TExample.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
@@ -63,7 +64,7 @@ public:
     int lineNumber = 0;
     int exampleCount = 0;
     std::vector<AttributeEntry> attributes;  // declaration order
-    std::vector<double> rowValues;           // exampleCount rows of attributeCount values
+    RValueBlock rowValues;                    // exampleCount rows of attributeCount values
     RXString fileName;
     AttributeInfo* infos = nullptr;
     Example* examples = nullptr;

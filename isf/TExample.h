@@ -27,6 +27,10 @@ public:
 
     // Allocates count values, left unset. Always true.
     virtual bool Init(int count);
+    // Reads its count values from row, a part of a block of many rows, instead
+    // of values of its own; the example that is given ownsBlock frees the
+    // whole block (allocated with malloc) when it goes.
+    void ShareValues(double* row, int count, bool ownsBlock);
 
     void SetValue(int i, double value) { values[i] = value; }
     double& GetValue(int i) { return values[i]; }
@@ -34,8 +38,11 @@ public:
     int Count() const { return count; }
 
 private:
+    void FreeValues();
+
     double* values = nullptr;
     int count = 0;
+    enum class Storage : unsigned char { Own, SharedBlock, BlockOwner } storage = Storage::Own;
 };
 
 #endif

@@ -23,7 +23,7 @@ void FillParser(RGenericParser<TExample>& parser, const std::vector<TableColumn>
         for (const char* value : columns[k].values) entry.values.push_back(value);
         parser.attributes.push_back(entry);
     }
-    for (const std::vector<double>& row : rows) parser.rowValues.insert(parser.rowValues.end(), row.begin(), row.end());
+    for (const std::vector<double>& row : rows) parser.rowValues.Append(row.data(), row.size());
     CopyParsedTable(parser);
     parser.FreeLists();
 }
