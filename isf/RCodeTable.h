@@ -1,15 +1,16 @@
 #ifndef LEM_ISF_RCODETABLE_H
 #define LEM_ISF_RCODETABLE_H
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 // The codes of one attribute's value texts, for coding the values of the
 // rows: the first text added under a name keeps its code. Most attributes
-// have a few values, which a short list finds faster than hashing the text;
-// past ListLimit texts a hash map takes over.
+// have a few short values, which a short list finds faster than hashing the
+// text: a text of up to seven bytes is compared as one 64-bit word. Past
+// ListLimit texts a hash map takes over.
 class RCodeTable {
 public:
     // The code of text, or null when it has none.
@@ -20,8 +21,13 @@ public:
 private:
     static constexpr std::size_t ListLimit = 16;
 
-    std::vector<std::pair<std::string, int>> list;  // while there are few
-    std::unordered_map<std::string, int> map;       // once there are many: every entry
+    // While there are few: the texts, their codes, and for each its bytes and
+    // length as a word when it has at most seven, otherwise a word no short
+    // text gives.
+    std::vector<std::string> texts;
+    std::vector<int> codes;
+    std::vector<std::uint64_t> words;
+    std::unordered_map<std::string, int> map;  // once there are many: every entry
 };
 
 #endif
