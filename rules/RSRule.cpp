@@ -43,10 +43,10 @@ void RSRule::AddSelector(const RSSelector& selector) {
     selectors.push_back(copy);
 }
 
-void RSRule::AddCondition(const RSSelector& selector) {
-    RSSelector* copy = new RSSelector(selector.attribute, selector.value, selector.relation, 0);
-    copy->active = 1;
-    selectors.push_back(copy);
+void RSRule::AddCondition(int attribute, double value, bool active) {
+    RSSelector* condition = new RSSelector(attribute, value, 0, 0);
+    condition->active = active ? 1 : 0;
+    selectors.push_back(condition);
 }
 
 const RCompactSet& RSRule::Block() {

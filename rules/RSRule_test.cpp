@@ -176,10 +176,9 @@ TEST_F(RSRulePrintTest, StatisticsWriteZeroPercentForZeroDivisor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        RSRule rule(table.exampleCount);
         ObjectSet block(table.exampleCount);
         for (unsigned m : c.block) block.Add(m - 1);
-        rule.SetBlock(RCompactSet(block));
+        RSRule rule((RCompactSet(block)));
         ObjectSet x(table.exampleCount);
         for (unsigned m : c.x) x.Add(m - 1);
         MemoryStream out;
