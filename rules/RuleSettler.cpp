@@ -28,16 +28,15 @@ bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     return few;
 }
 
-bool RuleSettler::Matches(unsigned e, std::size_t j, std::size_t from, std::size_t to) const {
+bool RuleSettler::Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e,
+                          std::size_t j, std::size_t from, std::size_t to) const {
     for (std::size_t i = from; i < to; ++i)
-        if (i != j && (*kept)[i] && !coded.InBlock((*path)[i], e)) return false;
+        if (i != j && kept[i] && !coded.InBlock(path[i], e)) return false;
     return true;
 }
 
 RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const std::vector<const PathNode*>& walked,
                                 std::vector<bool>& keep) {
-    path = &conditions;
-    kept = &keep;
     const std::size_t k = conditions.size();
     keep.assign(k, true);
     // Condition j goes when no example outside the goal matches the rest:
@@ -68,14 +67,14 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
                                                    : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= OutsideDepth && listed) {
                 for (const Survivor& e : outside)
-                    if (e.depth >= after && Matches(e.example, j, 0, j)) {
+                    if (e.depth >= after && Matches(conditions, keep, e.example, j, 0, j)) {
                         stays = true;
                         break;
                     }
             } else if (prefix && prefix->outsideListed) {
                 const std::size_t from = std::min(firstDrop, j);
                 for (unsigned e : prefix->outside)
-                    if (Matches(e, j, from, k)) {
+                    if (Matches(conditions, keep, e, j, from, k)) {
                         stays = true;
                         break;
                     }
@@ -88,12 +87,11 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
             firstDrop = std::min(firstDrop, j);
         }
     }
-    return KeptBlock(listed);
+    return KeptBlock(conditions, keep, listed);
 }
 
-RCompactSet RuleSettler::KeptBlock(bool listed) {
-    const std::vector<unsigned>& conditions = *path;
-    const std::vector<bool>& keep = *kept;
+RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, const std::vector<bool>& keep,
+                                   bool listed) const {
     const std::size_t k = conditions.size();
     std::vector<unsigned> active;
     for (std::size_t i = 0; i < k; ++i)
@@ -110,7 +108,7 @@ RCompactSet RuleSettler::KeptBlock(bool listed) {
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
         for (const Survivor& e : inside)
-            if (Matches(e.example, k, 0, k - InsideDepth)) members.push_back(e.example);
+            if (Matches(conditions, keep, e.example, k, 0, k - InsideDepth)) members.push_back(e.example);
         std::sort(members.begin(), members.end());
         return RCompactSet(exampleCount, std::move(members));
     }

@@ -37,14 +37,15 @@ private:
     // Lists the survivors of the path into inside and outside. False when
     // there are too many to be worth listing.
     bool ListSurvivors(const std::vector<unsigned>& path);
-    // Whether example e matches every condition kept in [from, to) but j.
-    bool Matches(unsigned e, std::size_t j, std::size_t from, std::size_t to) const;
-    // The block of the kept conditions, which lies in the goal.
-    RCompactSet KeptBlock(bool listed);
+    // Whether example e matches every condition of path kept in [from, to)
+    // but j.
+    bool Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e, std::size_t j,
+                 std::size_t from, std::size_t to) const;
+    // The block of the kept conditions, which lies in the goal; listed: the
+    // survivors of the path are listed.
+    RCompactSet KeptBlock(const std::vector<unsigned>& path, const std::vector<bool>& kept, bool listed) const;
 
     const CodedGoal& coded;
-    const std::vector<unsigned>* path = nullptr;
-    std::vector<bool>* kept = nullptr;
     // Kept from rule to rule to spare allocations.
     std::vector<Survivor> inside, outside;
 };
