@@ -11,13 +11,20 @@
 #include "rules/RuleSettler.h"
 #include "rules/UncoveredRows.h"
 
-// The LEM2 loop on a coded goal. The plain method recomputes, after every
-// chosen condition, the overlap of every candidate's block with the rule's
-// goal G over whole object sets; here G is a list of the goal's rows (a node
-// of the path cache), its overlaps are counted from the rows' codes, and the
-// nodes of paths walked by earlier rules are reused. G starts as U, the rows
-// no rule matches yet (UncoveredRows), instead of the goal minus the union of
-// the rules' blocks: the same set, kept as rules are found.
+// The LEM2 loop on a coded goal. The plain method (PlainCovering) recomputes,
+// after every chosen condition, the overlap of every candidate's block with
+// the rule's goal G over whole object sets. Here G is a list of the goal's
+// rows (a node of the path cache) whose overlaps are counted from the rows'
+// codes, and the nodes of paths walked by earlier rules are reused.
+//
+// Against the method, for each rule: G starts as U, the rows no rule matches
+// yet (UncoveredRows, the goal minus the union of the rules' blocks, kept as
+// rules are found), with the candidates that meet it; each chosen condition
+// takes G to the node of the path one longer, with the overlaps recounted;
+// the rule is complete at the first node whose block lies in the goal (the
+// node stops); RuleSettler drops the redundant conditions and makes the
+// block; the rule is shown and added, and its examples leave U. When U is
+// empty the rule set is pruned.
 
 namespace {
 

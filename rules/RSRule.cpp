@@ -1,5 +1,7 @@
 #include "rules/RSRule.h"
 
+#include <utility>
+
 namespace {
 
 // The attribute's name and the text of value, empty when there is no

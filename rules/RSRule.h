@@ -2,7 +2,6 @@
 #define LEM_RULES_RSRULE_H
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
@@ -17,10 +16,11 @@
 //
 // The block is kept compactly (RCompactSet). A rule built with AddSelector
 // keeps copies of its conditions' blocks, and Block recomputes its block from
-// them (the plain covering works so). A builder that finds the block itself
-// (the fast covering, whose rules would otherwise keep a full-size block per
-// condition) gives it to the constructor and adds its conditions with
-// AddCondition, without blocks; Block is not used on such a rule.
+// them; PlainCovering builds its rules so. LocalCovering finds a rule's block
+// from its own tables and gives it to the constructor, adding the conditions
+// with AddCondition, without blocks: a full-size block per condition of every
+// rule would cost rules x conditions x examples / 8 bytes, which is what
+// large tables cannot afford. Block is not used on such a rule.
 class RSRule {
 public:
     // No conditions; the block is every example.
