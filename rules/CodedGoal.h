@@ -57,14 +57,23 @@ public:
     bool RowMatches(unsigned row, unsigned candidate) const {
         return codes[static_cast<std::size_t>(row) * columns + columnOf[candidate]] == candidate;
     }
+    // The candidate's column in the row codes, for loops over many rows with
+    // one candidate: RowCode(row, column) == candidate is RowMatches.
+    unsigned ColumnOf(unsigned candidate) const { return columnOf[candidate]; }
+    unsigned RowCode(unsigned row, unsigned column) const {
+        return codes[static_cast<std::size_t>(row) * columns + column];
+    }
 
     // Adds step (+1 or -1) to counts[c] for the candidate c of each of the
     // row's values: how every per-candidate count of the covering changes
     // when a row joins or leaves a set.
     void AddRow(unsigned row, std::vector<unsigned>& counts, int step) const {
-        const unsigned* code = &codes[static_cast<std::size_t>(row) * columns];
-        for (unsigned t = 0; t < columns; ++t)
-            if (code[t] != NoCandidate) counts[code[t]] += static_cast<unsigned>(step);
+        // Locals, as the stores into counts could otherwise alias them.
+        const unsigned n = columns;
+        const unsigned* code = codes.data() + static_cast<std::size_t>(row) * n;
+        unsigned* count = counts.data();
+        for (unsigned t = 0; t < n; ++t)
+            if (code[t] != NoCandidate) count[code[t]] += static_cast<unsigned>(step);
     }
 
     // The examples a Gather starts from: the goal's, those outside it, or all.
