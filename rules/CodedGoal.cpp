@@ -1,5 +1,7 @@
 #include "rules/CodedGoal.h"
 
+#include <utility>
+
 #include "driver/CurrentDataSet.h"
 #include "rules/RSSelector.h"
 #include "util/RXPtrVector.h"

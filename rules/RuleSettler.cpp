@@ -23,7 +23,7 @@ bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     // lost matches them all.
     coded.Gather(
         CodedGoal::Among::All, blocks,
-        [&](std::size_t w, CodedGoal::Word lost, unsigned j) { return few = list(w, lost, j); },
+        [&](std::size_t w, CodedGoal::Word lost, unsigned j) { return lost == 0 || (few = list(w, lost, j)); },
         [&](std::size_t w, CodedGoal::Word x) { return few = list(w, x, static_cast<unsigned>(k)); });
     return few;
 }
