@@ -133,7 +133,8 @@ public:
     // Gather without looking at what each block drops.
     template <class Visit>
     void ForEachMatch(Among among, const std::vector<const Word*>& blocks, Visit visit) const {
-        Gather(among, blocks, [](std::size_t, Word, unsigned) { return true; }, visit);
+        const auto ignore = [](std::size_t, Word, unsigned) { return true; };
+        Gather(among, blocks, ignore, visit);
     }
 
     // Whether some example outside the goal matches every candidate in set.

@@ -1,9 +1,9 @@
 #include "rules/CodedGoal.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TestTable.h"
 
@@ -74,8 +74,8 @@ TEST_F(CodedGoalTest, RowsAreCodedByTheirCandidates) {
 TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
     const CodedGoal coded(goal);
     using Among = CodedGoal::Among;
-    const std::vector<std::vector<unsigned>> conjunctions = {
-        {0}, {3, 1}, {0, 2, 5}, {1, 3, 6, 8}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10}};
+    const std::vector<std::vector<unsigned>> conjunctions = {{0},          {3, 1},          {0, 2, 5},
+                                                             {1, 3, 6, 8}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10}};
     for (const std::vector<unsigned>& candidates : conjunctions) {
         for (Among among : {Among::Goal, Among::Outside, Among::All}) {
             SCOPED_TRACE(testing::Message() << candidates.size() << " blocks, among " << static_cast<int>(among));

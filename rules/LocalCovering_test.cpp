@@ -1,13 +1,13 @@
 #include "rules/LocalCovering.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "rules/PlainCovering.h"
 #include "tests/support/TestTable.h"
@@ -140,10 +140,11 @@ TEST(LocalCoveringTest, DropsConditionMadeRedundantByLaterOne) {
 class PruningTable : public TestTable {
 public:
     PruningTable()
-        : TestTable({{"t", Integer, false, {}}, {"w", Integer, false, {}}, {"s", Integer, false, {}},
+        : TestTable({{"t", Integer, false, {}},
+                     {"w", Integer, false, {}},
+                     {"s", Integer, false, {}},
                      {"d", Enlisted, true, {"yes", "no"}}},
-                    {{1, 1, 2, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {2, 2, 1, 0}, {2, 2, 2, 0}, {1, 2, 2, 1},
-                     {2, 1, 2, 1}},
+                    {{1, 1, 2, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {2, 2, 1, 0}, {2, 2, 2, 0}, {1, 2, 2, 1}, {2, 1, 2, 1}},
                     {0, 1}) {}
 };
 
@@ -186,18 +187,27 @@ TEST(LocalCoveringTest, StopsWhenNoConditionIsLeft) {
     const Case cases[] = {
         {"every attribute omitted or a decision",
          {{"o", Omit, false, {}}, {"d", Enlisted, true, {"yes", "no"}}},
-         {{0, 0}, {1, 1}}, {1}, "", ""},
+         {{0, 0}, {1, 1}},
+         {1},
+         "",
+         ""},
         {"goal splits an atom", aOnly, {{1, 0}, {1, 1}}, {1}, "", ""},
         // x1 is covered first; x2 shares all its values with x3 outside.
         // (The rules kept are never pruned: their union misses the goal.)
-        {"rules found before are kept", {{"a", Integer, false, {}}, {"b", Integer, false, {}}},
-         {{1, 1}, {2, 2}, {2, 2}}, {1, 2}, "a = 1\n", "a = 1\n"},
+        {"rules found before are kept",
+         {{"a", Integer, false, {}}, {"b", Integer, false, {}}},
+         {{1, 1}, {2, 2}, {2, 2}},
+         {1, 2},
+         "a = 1\n",
+         "a = 1\n"},
         // Two rules, then x8, equal to x6 outside the goal, gets the
         // conditions w=2, t=1 and s=2 before none is left.
         {"rule dropped after several conditions",
          {{"t", Integer, false, {}}, {"w", Integer, false, {}}, {"s", Integer, false, {}}},
          {{1, 1, 2}, {1, 1, 1}, {1, 1, 1}, {2, 2, 1}, {2, 2, 2}, {1, 2, 2}, {2, 1, 2}, {1, 2, 2}},
-         {1, 2, 3, 4, 5, 8}, "t = 1 & w = 1\nw = 2 & t = 2\n", "t = 1 & w = 1\nw = 2 & t = 2\n"},
+         {1, 2, 3, 4, 5, 8},
+         "t = 1 & w = 1\nw = 2 & t = 2\n",
+         "t = 1 & w = 1\nw = 2 & t = 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,8 +246,7 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
         const unsigned values = large ? 2 : 2 + next(3);
         const unsigned concepts = 1 + next(3);
         std::vector<TestTable::Column> columns;
-        for (int k = 0; k < attributes; ++k)
-            columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
+        for (int k = 0; k < attributes; ++k) columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
         if (next(4) == 0) columns.insert(columns.begin() + next(attributes), {"o", Omit, false, {}});
         columns.push_back({"d", Integer, true, {}});
         std::vector<std::vector<double>> rows;

@@ -152,9 +152,9 @@ void PathCache::Refresh(PathNode* node) {
         // A path whose condition no longer meets G is never walked again.
         auto& children = node->children;
         for (std::size_t i = 0; i < children.size();) {
-            const auto at = std::lower_bound(
-                node->relevant.begin(), node->relevant.end(), children[i].first,
-                [](const Overlap& entry, unsigned candidate) { return entry.candidate < candidate; });
+            const auto at =
+                std::lower_bound(node->relevant.begin(), node->relevant.end(), children[i].first,
+                                 [](const Overlap& entry, unsigned candidate) { return entry.candidate < candidate; });
             if (at != node->relevant.end() && at->candidate == children[i].first) {
                 ++i;
                 continue;
@@ -245,8 +245,7 @@ void PathCache::Forget(PathNode* node) {
     Account(node, false);
 }
 
-void PathCache::EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>>& children,
-                           std::size_t before) {
+void PathCache::EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>>& children, std::size_t before) {
     // A rule that walks a node walks its parent, so a node is never more
     // recent than its parent: a stale node goes with all below it.
     for (std::size_t i = 0; i < children.size();) {

@@ -109,8 +109,8 @@ bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisi
 bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
     const unsigned n = block.Count();
     const unsigned m = block.IntersectionCount(x);
-    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m),
-                 Percentage(m, x.Count()), Percentage(m, n));
+    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m), Percentage(m, x.Count()),
+                 Percentage(m, n));
     return !std::ferror(stream);
 }
 

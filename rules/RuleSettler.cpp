@@ -28,8 +28,8 @@ bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     return few;
 }
 
-bool RuleSettler::Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e,
-                          std::size_t j, std::size_t from, std::size_t to) const {
+bool RuleSettler::Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e, std::size_t j,
+                          std::size_t from, std::size_t to) const {
     for (std::size_t i = from; i < to; ++i)
         if (i != j && kept[i] && !coded.InBlock(path[i], e)) return false;
     return true;
@@ -63,8 +63,8 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
         } else {
             const unsigned after = static_cast<unsigned>(k - 1 - j);
             if (after >= OutsideDepth && listable && !listed) listed = listable = ListSurvivors(conditions);
-            const PathNode* prefix = firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr)
-                                                   : (j > 0 ? walked[j - 1] : nullptr);
+            const PathNode* prefix =
+                firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= OutsideDepth && listed) {
                 for (const Survivor& e : outside)
                     if (e.depth >= after && Matches(conditions, keep, e.example, j, 0, j)) {
