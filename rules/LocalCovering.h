@@ -6,21 +6,24 @@
 #include "roughset/ObjectSet.h"
 #include "rules/RuleSet.h"
 
+// How a covering call may use memory. Changes the time taken, never the rules.
+struct CoveringOptions {
+    // The bytes the covering may keep for the paths it has walked before it
+    // lets them go; 0: its own choice, which grows with the goal.
+    std::size_t cacheBudget = 0;
+};
+
 // LEM2 single local covering: induces a minimal set of rules whose blocks
 // together cover exactly goal, from the data set of CurrentDataSet. Shows each
 // rule's conditions on standard output as it is found. number (the concept
 // index or boundary class number) is not used. The caller owns the result.
+// Finds the same rules as PlainCovering, faster.
 //
 // goal must be a union of atoms over the attributes that give conditions. When
 // it is not (or no attribute gives conditions at all), a rule can run out of
 // conditions before its block lies in goal: the covering then stops, drops that
 // rule unshown, keeps the rules found so far unpruned and sets the result's
 // incomplete flag.
-RuleSet* LocalCovering(const ObjectSet& goal, int number);
-
-// Sets how much memory, in bytes, the covering may keep for the paths it has
-// walked before it lets them go (0: its own choice, which grows with the
-// goal). Changes the time taken, never the rules; for tests and benchmarks.
-void LocalCoveringCacheBudget(std::size_t bytes);
+RuleSet* LocalCovering(const ObjectSet& goal, int number, const CoveringOptions& options = CoveringOptions());
 
 #endif

@@ -1,5 +1,7 @@
 #include "rules/LocalCovering.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -7,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "rules/PlainCovering.h"
 #include "tests/support/TestTable.h"
 
 namespace {
@@ -18,10 +19,21 @@ struct Covering {
     std::string console;
 };
 
-Covering Cover(const ObjectSet& goal) {
+// The two ways of covering: each fixed case below holds for both, and the
+// random tables check that they agree rule for rule.
+struct Method {
+    const char* name;
+    RuleSet* (*cover)(const ObjectSet& goal, const CoveringOptions& options);
+};
+const Method Methods[] = {
+    {"fast", [](const ObjectSet& goal, const CoveringOptions& options) { return LocalCovering(goal, 0, options); }},
+    {"plain", [](const ObjectSet& goal, const CoveringOptions&) { return PlainCovering(goal); }},
+};
+
+Covering Cover(const Method& method, const ObjectSet& goal, const CoveringOptions& options = CoveringOptions()) {
     Covering result;
     testing::internal::CaptureStdout();
-    result.rules.reset(LocalCovering(goal, 0));
+    result.rules.reset(method.cover(goal, options));
     result.console = testing::internal::GetCapturedStdout();
     return result;
 }
@@ -36,6 +48,13 @@ std::string ActiveRules(const RuleSet& set) {
     }
     std::fflush(stdout);
     return testing::internal::GetCapturedStdout();
+}
+
+// The members of a rule's block.
+std::vector<unsigned> Members(const RCompactSet& block) {
+    std::vector<unsigned> members;
+    block.ForEachMember([&](unsigned e) { members.push_back(e); });
+    return members;
 }
 
 // Tables of two integer attributes a and b; the goal is the rows marked in it.
@@ -86,10 +105,13 @@ TEST(LocalCoveringTest, ChoosesLargestOverlapThenSmallerBlockThenEarlierCandidat
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TwoAttributeTable table(c.rows);
-        Covering covering = Cover(table.goal);
-        EXPECT_EQ(c.console, covering.console);
-        EXPECT_EQ(c.console, ActiveRules(*covering.rules));
-        EXPECT_FALSE(covering.rules->incomplete);
+        for (const Method& method : Methods) {
+            SCOPED_TRACE(method.name);
+            Covering covering = Cover(method, table.goal);
+            EXPECT_EQ(c.console, covering.console);
+            EXPECT_EQ(c.console, ActiveRules(*covering.rules));
+            EXPECT_FALSE(covering.rules->incomplete);
+        }
     }
 }
 
@@ -97,16 +119,19 @@ TEST(LocalCoveringTest, DropsConditionMadeRedundantByLaterOne) {
     // a=1 (overlap 3) comes first; then b=2, whose block alone lies in the
     // goal, so a=1 is dropped.
     TwoAttributeTable table({{1, 2, true}, {1, 2, true}, {1, 3, true}, {1, 4, false}});
-    Covering covering = Cover(table.goal);
-    EXPECT_EQ("b = 2\nb = 3\n", covering.console);
-    ASSERT_EQ(2u, covering.rules->rules.size());
-    const RSRule& first = *covering.rules->rules[0];
-    ASSERT_EQ(2u, first.selectors.size());
-    EXPECT_EQ(0, first.selectors[0]->attribute);
-    EXPECT_EQ(0, first.selectors[0]->active);
-    EXPECT_EQ(1, first.selectors[1]->attribute);
-    EXPECT_EQ(1, first.selectors[1]->active);
-    EXPECT_TRUE(first.block.IsEqual(table.Set({1, 2})));
+    for (const Method& method : Methods) {
+        SCOPED_TRACE(method.name);
+        Covering covering = Cover(method, table.goal);
+        EXPECT_EQ("b = 2\nb = 3\n", covering.console);
+        ASSERT_EQ(2u, covering.rules->rules.size());
+        const RSRule& first = *covering.rules->rules[0];
+        ASSERT_EQ(2u, first.selectors.size());
+        EXPECT_EQ(0, first.selectors[0]->attribute);
+        EXPECT_EQ(0, first.selectors[0]->active);
+        EXPECT_EQ(1, first.selectors[1]->attribute);
+        EXPECT_EQ(1, first.selectors[1]->active);
+        EXPECT_TRUE(first.block.IsEqual(table.Set({1, 2})));
+    }
 }
 
 // Attributes t, w, s over x1..x5 (the goal) and x6, x7 outside it. The first
@@ -115,31 +140,38 @@ TEST(LocalCoveringTest, DropsConditionMadeRedundantByLaterOne) {
 class PruningTable : public TestTable {
 public:
     PruningTable()
-        : TestTable({{"t", Integer, false, {}}, {"w", Integer, false, {}}, {"s", Integer, false, {}},
+        : TestTable({{"t", Integer, false, {}},
+                     {"w", Integer, false, {}},
+                     {"s", Integer, false, {}},
                      {"d", Enlisted, true, {"yes", "no"}}},
-                    {{1, 1, 2, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {2, 2, 1, 0}, {2, 2, 2, 0}, {1, 2, 2, 1},
-                     {2, 1, 2, 1}},
+                    {{1, 1, 2, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, {2, 2, 1, 0}, {2, 2, 2, 0}, {1, 2, 2, 1}, {2, 1, 2, 1}},
                     {0, 1}) {}
 };
 
 TEST(LocalCoveringTest, PrunesRuleCoveredByLaterRulesAfterShowingIt) {
     PruningTable table;
     const ObjectSet goal = table.Set({1, 2, 3, 4, 5});
-    Covering covering = Cover(goal);
-    EXPECT_EQ("s = 1\nt = 2 & w = 2\nt = 1 & w = 1\n", covering.console);
-    ASSERT_EQ(3u, covering.rules->rules.size());
-    EXPECT_EQ(0, covering.rules->rules[0]->active);
-    EXPECT_EQ("t = 2 & w = 2\nt = 1 & w = 1\n", ActiveRules(*covering.rules));
-    EXPECT_TRUE(covering.rules->Covered().IsEqual(goal));
-    EXPECT_FALSE(covering.rules->incomplete);
+    for (const Method& method : Methods) {
+        SCOPED_TRACE(method.name);
+        Covering covering = Cover(method, goal);
+        EXPECT_EQ("s = 1\nt = 2 & w = 2\nt = 1 & w = 1\n", covering.console);
+        ASSERT_EQ(3u, covering.rules->rules.size());
+        EXPECT_EQ(0, covering.rules->rules[0]->active);
+        EXPECT_EQ("t = 2 & w = 2\nt = 1 & w = 1\n", ActiveRules(*covering.rules));
+        EXPECT_TRUE(covering.rules->Covered().IsEqual(goal));
+        EXPECT_FALSE(covering.rules->incomplete);
+    }
 }
 
 TEST(LocalCoveringTest, EmptyGoalGivesNoRules) {
     SmallTable table;
-    Covering covering = Cover(table.Set({}));
-    EXPECT_EQ("", covering.console);
-    EXPECT_TRUE(covering.rules->rules.empty());
-    EXPECT_FALSE(covering.rules->incomplete);
+    for (const Method& method : Methods) {
+        SCOPED_TRACE(method.name);
+        Covering covering = Cover(method, table.Set({}));
+        EXPECT_EQ("", covering.console);
+        EXPECT_TRUE(covering.rules->rules.empty());
+        EXPECT_FALSE(covering.rules->incomplete);
+    }
 }
 
 TEST(LocalCoveringTest, StopsWhenNoConditionIsLeft) {
@@ -155,173 +187,42 @@ TEST(LocalCoveringTest, StopsWhenNoConditionIsLeft) {
     const Case cases[] = {
         {"every attribute omitted or a decision",
          {{"o", Omit, false, {}}, {"d", Enlisted, true, {"yes", "no"}}},
-         {{0, 0}, {1, 1}}, {1}, "", ""},
+         {{0, 0}, {1, 1}},
+         {1},
+         "",
+         ""},
         {"goal splits an atom", aOnly, {{1, 0}, {1, 1}}, {1}, "", ""},
         // x1 is covered first; x2 shares all its values with x3 outside.
         // (The rules kept are never pruned: their union misses the goal.)
-        {"rules found before are kept", {{"a", Integer, false, {}}, {"b", Integer, false, {}}},
-         {{1, 1}, {2, 2}, {2, 2}}, {1, 2}, "a = 1\n", "a = 1\n"},
+        {"rules found before are kept",
+         {{"a", Integer, false, {}}, {"b", Integer, false, {}}},
+         {{1, 1}, {2, 2}, {2, 2}},
+         {1, 2},
+         "a = 1\n",
+         "a = 1\n"},
         // Two rules, then x8, equal to x6 outside the goal, gets the
         // conditions w=2, t=1 and s=2 before none is left.
         {"rule dropped after several conditions",
          {{"t", Integer, false, {}}, {"w", Integer, false, {}}, {"s", Integer, false, {}}},
          {{1, 1, 2}, {1, 1, 1}, {1, 1, 1}, {2, 2, 1}, {2, 2, 2}, {1, 2, 2}, {2, 1, 2}, {1, 2, 2}},
-         {1, 2, 3, 4, 5, 8}, "t = 1 & w = 1\nw = 2 & t = 2\n", "t = 1 & w = 1\nw = 2 & t = 2\n"},
+         {1, 2, 3, 4, 5, 8},
+         "t = 1 & w = 1\nw = 2 & t = 2\n",
+         "t = 1 & w = 1\nw = 2 & t = 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestTable table(c.columns, c.rows);
         ObjectSet goal(table.exampleCount);
         for (unsigned m : c.goal) goal.Add(m - 1);
-        Covering covering = Cover(goal);
-        EXPECT_TRUE(covering.rules->incomplete);
-        EXPECT_EQ(c.console, covering.console);
-        EXPECT_EQ(c.rulesKept, ActiveRules(*covering.rules));
+        for (const Method& method : Methods) {
+            SCOPED_TRACE(method.name);
+            Covering covering = Cover(method, goal);
+            EXPECT_TRUE(covering.rules->incomplete);
+            EXPECT_EQ(c.console, covering.console);
+            EXPECT_EQ(c.rulesKept, ActiveRules(*covering.rules));
+        }
     }
 }
-
-// The covering done the plain way, step by step as the method reads, with
-// sets as vectors of flags: the reference the covering must match.
-class PlainCovering {
-public:
-    struct Condition {
-        int attribute;
-        double value;
-        bool active;
-    };
-    struct Rule {
-        std::vector<Condition> conditions;
-        std::vector<bool> block;
-        bool active;
-    };
-
-    PlainCovering(const TestTable& table, const std::vector<bool>& goal) : table(table), goal(goal) {}
-
-    void Run() {
-        BuildCandidates();
-        std::vector<bool> g = goal;
-        while (Count(g) > 0) {
-            std::vector<Candidate*> relevant;
-            for (Candidate& c : candidates) {
-                c.goalCount = Count(And(c.block, g));
-                if (c.goalCount == 0) continue;
-                c.active = false;
-                relevant.push_back(&c);
-            }
-            std::vector<Candidate*> chosen;
-            for (;;) {
-                Candidate* best = nullptr;
-                for (Candidate* e : relevant) {
-                    if (!e || e->active) continue;
-                    if (!best || e->goalCount > best->goalCount ||
-                        (e->goalCount == best->goalCount && Count(e->block) < Count(best->block)))
-                        best = e;
-                }
-                if (!best) {
-                    incomplete = true;
-                    return;
-                }
-                best->active = true;
-                chosen.push_back(best);
-                g = And(g, best->block);
-                for (Candidate*& e : relevant) {
-                    if (!e) continue;
-                    e->goalCount = Count(And(e->block, g));
-                    if (e->goalCount == 0) e = nullptr;
-                }
-                if (IsSubset(Block(chosen, std::vector<bool>(chosen.size(), true)), goal)) break;
-            }
-            std::vector<bool> active(chosen.size(), true);
-            for (std::size_t i = 0; i < chosen.size(); ++i) {
-                active[i] = false;
-                if (!IsSubset(Block(chosen, active), goal)) active[i] = true;
-            }
-            Rule rule{{}, Block(chosen, active), true};
-            for (std::size_t i = 0; i < chosen.size(); ++i)
-                rule.conditions.push_back({chosen[i]->attribute, chosen[i]->value, active[i]});
-            bool first = true;
-            for (const Condition& c : rule.conditions) {
-                if (!c.active) continue;
-                console += first ? "" : " & ";
-                console += table.infos[c.attribute].GetName();
-                console += " = ";
-                console += table.infos[c.attribute].ValueText(c.value).c_str();
-                first = false;
-            }
-            console += "\n";
-            rules.push_back(rule);
-            g = goal;
-            for (std::size_t e = 0; e < g.size(); ++e)
-                for (const Rule& r : rules)
-                    if (r.active && r.block[e]) g[e] = false;
-        }
-        for (Rule& rule : rules) {
-            rule.active = false;
-            if (Covered() != goal) rule.active = true;
-        }
-    }
-
-    std::vector<Rule> rules;
-    std::string console;
-    bool incomplete = false;
-
-private:
-    struct Candidate {
-        int attribute;
-        double value;
-        std::vector<bool> block;
-        bool active;
-        unsigned goalCount;
-    };
-
-    void BuildCandidates() {
-        for (int i = 0; i < table.exampleCount; ++i) {
-            if (!goal[i]) continue;
-            for (int j = 0; j < table.attributeCount; ++j) {
-                if (table.infos[j].IsDecision() || table.infos[j].GetKind() == Omit) continue;
-                const double v = table.examples[i].GetValue(j);
-                bool present = false;
-                for (const Candidate& c : candidates) present = present || (c.attribute == j && c.value == v);
-                if (present) continue;
-                Candidate c{j, v, std::vector<bool>(table.exampleCount), false, 0};
-                for (int e = 0; e < table.exampleCount; ++e) c.block[e] = table.examples[e].GetValue(j) == v;
-                candidates.push_back(c);
-            }
-        }
-    }
-    std::vector<bool> Block(const std::vector<Candidate*>& chosen, const std::vector<bool>& active) const {
-        std::vector<bool> block(table.exampleCount, true);
-        for (std::size_t i = 0; i < chosen.size(); ++i)
-            if (active[i]) block = And(block, chosen[i]->block);
-        return block;
-    }
-    std::vector<bool> Covered() const {
-        std::vector<bool> covered(table.exampleCount, false);
-        for (const Rule& r : rules)
-            for (int e = 0; e < table.exampleCount; ++e)
-                if (r.active && r.block[e]) covered[e] = true;
-        return covered;
-    }
-    static std::vector<bool> And(const std::vector<bool>& a, const std::vector<bool>& b) {
-        std::vector<bool> c(a.size());
-        for (std::size_t i = 0; i < a.size(); ++i) c[i] = a[i] && b[i];
-        return c;
-    }
-    static unsigned Count(const std::vector<bool>& a) {
-        unsigned n = 0;
-        for (bool x : a) n += x;
-        return n;
-    }
-    static bool IsSubset(const std::vector<bool>& a, const std::vector<bool>& b) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] && !b[i]) return false;
-        return true;
-    }
-
-    const TestTable& table;
-    std::vector<bool> goal;
-    std::vector<Candidate> candidates;
-};
 
 // Random tables of few values per attribute, with missing values, omitted
 // columns, several concepts and inconsistent rows; goals as the driver passes
@@ -345,8 +246,7 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
         const unsigned values = large ? 2 : 2 + next(3);
         const unsigned concepts = 1 + next(3);
         std::vector<TestTable::Column> columns;
-        for (int k = 0; k < attributes; ++k)
-            columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
+        for (int k = 0; k < attributes; ++k) columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
         if (next(4) == 0) columns.insert(columns.begin() + next(attributes), {"o", Omit, false, {}});
         columns.push_back({"d", Integer, true, {}});
         std::vector<std::vector<double>> rows;
@@ -392,35 +292,33 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
         }
 
         for (const std::vector<bool>& goalFlags : goals) {
-            PlainCovering plain(table, goalFlags);
-            plain.Run();
             ObjectSet goal(exampleCount);
             for (int e = 0; e < exampleCount; ++e)
                 if (goalFlags[e]) goal.Add(e);
+            const Covering plain = Cover(Methods[1], goal);
+            const std::vector<RSRule*>& expectedRules = plain.rules->rules;
             // No memory for kept paths, or little: every rule lets all of
             // them go, or only those not walked lately.
             const std::size_t small = round % 2 ? 1 : 4096;
             for (std::size_t budget : {std::size_t(0), small}) {
                 SCOPED_TRACE(testing::Message() << "memory for paths " << budget);
-                LocalCoveringCacheBudget(budget);
-                Covering covering = Cover(goal);
-                LocalCoveringCacheBudget(0);
+                CoveringOptions options;
+                options.cacheBudget = budget;
+                Covering covering = Cover(Methods[0], goal, options);
                 ASSERT_EQ(plain.console, covering.console);
-                EXPECT_EQ(plain.incomplete, covering.rules->incomplete);
-                ASSERT_EQ(plain.rules.size(), covering.rules->rules.size());
-                for (std::size_t r = 0; r < plain.rules.size(); ++r) {
-                    const PlainCovering::Rule& expected = plain.rules[r];
+                EXPECT_EQ(plain.rules->incomplete, covering.rules->incomplete);
+                ASSERT_EQ(expectedRules.size(), covering.rules->rules.size());
+                for (std::size_t r = 0; r < expectedRules.size(); ++r) {
+                    const RSRule& expected = *expectedRules[r];
                     const RSRule& rule = *covering.rules->rules[r];
-                    EXPECT_EQ(expected.active, rule.active != 0) << "rule " << r;
-                    ASSERT_EQ(expected.conditions.size(), rule.selectors.size()) << "rule " << r;
+                    EXPECT_EQ(expected.active, rule.active) << "rule " << r;
+                    ASSERT_EQ(expected.selectors.size(), rule.selectors.size()) << "rule " << r;
                     for (std::size_t i = 0; i < rule.selectors.size(); ++i) {
-                        EXPECT_EQ(expected.conditions[i].attribute, rule.selectors[i]->attribute);
-                        EXPECT_EQ(expected.conditions[i].value, rule.selectors[i]->value);
-                        EXPECT_EQ(expected.conditions[i].active, rule.selectors[i]->active != 0);
+                        EXPECT_EQ(expected.selectors[i]->attribute, rule.selectors[i]->attribute);
+                        EXPECT_EQ(expected.selectors[i]->value, rule.selectors[i]->value);
+                        EXPECT_EQ(expected.selectors[i]->active, rule.selectors[i]->active);
                     }
-                    std::vector<bool> block(exampleCount, false);
-                    rule.block.ForEachMember([&](unsigned e) { block[e] = true; });
-                    EXPECT_EQ(expected.block, block) << "rule " << r;
+                    EXPECT_EQ(Members(expected.block), Members(rule.block)) << "rule " << r;
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "rules/RSRule.h"
 
+#include <utility>
+
 namespace {
 
 // The attribute's name and the text of value, empty when there is no
@@ -43,10 +45,10 @@ void RSRule::AddSelector(const RSSelector& selector) {
     selectors.push_back(copy);
 }
 
-void RSRule::AddCondition(const RSSelector& selector) {
-    RSSelector* copy = new RSSelector(selector.attribute, selector.value, selector.relation, 0);
-    copy->active = 1;
-    selectors.push_back(copy);
+void RSRule::AddCondition(int attribute, double value, bool active) {
+    RSSelector* condition = new RSSelector(attribute, value, 0, 0);
+    condition->active = active ? 1 : 0;
+    selectors.push_back(condition);
 }
 
 const RCompactSet& RSRule::Block() {
@@ -107,8 +109,8 @@ bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisi
 bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
     const unsigned n = block.Count();
     const unsigned m = block.IntersectionCount(x);
-    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m),
-                 Percentage(m, x.Count()), Percentage(m, n));
+    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m), Percentage(m, x.Count()),
+                 Percentage(m, n));
     return !std::ferror(stream);
 }
 

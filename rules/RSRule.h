@@ -2,7 +2,6 @@
 #define LEM_RULES_RSRULE_H
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
@@ -15,10 +14,13 @@
 // block of examples it matches. Conditions switched off (active 0) take no
 // part; a rule switched off by pruning is neither printed nor counted.
 //
-// The block is kept compactly (RCompactSet). A rule can be worked on in two
-// ways: with AddSelector its conditions carry copies of their blocks and
-// Block recomputes the rule's block from them; a builder that finds the block
-// itself uses AddCondition, which copies no block, and SetBlock.
+// The block is kept compactly (RCompactSet). A rule built with AddSelector
+// keeps copies of its conditions' blocks, and Block recomputes its block from
+// them; PlainCovering builds its rules so. LocalCovering finds a rule's block
+// from its own tables and gives it to the constructor, adding the conditions
+// with AddCondition, without blocks: a full-size block per condition of every
+// rule would cost rules x conditions x examples / 8 bytes, which is what
+// large tables cannot afford. Block is not used on such a rule.
 class RSRule {
 public:
     // No conditions; the block is every example.
@@ -32,9 +34,8 @@ public:
     // Appends an active copy of selector, block included. The rule's block
     // changes only with the next Block.
     void AddSelector(const RSSelector& selector);
-    // Appends an active copy of selector's condition without its block.
-    void AddCondition(const RSSelector& selector);
-    void SetBlock(RCompactSet ruleBlock) { block = std::move(ruleBlock); }
+    // Appends the equality condition attribute = value, without a block.
+    void AddCondition(int attribute, double value, bool active);
     // Recomputes and returns the intersection of the active conditions' blocks
     // (conditions added with AddSelector).
     const RCompactSet& Block();

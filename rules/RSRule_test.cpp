@@ -1,9 +1,9 @@
 #include "rules/RSRule.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/TestTable.h"
 
@@ -131,11 +131,10 @@ protected:
         for (unsigned m : members) set.Add(m);
         return set;
     }
-    std::string Print(const RSRule& rule, const ObjectSet& x, const ObjectSet& concepts,
-                      const double* conceptValues) {
+    std::string Print(const RSRule& rule, const ObjectSet& x, const ObjectSet& concepts, const double* conceptValues) {
         MemoryStream out;
-        EXPECT_TRUE(rule.Print(out.Stream(), table.infos.get(), SmallTable::decisionIndex, x, conceptValues,
-                               concepts, table.examples.get()));
+        EXPECT_TRUE(rule.Print(out.Stream(), table.infos.get(), SmallTable::decisionIndex, x, conceptValues, concepts,
+                               table.examples.get()));
         return out.Text();
     }
 
@@ -149,7 +148,11 @@ TEST_F(RSRulePrintTest, ExactRuleTakesTwoLines) {
 }
 
 TEST_F(RSRulePrintTest, DecisionPartListsConceptSetInOrder) {
-    struct Case { std::vector<unsigned> concepts; unsigned size; const char* text; };
+    struct Case {
+        std::vector<unsigned> concepts;
+        unsigned size;
+        const char* text;
+    };
     const Case cases[] = {
         {{0, 1}, 2, "(a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n"},
         {{1}, 2, "(a = 2) & (b = 2) => (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n"},
@@ -166,7 +169,11 @@ TEST_F(RSRulePrintTest, DecisionPartListsConceptSetInOrder) {
 }
 
 TEST_F(RSRulePrintTest, StatisticsWriteZeroPercentForZeroDivisor) {
-    struct Case { std::vector<unsigned> block; std::vector<unsigned> x; const char* text; };
+    struct Case {
+        std::vector<unsigned> block;
+        std::vector<unsigned> x;
+        const char* text;
+    };
     const Case cases[] = {
         {{1, 2}, {1, 2, 4}, "[2, 2, 66.67%, 100.00%]"},
         {{1, 2, 3}, {1, 4}, "[3, 1, 50.00%, 33.33%]"},
@@ -176,10 +183,9 @@ TEST_F(RSRulePrintTest, StatisticsWriteZeroPercentForZeroDivisor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        RSRule rule(table.exampleCount);
         ObjectSet block(table.exampleCount);
         for (unsigned m : c.block) block.Add(m - 1);
-        rule.SetBlock(RCompactSet(block));
+        RSRule rule((RCompactSet(block)));
         ObjectSet x(table.exampleCount);
         for (unsigned m : c.x) x.Add(m - 1);
         MemoryStream out;

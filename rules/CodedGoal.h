@@ -1,0 +1,173 @@
+#ifndef LEM_RULES_CODEDGOAL_H
+#define LEM_RULES_CODEDGOAL_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "roughset/ObjectSet.h"
+#include "rules/BuildCandidates.h"
+
+// A goal set prepared for fast covering: its candidate conditions as
+// (attribute, value) pairs with their blocks as rows of machine words, and
+// its examples numbered as rows and coded by their candidates, so that the
+// overlaps of every candidate with a set of rows are counted from the rows
+// themselves (|rows| x attributes steps instead of candidates x examples / 64).
+// Built once per covering call from CurrentDataSet; never changes after.
+//
+// The kernels here are the two ways the covering reads the data: a row's
+// codes (AddRow) and the words where a conjunction of blocks, taken over the
+// goal, over the examples outside it or over all examples, still has members
+// (Gather).
+class CodedGoal {
+public:
+    using Word = std::uint64_t;
+
+    // A candidate condition: the attribute equals the value.
+    struct Condition {
+        int attribute;
+        double value;
+    };
+
+    // A goal over another number of positions is taken over the examples.
+    explicit CodedGoal(const ObjectSet& goal);
+    CodedGoal(const CodedGoal&) = delete;
+    CodedGoal& operator=(const CodedGoal&) = delete;
+
+    const ObjectSet& Goal() const { return goal; }
+    unsigned ExampleCount() const { return exampleCount; }
+    std::size_t WordCount() const { return words; }
+    unsigned CandidateCount() const { return static_cast<unsigned>(conditions.size()); }
+    unsigned RowCount() const { return static_cast<unsigned>(members.size()); }
+    // The memory the row codes take, by which the covering sizes its caches.
+    std::size_t CodeBytes() const { return codes.size() * sizeof(unsigned); }
+
+    const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
+    const Word* BlockWords(unsigned candidate) const { return bits.data() + candidate * words; }
+    const Word* GoalWords() const { return goalWords; }
+    bool InBlock(unsigned candidate, unsigned example) const {
+        return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
+    }
+    unsigned BlockCount(unsigned candidate) const { return blockCount[candidate]; }  // |block|
+    unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
+    // Example → row, or NoRow outside the goal.
+    unsigned RowOf(unsigned example) const { return example < rowOf.size() ? rowOf[example] : NoRow; }
+    // The row's value of the candidate's attribute is the candidate's value.
+    bool RowMatches(unsigned row, unsigned candidate) const {
+        return codes[static_cast<std::size_t>(row) * columns + columnOf[candidate]] == candidate;
+    }
+    // The candidate's column in the row codes, for loops over many rows with
+    // one candidate: RowCode(row, column) == candidate is RowMatches.
+    unsigned ColumnOf(unsigned candidate) const { return columnOf[candidate]; }
+    unsigned RowCode(unsigned row, unsigned column) const {
+        return codes[static_cast<std::size_t>(row) * columns + column];
+    }
+
+    // Adds step (+1 or -1) to counts[c] for the candidate c of each of the
+    // row's values: how every per-candidate count of the covering changes
+    // when a row joins or leaves a set.
+    void AddRow(unsigned row, std::vector<unsigned>& counts, int step) const {
+        // Locals, as the stores into counts could otherwise alias them.
+        const unsigned n = columns;
+        const unsigned* code = codes.data() + static_cast<std::size_t>(row) * n;
+        unsigned* count = counts.data();
+        for (unsigned t = 0; t < n; ++t)
+            if (code[t] != NoCandidate) count[code[t]] += static_cast<unsigned>(step);
+    }
+
+    // The examples a Gather starts from: the goal's, those outside it, or all.
+    enum class Among { Goal, Outside, All };
+
+    // Intersects the examples among with every block of blocks (never empty)
+    // a word at a time. Calls visit(w, x) in increasing w for every word w
+    // where the intersection x is not 0, and dropped(w, lost, j) for the bits
+    // lost of word w when block j is taken in, for j from 3 on (the first
+    // three are combined at once). Stops as soon as either returns false.
+    // The examples outside the goal are taken as the goal's complement, whose
+    // spare bits beyond the last example vanish in the intersection with a
+    // block.
+    //
+    // Most words are empty after three blocks; those that are not are first
+    // gathered, a stretch at a time, by a loop without branches, then taken
+    // block by block so that the loads of one block do not wait on each
+    // other. This runs several times faster than leaving each word as soon as
+    // it can.
+    template <class Dropped, class Visit>
+    void Gather(Among among, const std::vector<const Word*>& blocks, Dropped dropped, Visit visit) const {
+        const std::size_t n = blocks.size();
+        const Word flip = among == Among::Outside ? ~Word(0) : 0;
+        const Word all = among == Among::All ? ~Word(0) : 0;
+        const Word* b0 = blocks[0];
+        const Word* b1 = n > 1 ? blocks[1] : b0;
+        const Word* b2 = n > 2 ? blocks[2] : b0;
+        std::size_t at[Stretch];
+        Word hit[Stretch];
+        for (std::size_t from = 0; from < words; from += Stretch) {
+            const std::size_t to = std::min(words, from + Stretch);
+            std::size_t found = 0;
+            for (std::size_t w = from; w < to; ++w) {
+                const Word x = ((goalWords[w] | all) ^ flip) & b0[w] & b1[w] & b2[w];
+                at[found] = w;
+                hit[found] = x;
+                found += x != 0;
+            }
+            for (std::size_t j = 3; found && j < n; ++j) {
+                const Word* b = blocks[j];
+                std::size_t kept = 0;
+                for (std::size_t i = 0; i < found; ++i) {
+                    const std::size_t w = at[i];
+                    const Word bw = b[w];
+                    if (!dropped(w, hit[i] & ~bw, static_cast<unsigned>(j))) return;
+                    const Word x = hit[i] & bw;
+                    at[kept] = w;
+                    hit[kept] = x;
+                    kept += x != 0;
+                }
+                found = kept;
+            }
+            for (std::size_t i = 0; i < found; ++i)
+                if (!visit(at[i], hit[i])) return;
+        }
+    }
+    // Gather without looking at what each block drops.
+    template <class Visit>
+    void ForEachMatch(Among among, const std::vector<const Word*>& blocks, Visit visit) const {
+        const auto ignore = [](std::size_t, Word, unsigned) { return true; };
+        Gather(among, blocks, ignore, visit);
+    }
+
+    // Whether some example outside the goal matches every candidate in set.
+    bool OutsideMatch(const std::vector<unsigned>& set) const;
+
+    // Calls visit(position) for every member of word w of a gather.
+    template <class Visit>
+    static void ForEachBit(std::size_t w, Word x, Visit visit) {
+        for (; x; x &= x - 1) visit(static_cast<unsigned>(64 * w + __builtin_ctzll(x)));
+    }
+
+    static constexpr unsigned NoRow = ~0u;
+
+private:
+    static constexpr std::size_t Stretch = 256;
+
+    ObjectSet goal;
+    unsigned exampleCount;
+    std::size_t words = 0;
+    std::vector<Condition> conditions;
+    // The candidates' blocks as words, one row of words per candidate; then
+    // the goal's words.
+    std::vector<Word> bits;
+    const Word* goalWords = nullptr;
+    std::vector<unsigned> blockCount;
+    std::vector<unsigned> inGoal;
+    std::vector<unsigned> columnOf;  // the candidate's column in the codes
+    std::vector<unsigned> rowOf;
+    // codes[row * columns + column]: the candidate of the row's value of the
+    // column's attribute, or NoCandidate (see CandidateCodes).
+    std::vector<unsigned> codes;
+    std::vector<unsigned> members;  // the rows' examples, increasing
+    unsigned columns = 0;
+};
+
+#endif

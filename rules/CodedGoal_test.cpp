@@ -1,0 +1,124 @@
+#include "rules/CodedGoal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/TestTable.h"
+
+namespace {
+
+// A table of four integer attributes of few values and a decision, with
+// more examples than one stretch of gathered words holds, and a goal of
+// about a third of them.
+class CodedGoalTest : public ::testing::Test {
+protected:
+    static constexpr int Examples = 40000;
+    CodedGoalTest() : table(Columns(), Rows()), goal(Examples) {
+        for (unsigned e = 0; e < Examples; ++e)
+            if (Next(3) == 0) goal.Add(e);
+    }
+    static std::vector<TestTable::Column> Columns() {
+        return {{"a", Integer}, {"b", Integer}, {"c", Integer}, {"e", Integer}, {"d", Integer, true}};
+    }
+    static std::vector<std::vector<double>> Rows() {
+        std::vector<std::vector<double>> rows;
+        for (int e = 0; e < Examples; ++e)
+            rows.push_back({double(Next(2)), double(Next(3)), double(Next(2)), double(Next(4)), double(Next(2))});
+        return rows;
+    }
+    static unsigned Next(unsigned n) {
+        static std::uint32_t seed = 7;
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    }
+    bool Satisfies(unsigned e, unsigned candidate, const CodedGoal& coded) const {
+        const CodedGoal::Condition& condition = coded.ConditionOf(candidate);
+        return table.examples[e].GetValue(condition.attribute) == condition.value;
+    }
+
+    TestTable table;
+    ObjectSet goal;
+};
+
+TEST_F(CodedGoalTest, RowsAreCodedByTheirCandidates) {
+    const CodedGoal coded(goal);
+    ASSERT_EQ(goal.Count(), coded.RowCount());
+    // Two, three, two and four values: every pair occurs in the goal.
+    ASSERT_EQ(11u, coded.CandidateCount());
+    std::vector<unsigned> counts(coded.CandidateCount(), 0);
+    for (unsigned e = 0; e < Examples; ++e) {
+        const unsigned r = coded.RowOf(e);
+        ASSERT_EQ(goal.IsMember(e), r != CodedGoal::NoRow) << "example " << e;
+        if (r == CodedGoal::NoRow) continue;
+        for (unsigned c = 0; c < coded.CandidateCount(); ++c)
+            ASSERT_EQ(Satisfies(e, c, coded), coded.RowMatches(r, c)) << "example " << e << ", candidate " << c;
+        coded.AddRow(r, counts, 1);
+    }
+    for (unsigned c = 0; c < coded.CandidateCount(); ++c) {
+        SCOPED_TRACE(testing::Message() << "candidate " << c);
+        unsigned block = 0;
+        for (unsigned e = 0; e < Examples; ++e) block += Satisfies(e, c, coded);
+        EXPECT_EQ(block, coded.BlockCount(c));
+        EXPECT_EQ(counts[c], coded.InGoal(c));
+        EXPECT_EQ(block - counts[c] > 0, coded.OutsideMatch({c}));
+    }
+    // Taking every row off again leaves nothing.
+    for (unsigned r = 0; r < coded.RowCount(); ++r) coded.AddRow(r, counts, -1);
+    EXPECT_EQ(std::vector<unsigned>(coded.CandidateCount(), 0), counts);
+}
+
+// The gather against sets built example by example: what it visits, what
+// each block from the fourth on drops, and where it stops when told to.
+TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
+    const CodedGoal coded(goal);
+    using Among = CodedGoal::Among;
+    const std::vector<std::vector<unsigned>> conjunctions = {{0},          {3, 1},          {0, 2, 5},
+                                                             {1, 3, 6, 8}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10}};
+    for (const std::vector<unsigned>& candidates : conjunctions) {
+        for (Among among : {Among::Goal, Among::Outside, Among::All}) {
+            SCOPED_TRACE(testing::Message() << candidates.size() << " blocks, among " << static_cast<int>(among));
+            std::vector<const CodedGoal::Word*> blocks;
+            for (unsigned c : candidates) blocks.push_back(coded.BlockWords(c));
+            // Expected: for each example, how many blocks it passes.
+            std::vector<unsigned> passes(Examples, 0);
+            for (unsigned e = 0; e < Examples; ++e) {
+                if ((among == Among::Goal && !goal.IsMember(e)) || (among == Among::Outside && goal.IsMember(e)))
+                    continue;
+                unsigned j = 0;
+                while (j < candidates.size() && Satisfies(e, candidates[j], coded)) ++j;
+                passes[e] = j + 1;  // 0: not among the examples started from
+            }
+            std::vector<unsigned> matched, droppedAt(Examples, 0);
+            coded.Gather(
+                among, blocks,
+                [&](std::size_t w, CodedGoal::Word lost, unsigned j) {
+                    CodedGoal::ForEachBit(w, lost, [&](unsigned e) { droppedAt[e] = j; });
+                    return true;
+                },
+                [&](std::size_t w, CodedGoal::Word x) {
+                    CodedGoal::ForEachBit(w, x, [&](unsigned e) { matched.push_back(e); });
+                    return true;
+                });
+            std::vector<unsigned> expected;
+            for (unsigned e = 0; e < Examples; ++e) {
+                const unsigned kept = passes[e] ? passes[e] - 1 : 0;
+                if (passes[e] && kept == candidates.size()) expected.push_back(e);
+                // Dropped at block j >= 3 when it passed the first j only.
+                const unsigned dropped = passes[e] && kept >= 3 && kept < candidates.size() ? kept : 0;
+                ASSERT_EQ(dropped, droppedAt[e]) << "example " << e;
+            }
+            EXPECT_EQ(expected, matched);
+            // Told to stop at the second word with members, it visits no more.
+            std::size_t wordsWithMatches = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                wordsWithMatches += i == 0 || expected[i] / 64 != expected[i - 1] / 64;
+            std::size_t visits = 0;
+            coded.ForEachMatch(among, blocks, [&](std::size_t, CodedGoal::Word) { return ++visits < 2; });
+            EXPECT_EQ(std::min<std::size_t>(2, wordsWithMatches), visits);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "rules/PathCache.h"
+
+#include <algorithm>
+
+PathCache::PathCache(const CodedGoal& goal, const UncoveredRows& rows, std::size_t budget)
+    : coded(goal),
+      uncovered(rows),
+      firstLevel(goal.CandidateCount()),
+      cacheBudget(budget ? budget : 2 * goal.CodeBytes()),
+      scratch(goal.CandidateCount(), 0) {}
+
+void PathCache::BeginRule() {
+    ++ruleNumber;
+    if (cacheBytes > cacheBudget) Evict();
+}
+
+void PathCache::EndRule() {
+    stoppedNode.reset();
+}
+
+PathNode* PathCache::Walk(PathNode* parent, unsigned candidate, const std::vector<Overlap>& rootRelevant) {
+    return parent ? Child(parent, candidate) : FirstLevel(candidate, rootRelevant);
+}
+
+PathNode* PathCache::FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant) {
+    std::unique_ptr<PathNode>& slot = firstLevel[candidate];
+    if (slot) {
+        Refresh(slot.get());
+        slot->lastUsed = ruleNumber;
+        return slot.get();
+    }
+    auto node = std::make_unique<PathNode>();
+    node->candidate = candidate;
+    node->depth = 1;
+    SetOutside(node.get(), nullptr);
+    node->stamp = uncovered.Log().size();
+    if (!node->stops) {
+        // G = U ∩ block: the rows of the block's examples in the goal that
+        // are still uncovered.
+        std::vector<unsigned>& rows = entering;
+        rows.clear();
+        coded.ForEachMatch(CodedGoal::Among::Goal, {coded.BlockWords(candidate)},
+                           [&](std::size_t w, CodedGoal::Word x) {
+                               CodedGoal::ForEachBit(w, x, [&](unsigned e) {
+                                   const unsigned r = coded.RowOf(e);
+                                   if (!uncovered.IsCovered(r)) rows.push_back(r);
+                               });
+                               return true;
+                           });
+        node->rows.assign(rows.begin(), rows.end());
+        CountRows(node->rows, rootRelevant, node.get());
+    }
+    Account(node.get(), true);
+    node->lastUsed = ruleNumber;
+    slot = std::move(node);
+    return slot.get();
+}
+
+PathNode* PathCache::Child(PathNode* parent, unsigned candidate) {
+    for (auto& child : parent->children)
+        if (child.first == candidate) {
+            Refresh(child.second.get());
+            child.second->lastUsed = ruleNumber;
+            return child.second.get();
+        }
+    auto node = std::make_unique<PathNode>();
+    node->parent = parent;
+    node->lastUsed = ruleNumber;
+    node->candidate = candidate;
+    node->depth = parent->depth + 1;
+    SetOutside(node.get(), parent);
+    node->stamp = uncovered.Log().size();
+    if (!node->stops) Split(parent, node.get());
+    PathNode* made = node.get();
+    if (!made->stops) {
+        Account(made, true);
+        parent->children.emplace_back(candidate, std::move(node));
+        return made;
+    }
+    stoppedNode = std::move(node);
+    return made;
+}
+
+void PathCache::Split(PathNode* parent, PathNode* node) {
+    const unsigned candidate = node->candidate;
+    const unsigned column = coded.ColumnOf(candidate);
+    std::vector<unsigned>& kept = entering;
+    std::vector<unsigned>& dropped = leaving;
+    // Without branches: each row is written to every list it may go to, and
+    // the lists it belongs to grow over it. The parent drops its covered
+    // rows on the way.
+    const std::size_t n = parent->rows.size();
+    kept.resize(n);
+    dropped.resize(n);
+    std::size_t live = 0, in = 0, out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned r = parent->rows[i];
+        const bool uncoveredRow = !uncovered.IsCovered(r);
+        const bool matches = coded.RowCode(r, column) == candidate;
+        parent->rows[live] = r;
+        kept[in] = r;
+        dropped[out] = r;
+        live += uncoveredRow;
+        in += uncoveredRow && matches;
+        out += uncoveredRow && !matches;
+    }
+    parent->rows.resize(live);
+    kept.resize(in);
+    dropped.resize(out);
+    if (kept.size() <= dropped.size()) {
+        CountRows(kept, parent->relevant, node);
+    } else {
+        // Fewer rows leave than stay: take them off the parent's counts.
+        for (const Overlap& entry : parent->relevant) scratch[entry.candidate] = entry.count;
+        for (unsigned r : dropped) coded.AddRow(r, scratch, -1);
+        KeepRelevant(parent->relevant, node);
+    }
+    node->rows.assign(kept.begin(), kept.end());
+}
+
+void PathCache::Refresh(PathNode* node) {
+    const std::vector<unsigned>& log = uncovered.Log();
+    if (node->stamp == log.size()) return;
+    const std::size_t since = node->stamp;
+    node->stamp = log.size();
+    // Load the counts; take off every row covered since, found either in the
+    // log or among the rows, whichever is shorter.
+    for (const Overlap& entry : node->relevant) scratch[entry.candidate] = entry.count;
+    if ((log.size() - since) * node->depth < node->rows.size()) {
+        for (std::size_t i = since; i < log.size(); ++i)
+            if (MatchesPath(log[i], node)) coded.AddRow(log[i], scratch, -1);
+    } else {
+        std::size_t live = 0;
+        for (unsigned r : node->rows) {
+            if (uncovered.IsCovered(r)) {
+                if (uncovered.CoveredAt(r) >= since) coded.AddRow(r, scratch, -1);
+                continue;
+            }
+            node->rows[live++] = r;
+        }
+        node->rows.resize(live);
+    }
+    std::size_t kept = 0;
+    for (const Overlap& entry : node->relevant) {
+        const unsigned c = entry.candidate;
+        const unsigned count = scratch[c];
+        scratch[c] = 0;
+        if (count != 0) node->relevant[kept++] = {c, count};
+    }
+    if (kept < node->relevant.size()) {
+        node->relevant.resize(kept);
+        // A path whose condition no longer meets G is never walked again.
+        auto& children = node->children;
+        for (std::size_t i = 0; i < children.size();) {
+            const auto at =
+                std::lower_bound(node->relevant.begin(), node->relevant.end(), children[i].first,
+                                 [](const Overlap& entry, unsigned candidate) { return entry.candidate < candidate; });
+            if (at != node->relevant.end() && at->candidate == children[i].first) {
+                ++i;
+                continue;
+            }
+            Forget(children[i].second.get());
+            children[i] = std::move(children.back());
+            children.pop_back();
+        }
+    }
+}
+
+void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
+    const unsigned c = node->candidate;
+    if (!parent) {
+        node->stops = coded.BlockCount(c) == coded.InGoal(c);
+        node->outsideListed = node->stops;
+        node->outsideGuess = static_cast<double>(coded.BlockCount(c) - coded.InGoal(c));
+        return;
+    }
+    std::vector<unsigned>& listed = listing;
+    listed.clear();
+    if (parent->outsideListed) {
+        for (unsigned e : parent->outside)
+            if (coded.InBlock(c, e)) listed.push_back(e);
+        node->outside.assign(listed.begin(), listed.end());
+        node->outsideListed = true;
+        node->stops = node->outside.empty();
+        return;
+    }
+    // Listed once few enough that filtering the list costs less than a pass
+    // over the blocks. While far more are expected (as if the conditions
+    // were independent), only whether there is one is asked, which the first
+    // words answer.
+    const std::size_t limit = std::max<std::size_t>(coded.WordCount(), 64);
+    node->outsideGuess = parent->outsideGuess * coded.BlockCount(c) / std::max(coded.ExampleCount(), 1u);
+    const bool expectMany = node->outsideGuess > static_cast<double>(limit);
+    std::size_t count = 0;
+    std::vector<const CodedGoal::Word*>& path = blockList;
+    path.clear();
+    for (const PathNode* on = node; on; on = on->parent) path.push_back(coded.BlockWords(on->candidate));
+    coded.ForEachMatch(CodedGoal::Among::Outside, path, [&](std::size_t w, CodedGoal::Word x) {
+        count += static_cast<std::size_t>(__builtin_popcountll(x));
+        if (expectMany || count > limit) return false;
+        CodedGoal::ForEachBit(w, x, [&](unsigned e) { listed.push_back(e); });
+        return true;
+    });
+    node->stops = count == 0;
+    node->outsideListed = count <= limit && !expectMany;
+    if (node->outsideListed) node->outside.assign(listed.begin(), listed.end());
+}
+
+bool PathCache::MatchesPath(unsigned row, const PathNode* node) const {
+    for (; node; node = node->parent)
+        if (!coded.RowMatches(row, node->candidate)) return false;
+    return true;
+}
+
+void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant,
+                          PathNode* node) {
+    for (unsigned r : rows) coded.AddRow(r, scratch, 1);
+    KeepRelevant(parentRelevant, node);
+}
+
+void PathCache::KeepRelevant(const std::vector<Overlap>& parentRelevant, PathNode* node) {
+    keptOverlaps.clear();
+    for (const Overlap& entry : parentRelevant) {
+        const unsigned c = entry.candidate;
+        if (scratch[c] != 0) keptOverlaps.push_back({c, scratch[c]});
+        scratch[c] = 0;
+    }
+    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
+}
+
+void PathCache::Account(PathNode* node, bool add) {
+    if (add) {
+        node->bytes = sizeof(PathNode) + sizeof(unsigned) * (node->rows.capacity() + node->outside.capacity()) +
+                      sizeof(Overlap) * node->relevant.capacity() +
+                      sizeof(node->children[0]) * node->children.capacity();
+        cacheBytes += node->bytes;
+    } else {
+        cacheBytes -= node->bytes;
+        node->bytes = 0;
+    }
+}
+
+void PathCache::Forget(PathNode* node) {
+    for (auto& child : node->children) Forget(child.second.get());
+    Account(node, false);
+}
+
+void PathCache::EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>>& children, std::size_t before) {
+    // A rule that walks a node walks its parent, so a node is never more
+    // recent than its parent: a stale node goes with all below it.
+    for (std::size_t i = 0; i < children.size();) {
+        PathNode* child = children[i].second.get();
+        if (child->lastUsed >= before) {
+            EvictOlder(child->children, before);
+            ++i;
+            continue;
+        }
+        Forget(child);
+        children[i] = std::move(children.back());
+        children.pop_back();
+    }
+}
+
+void PathCache::Evict() {
+    for (std::size_t window = 1024;; window /= 4) {
+        const std::size_t before = ruleNumber > window ? ruleNumber - window : 0;
+        for (std::unique_ptr<PathNode>& node : firstLevel) {
+            if (!node) continue;
+            if (node->lastUsed >= before) {
+                EvictOlder(node->children, before);
+            } else {
+                Forget(node.get());
+                node.reset();
+            }
+        }
+        if (cacheBytes <= cacheBudget / 2 || window == 0) return;
+    }
+}

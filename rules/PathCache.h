@@ -1,0 +1,106 @@
+#ifndef LEM_RULES_PATHCACHE_H
+#define LEM_RULES_PATHCACHE_H
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "rules/CodedGoal.h"
+#include "rules/UncoveredRows.h"
+
+// The overlap of one candidate with a set of rows.
+struct Overlap {
+    unsigned candidate;
+    unsigned count;
+};
+
+// The state after choosing the conditions of a path (a sequence of
+// candidates): G, the rows of U that match them all, with the overlaps of G
+// with every candidate that still meets it; and whether the path's block lies
+// in the goal, with the examples outside the goal that match it once they
+// are few.
+struct PathNode {
+    PathNode* parent = nullptr;
+    unsigned candidate = NoCandidate;  // the path's last condition; the parents hold the others
+    unsigned depth = 0;                // the number of conditions of the path
+    std::vector<unsigned> rows;        // G; may still hold rows covered since stamp
+    std::vector<Overlap> relevant;     // the candidates meeting G, in candidate order
+    std::size_t stamp = 0;             // log length G was last brought up to date with
+    // Examples outside the goal matching the path: listed when few,
+    // otherwise recomputed from the blocks when needed.
+    bool outsideListed = false;
+    std::vector<unsigned> outside;
+    bool stops = false;       // no example outside the goal matches the path
+    double outsideGuess = 0;  // how many match, when not listed
+    std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>> children;
+    std::size_t bytes = 0;
+    std::size_t lastUsed = 0;  // the number of the last rule that walked it
+};
+
+// The paths walked by the rules of one covering call, kept as a tree. Later
+// rules often repeat the first choices of earlier ones; walking a kept path
+// again only brings its nodes up to date from the log of rows covered since,
+// which costs little. Whether a path's block lies in the goal does not depend
+// on U, so that answer is kept as well. Kept nodes change nothing but speed;
+// those no recent rule walked are let go when the tree takes more memory than
+// its budget.
+class PathCache {
+public:
+    // budget: the bytes the kept paths may take; 0 for twice the goal's row
+    // codes (more saves little time: the paths walked lately are those
+    // walked again).
+    PathCache(const CodedGoal& coded, const UncoveredRows& uncovered, std::size_t budget);
+    PathCache(const PathCache&) = delete;
+    PathCache& operator=(const PathCache&) = delete;
+
+    // Starts the walk of the next rule.
+    void BeginRule();
+    // The node of the path of parent (nullptr: the empty path, whose G is U
+    // and whose overlaps are rootRelevant) followed by candidate, made or
+    // brought up to date. A node that stops is handed out but not kept: its
+    // rule covers all of its G. It lives until the next EndRule.
+    PathNode* Walk(PathNode* parent, unsigned candidate, const std::vector<Overlap>& rootRelevant);
+    void EndRule();
+
+private:
+    PathNode* FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant);
+    PathNode* Child(PathNode* parent, unsigned candidate);
+    // Splits the parent's G (up to date) into the rows that stay with
+    // candidate, which become the node's G, and counts their overlaps.
+    void Split(PathNode* parent, PathNode* node);
+    void Refresh(PathNode* node);
+    void SetOutside(PathNode* node, const PathNode* parent);
+    bool MatchesPath(unsigned row, const PathNode* node) const;
+    // Counts rows into the scratch counts, then keeps in the node those of
+    // parentRelevant that meet them.
+    void CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant, PathNode* node);
+    // The node's relevant candidates from the scratch counts of those of its
+    // parent, which it clears.
+    void KeepRelevant(const std::vector<Overlap>& parentRelevant, PathNode* node);
+    void Account(PathNode* node, bool add);
+    void Forget(PathNode* node);
+    // Lets go of the kept paths that no recent rule walked, the least recent
+    // first, until they take at most half the budget.
+    void Evict();
+    void EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>>& children, std::size_t before);
+
+    const CodedGoal& coded;
+    const UncoveredRows& uncovered;
+    std::vector<std::unique_ptr<PathNode>> firstLevel;  // by candidate
+    std::unique_ptr<PathNode> stoppedNode;              // the end of the path just walked, not kept
+    std::size_t cacheBytes = 0;
+    std::size_t cacheBudget;
+    std::size_t ruleNumber = 0;  // of the rule being made
+
+    // By candidate, all zero between uses: counts being made.
+    std::vector<unsigned> scratch;
+    // Working lists, kept to spare allocations: what a new node will hold is
+    // gathered here, then copied at its final size.
+    std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
+    std::vector<Overlap> keptOverlaps;
+    std::vector<unsigned> listing;
+    std::vector<const CodedGoal::Word*> blockList;
+};
+
+#endif

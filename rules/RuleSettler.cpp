@@ -1,0 +1,124 @@
+#include "rules/RuleSettler.h"
+
+#include <algorithm>
+
+bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
+    inside.clear();
+    outside.clear();
+    const std::size_t k = conditions.size();
+    static_assert(OutsideDepth == 3 && InsideDepth == 3, "survivors start after three conditions");
+    if (k < 3) return true;
+    std::vector<const CodedGoal::Word*> blocks;
+    for (std::size_t i = k; i > 0; --i) blocks.push_back(coded.BlockWords(conditions[i - 1]));
+    // Too many to be worth listing: the caller makes whole passes instead.
+    const std::size_t limit = 2 * std::max<std::size_t>(64, coded.WordCount());
+    const CodedGoal::Word* goalWords = coded.GoalWords();
+    auto list = [&](std::size_t w, CodedGoal::Word x, unsigned depth) {
+        CodedGoal::ForEachBit(w, x & ~goalWords[w], [&](unsigned e) { outside.push_back({e, depth}); });
+        CodedGoal::ForEachBit(w, x & goalWords[w], [&](unsigned e) { inside.push_back({e, depth}); });
+        return inside.size() + outside.size() <= limit;
+    };
+    bool few = true;
+    // An example lost at block j matches the last j conditions; one never
+    // lost matches them all.
+    coded.Gather(
+        CodedGoal::Among::All, blocks,
+        [&](std::size_t w, CodedGoal::Word lost, unsigned j) { return lost == 0 || (few = list(w, lost, j)); },
+        [&](std::size_t w, CodedGoal::Word x) { return few = list(w, x, static_cast<unsigned>(k)); });
+    return few;
+}
+
+bool RuleSettler::Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e, std::size_t j,
+                          std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i)
+        if (i != j && kept[i] && !coded.InBlock(path[i], e)) return false;
+    return true;
+}
+
+RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const std::vector<const PathNode*>& walked,
+                                std::vector<bool>& keep) {
+    const std::size_t k = conditions.size();
+    keep.assign(k, true);
+    // Condition j goes when no example outside the goal matches the rest:
+    // the conditions kept before it and all after it. Such an example matches
+    // the conditions after j, so for the early conditions it is among the
+    // examples outside that match the last few (the survivors, listed in one
+    // pass); for the late ones, among those outside that match the path up to
+    // the first drop (kept by the walked nodes when few).
+    bool listed = false;
+    bool listable = true;
+    std::size_t firstDrop = k;
+    std::vector<unsigned> rest;
+    for (std::size_t j = 0; j < k; ++j) {
+        bool stays = false;
+        rest.clear();
+        for (std::size_t i = 0; i < k; ++i)
+            if (i != j && keep[i]) rest.push_back(conditions[i]);
+        if (j + 1 == k && k >= 2) {
+            // The path without its last condition matches some example
+            // outside the goal, or it would have stopped there.
+            stays = true;
+        } else if (rest.size() <= 1) {
+            stays = coded.OutsideMatch(rest);
+        } else {
+            const unsigned after = static_cast<unsigned>(k - 1 - j);
+            if (after >= OutsideDepth && listable && !listed) listed = listable = ListSurvivors(conditions);
+            const PathNode* prefix =
+                firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
+            if (after >= OutsideDepth && listed) {
+                for (const Survivor& e : outside)
+                    if (e.depth >= after && Matches(conditions, keep, e.example, j, 0, j)) {
+                        stays = true;
+                        break;
+                    }
+            } else if (prefix && prefix->outsideListed) {
+                const std::size_t from = std::min(firstDrop, j);
+                for (unsigned e : prefix->outside)
+                    if (Matches(conditions, keep, e, j, from, k)) {
+                        stays = true;
+                        break;
+                    }
+            } else {
+                stays = coded.OutsideMatch(rest);
+            }
+        }
+        if (!stays) {
+            keep[j] = false;
+            firstDrop = std::min(firstDrop, j);
+        }
+    }
+    return KeptBlock(conditions, keep, listed);
+}
+
+RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, const std::vector<bool>& keep,
+                                   bool listed) const {
+    const std::size_t k = conditions.size();
+    std::vector<unsigned> active;
+    for (std::size_t i = 0; i < k; ++i)
+        if (keep[i]) active.push_back(conditions[i]);
+    const unsigned exampleCount = coded.ExampleCount();
+    if (active.empty()) {
+        ObjectSet every(exampleCount);
+        every.Fill();
+        return RCompactSet(every);
+    }
+    std::vector<unsigned> members;
+    bool lastKept = listed && k >= InsideDepth;
+    for (std::size_t i = k - std::min<std::size_t>(k, InsideDepth); i < k; ++i) lastKept = lastKept && keep[i];
+    if (lastKept) {
+        // Every member matches the last conditions, all kept: a survivor.
+        for (const Survivor& e : inside)
+            if (Matches(conditions, keep, e.example, k, 0, k - InsideDepth)) members.push_back(e.example);
+        std::sort(members.begin(), members.end());
+        return RCompactSet(exampleCount, std::move(members));
+    }
+    // The block lies in the goal, so starting from the goal's words loses
+    // nothing and ends most words early; the last conditions first.
+    std::vector<const CodedGoal::Word*> blocks;
+    for (std::size_t i = active.size(); i > 0; --i) blocks.push_back(coded.BlockWords(active[i - 1]));
+    coded.ForEachMatch(CodedGoal::Among::Goal, blocks, [&](std::size_t w, CodedGoal::Word x) {
+        CodedGoal::ForEachBit(w, x, [&](unsigned e) { members.push_back(e); });
+        return true;
+    });
+    return RCompactSet(exampleCount, std::move(members));
+}
