@@ -1,0 +1,125 @@
+#include "discretize/CutsFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// A finite number and nothing else; the C library's reading, so that the
+// 17 digits written come back as the same double.
+bool ReadNumber(const std::string& word, double& number) {
+    if (word.find('\0') != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    number = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && std::isfinite(number);
+}
+
+// The text of a word in a message: a NUL byte or a long word stays readable.
+std::string Shown(const std::string& word) {
+    std::string shown;
+    for (char c : word.substr(0, 40)) shown += (c == '\0' ? '?' : c);
+    if (word.size() > 40) shown += "...";
+    return shown;
+}
+
+}  // namespace
+
+bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) {
+    std::fprintf(stream, "# attribute, method, cut points\n");
+    for (const AttributeCuts& attribute : cuts) {
+        std::fprintf(stream, "%s %s", attribute.attribute.c_str(), CutMethodName(attribute.method));
+        for (double cut : attribute.cuts) std::fprintf(stream, " %.17g", cut);
+        std::fprintf(stream, "\n");
+    }
+    return std::fflush(stream) == 0 && !std::ferror(stream);
+}
+
+bool CutsFile::Read(const char* path, std::vector<AttributeCuts>& cuts, std::string& error) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        error = std::string("cannot open cuts file ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = std::string("cannot read cuts file ") + path;
+        return false;
+    }
+    return Parse(text, path, cuts, error);
+}
+
+bool CutsFile::Parse(const std::string& text, const char* name, std::vector<AttributeCuts>& cuts,
+                     std::string& error) {
+    cuts.clear();
+    std::unordered_map<std::string, int> firstLine;   // attribute name -> its line
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0][0] == '#') continue;
+
+        const std::string where = std::string(name) + ":" + std::to_string(lineNumber) + ": ";
+        AttributeCuts attribute;
+        attribute.attribute = words[0];
+        if (words.size() < 2) {
+            error = where + "no method after attribute '" + Shown(words[0]) + "'";
+            return false;
+        }
+        if (!ParseCutMethod(words[1].c_str(), attribute.method) || words[1].find('\0') != std::string::npos) {
+            error = where + "unknown method '" + Shown(words[1]) +
+                    "' (expected entropy, frequency, width or discernibility)";
+            return false;
+        }
+        for (std::size_t w = 2; w < words.size(); ++w) {
+            double cut;
+            if (!ReadNumber(words[w], cut)) {
+                error = where + "invalid cut point '" + Shown(words[w]) + "'";
+                return false;
+            }
+            if (!attribute.cuts.empty() && !(cut > attribute.cuts.back())) {
+                error = where + "cut point '" + Shown(words[w]) + "' is not above the one before it";
+                return false;
+            }
+            attribute.cuts.push_back(cut);
+        }
+        const auto known = firstLine.emplace(words[0], lineNumber);
+        if (!known.second) {
+            error = where + "attribute '" + Shown(words[0]) + "' already has cuts at line " +
+                    std::to_string(known.first->second);
+            return false;
+        }
+        cuts.push_back(std::move(attribute));
+    }
+    return true;
+}
