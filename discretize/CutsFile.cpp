@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -27,19 +28,14 @@ std::vector<std::string> Words(const std::string& line) {
 // A finite number and nothing else; the C library's reading, so that the
 // 17 digits written come back as the same double.
 bool ReadNumber(const std::string& word, double& number) {
-    if (word.find('\0') != std::string::npos) return false;
     char* end = nullptr;
-    errno = 0;
     number = std::strtod(word.c_str(), &end);
     return end != word.c_str() && *end == '\0' && std::isfinite(number);
 }
 
-// The text of a word in a message: a NUL byte or a long word stays readable.
+// The text of a word in a message: a long word is cut short.
 std::string Shown(const std::string& word) {
-    std::string shown;
-    for (char c : word.substr(0, 40)) shown += (c == '\0' ? '?' : c);
-    if (word.size() > 40) shown += "...";
-    return shown;
+    return word.size() > 40 ? word.substr(0, 40) + "..." : word;
 }
 
 }  // namespace
@@ -90,13 +86,19 @@ bool CutsFile::Parse(const std::string& text, const char* name, std::vector<Attr
         if (words.empty() || words[0][0] == '#') continue;
 
         const std::string where = std::string(name) + ":" + std::to_string(lineNumber) + ": ";
+        // No attribute name holds one, and the rest of the program would cut
+        // a name short at it.
+        if (line.find('\0') != std::string::npos) {
+            error = where + "NUL byte in the line";
+            return false;
+        }
         AttributeCuts attribute;
         attribute.attribute = words[0];
         if (words.size() < 2) {
             error = where + "no method after attribute '" + Shown(words[0]) + "'";
             return false;
         }
-        if (!ParseCutMethod(words[1].c_str(), attribute.method) || words[1].find('\0') != std::string::npos) {
+        if (!ParseCutMethod(words[1].c_str(), attribute.method)) {
             error = where + "unknown method '" + Shown(words[1]) +
                     "' (expected entropy, frequency, width or discernibility)";
             return false;

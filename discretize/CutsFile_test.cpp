@@ -71,7 +71,7 @@ TEST(CutsFileTest, MalformedLinesNameFileAndLine) {
         {"a entropy nan\n", "f:1: invalid cut point 'nan'"},
         {"a entropy inf\n", "f:1: invalid cut point 'inf'"},
         {"a entropy 1e999\n", "f:1: invalid cut point '1e999'"},
-        {std::string("a entropy 1\0 2\n", 15), "f:1: invalid cut point '1?'"},
+        {"a entropy 1\nb entropy 2" + std::string(1, '\0') + "\n", "f:2: NUL byte in the line"},
         {"a width 2 1\n", "f:1: cut point '1' is not above the one before it"},
         {"a width 1 1\n", "f:1: cut point '1' is not above the one before it"},
         {"a width 1\nb width\na frequency 2\n", "f:3: attribute 'a' already has cuts at line 1"},
