@@ -2,9 +2,11 @@
 #define LEM_DISCRETIZE_STOREDTABLE_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
+#include "isf/TExample.h"
 
 // A whole information system in memory: one descriptor per declared
 // attribute, in declaration order, and the stored values of every row, row
@@ -23,10 +25,20 @@ struct StoredTable {
     // The first attribute of that name, or -1.
     int Find(const char* name) const;
 
-    // Reads an information system file with the program's reader, whose
-    // messages go through LogMessage (standard output, then log when not
-    // null). False when the reader failed; its message has been written.
-    bool Read(const char* path, std::FILE* log);
+    // The given rows of a table already read, in the order given.
+    void Assign(const AttributeInfo* infos, int attributeCount, const TExample* examples,
+                const std::vector<int>& rows);
+
+    // Reads an information system file with the program's reader. Its
+    // messages are kept, without their "Error: " or "Warning: " prefix, in
+    // errors and warnings; false when the read failed.
+    bool Read(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings);
+
+    // Writes the table as an information system file that reads back to the
+    // same stored values, after a comment line for each of comments. False
+    // with error set when a value cannot be written so (nothing is written
+    // then) or the stream failed.
+    bool Write(std::FILE* out, const std::vector<std::string>& comments, std::string& error) const;
 
 private:
     std::size_t Offset(int row, int attribute) const {

@@ -22,23 +22,23 @@ protected:
         std::fputs(text.c_str(), file);
         std::fclose(file);
         StoredTable table;
-        EXPECT_TRUE(table.Read(path.c_str(), nullptr)) << text;
+        std::vector<std::string> errors, warnings;
+        EXPECT_TRUE(table.Read(path, errors, warnings)) << text << (errors.empty() ? "" : errors[0]);
         std::remove(path.c_str());
         return table;
     }
 
-    // The table as an information system file, written from its descriptors.
+    // The table as the table writer writes it.
     static std::string Text(const StoredTable& table) {
-        std::string text = "**ATTRIBUTES\n";
-        for (const AttributeInfo& info : table.attributes) text += info.GetName() + (": " + info.DomainText()) + "\n";
-        for (const AttributeInfo& info : table.attributes)
-            if (info.IsDecision()) text += std::string("decision: ") + info.GetName() + "\n";
-        text += "**EXAMPLES\n";
-        for (int r = 0; r < table.RowCount(); ++r) {
-            for (int k = 0; k < table.AttributeCount(); ++k)
-                text += table.attributes[k].ValueText(table.Value(r, k)) + (k + 1 < table.AttributeCount() ? " " : "\n");
-        }
-        return text + "**END\n";
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        std::FILE* stream = open_memstream(&buffer, &size);
+        std::string error;
+        EXPECT_TRUE(table.Write(stream, {}, error)) << error;
+        std::fclose(stream);
+        std::string text(buffer, size);
+        std::free(buffer);
+        return text;
     }
 
     static AttributeCuts Cuts(const char* name, std::vector<double> points) {
