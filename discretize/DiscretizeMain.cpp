@@ -14,6 +14,7 @@
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
 #include "util/FileName.h"
+#include "util/ProgramMessages.h"
 
 namespace {
 
@@ -43,15 +44,12 @@ void PrintUsage(std::FILE* out) {
                  Program, DefaultBins);
 }
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: error: %s\n", Program, message.c_str());
-    std::fprintf(stderr, "Try '%s --help' for more information.\n", Program);
-    return 2;
+int Usage(const std::string& message) {
+    return UsageError(Program, message);
 }
 
 int Failure(const std::string& message) {
-    std::fprintf(stderr, "%s: error: %s\n", Program, message.c_str());
-    return 1;
+    return RunError(Program, message);
 }
 
 // A whole decimal number from 2 up, nothing else.
@@ -101,13 +99,13 @@ int LemDiscretizeMain(int argc, char** argv) {
         switch (c) {
         case 'm':
             if (!ParseCutMethod(optarg, method))
-                return UsageError(std::string("unknown method '") + optarg +
+                return Usage(std::string("unknown method '") + optarg +
                                   "' (expected entropy, frequency, width or discernibility)");
             methodGiven = true;
             break;
         case 'b':
             if (!ParseBins(optarg, bins))
-                return UsageError(std::string("K must be a whole number from 2 to 1000000, not '") + optarg + "'");
+                return Usage(std::string("K must be a whole number from 2 to 1000000, not '") + optarg + "'");
             binsGiven = true;
             break;
         case 'd':
@@ -125,18 +123,16 @@ int LemDiscretizeMain(int argc, char** argv) {
         case 'V':
             std::printf("%s %s\n", Program, Version);
             return 0;
-        case ':':
-            return UsageError(std::string("option '") + argv[optind - 1] + "' needs an argument");
         default:
-            return UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
+            return OptionError(Program, c, argv[optind - 1]);
         }
     }
     if (argc - optind != 2)
-        return UsageError(argc - optind < 2 ? "missing arguments: TABLE OUT.isf" : "too many arguments");
+        return Usage(argc - optind < 2 ? "missing arguments: TABLE OUT.isf" : "too many arguments");
     if (!cutsIn.empty() && (methodGiven || binsGiven))
-        return UsageError("--cuts applies saved cuts; it takes no --method or --bins");
+        return Usage("--cuts applies saved cuts; it takes no --method or --bins");
     if (binsGiven && IsSupervised(method))
-        return UsageError(std::string("--bins applies to the frequency and width methods, not to ") +
+        return Usage(std::string("--bins applies to the frequency and width methods, not to ") +
                           CutMethodName(method));
 
     FileName tableName(argv[optind]);
