@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "util/TextFile.h"
+
 namespace {
 
 bool IsBlank(char c) {
@@ -51,19 +53,11 @@ bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) 
 }
 
 bool CutsFile::Read(const char* path, std::vector<AttributeCuts>& cuts, std::string& error) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        error = std::string("cannot open cuts file ") + path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string text;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = std::string("cannot read cuts file ") + path;
+    bool opened = false;
+    if (!ReadWholeFile(path, text, opened)) {
+        error = opened ? std::string("cannot read cuts file ") + path
+                       : std::string("cannot open cuts file ") + path + ": " + std::strerror(errno);
         return false;
     }
     return Parse(text, path, cuts, error);
@@ -74,7 +68,8 @@ bool CutsFile::Parse(const std::string& text, const char* name, std::vector<Attr
     cuts.clear();
     std::unordered_map<std::string, int> firstLine;   // attribute name -> its line
     int lineNumber = 0;
-    std::size_t start = 0;
+    // Editors that save a UTF-8 byte order mark put it before the first name.
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

@@ -14,7 +14,8 @@
 // An attribute with no cut (a single interval) has a line of two words. The
 // points are written with 17 significant digits, so they read back as the
 // very same doubles. Blank lines and lines whose first word starts with '#'
-// are comments; the writer opens the file with one.
+// are comments; the writer opens the file with one. A UTF-8 byte order mark
+// at the start is passed over, and so is the CR of a CR LF line end.
 class CutsFile {
 public:
     // Writes the lines of all attributes; false when the stream failed.

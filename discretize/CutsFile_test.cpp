@@ -49,10 +49,11 @@ TEST(CutsFileTest, RoundTripKeepsEveryBit) {
     }
 }
 
-TEST(CutsFileTest, ReadsCommentsBlankLinesAndCrLf) {
+TEST(CutsFileTest, ReadsCommentsBlankLinesCrLfAndByteOrderMark) {
     std::vector<AttributeCuts> read;
     std::string error;
-    ASSERT_TRUE(CutsFile::Parse("\n  # made by hand\r\n\ta \t width  1 2\r\n\nb entropy", "f", read, error)) << error;
+    ASSERT_TRUE(CutsFile::Parse("\xEF\xBB\xBF\ta \t width  1 2\r\n  # made by hand\r\n\nb entropy", "f", read, error))
+        << error;
     ASSERT_EQ(2u, read.size());
     EXPECT_EQ("a", read[0].attribute);
     EXPECT_EQ(CutMethod::Width, read[0].method);
