@@ -61,7 +61,7 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps fuzz-deps
 	$(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DLEM_FUZZ=ON
 
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
-	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts
 	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # DESTDIR, when set, is honoured by CMake as a staging root.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "classify/ProgramMessages.h"
+#include "util/ProgramMessages.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "util/FileName.h"

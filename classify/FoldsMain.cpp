@@ -13,7 +13,7 @@
 
 #include "classify/FoldSplitter.h"
 #include "classify/LoadedTable.h"
-#include "classify/ProgramMessages.h"
+#include "util/ProgramMessages.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
 

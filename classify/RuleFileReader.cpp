@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "util/TextFile.h"
+
 namespace {
 
 bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
@@ -83,19 +85,10 @@ bool RuleFileReader::NextLine(std::string& line) {
 }
 
 bool RuleFileReader::Read(const std::string& path, RuleFileContents& contents) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = path + ": cannot open rule file: " + std::strerror(errno);
-        return false;
-    }
     std::string data;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = path + ": cannot read rule file";
+    bool opened = false;
+    if (!ReadWholeFile(path.c_str(), data, opened)) {
+        error = opened ? path + ": cannot read rule file" : path + ": cannot open rule file: " + std::strerror(errno);
         return false;
     }
     return ReadText(path, data, contents);

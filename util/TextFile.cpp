@@ -24,6 +24,19 @@ void RewindPastByteOrderMark(std::FILE* file) {
     std::rewind(file);
 }
 
+bool ReadWholeFile(const char* name, std::string& text, bool& opened) {
+    text.clear();
+    std::FILE* file = std::fopen(name, "rb");
+    opened = file != nullptr;
+    if (!file) return false;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 bool IdentifyFile(const char* name, InputFile& file) {
     struct stat info;
     if (stat(name, &info) != 0) return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "util/RXString.h"
@@ -37,6 +38,10 @@ bool ReadLeadingInt32(const char* text, std::int32_t& value);
 // the mark read like any other. Elsewhere in a file those bytes are ordinary
 // characters. Line numbers are unchanged: the mark is not a line.
 void RewindPastByteOrderMark(std::FILE* file);
+
+// The whole of a file, bytes as they are. False when it cannot be opened
+// (opened false, errno saying why) or read to its end (opened true).
+bool ReadWholeFile(const char* name, std::string& text, bool& opened);
 
 // A file by its identity on disk and its name as it was written, so that two
 // names of one file ("data.isf", "./data.isf", a link) are known as one.

@@ -1,4 +1,4 @@
-#include "classify/ProgramMessages.h"
+#include "util/ProgramMessages.h"
 
 #include <cstdio>
 

@@ -1,0 +1,209 @@
+#include "discretize/DiscretizeMain.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "discretize/CutsFile.h"
+#include "discretize/StoredTable.h"
+#include "discretize/TableCuts.h"
+#include "util/FileName.h"
+#include "util/ProgramMessages.h"
+
+namespace {
+
+const char* const Program = "lem-discretize";
+const char* const Version = "1.0";
+const int DefaultBins = 5;
+// The discernibility method keeps every pair of examples of different
+// classes; beyond this many the memory it takes is no longer reasonable.
+const std::uint64_t MaxPairs = 50000000;
+
+void PrintUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: %s [OPTION]... TABLE[.isf] OUT.isf\n"
+                 "Cuts every continuous, integer and numbercoded attribute of TABLE that is no\n"
+                 "decision into intervals and writes the table to OUT.isf with each of them an\n"
+                 "ordered list of intervals (..2.5, 2.5..7, 7..). A value on a cut belongs to\n"
+                 "the interval above it; \"?\" stays \"?\".\n"
+                 "\n"
+                 "  -m, --method M       entropy (default), frequency, width or discernibility\n"
+                 "  -b, --bins K         intervals per attribute for frequency and width (default %d)\n"
+                 "  -d, --decision NAME  the class of entropy and discernibility, when the table\n"
+                 "                       declares none or several decision attributes\n"
+                 "  -o, --cuts-out FILE  also write the cuts to FILE\n"
+                 "  -c, --cuts FILE      apply the cuts saved in FILE instead of learning them\n"
+                 "  -h, --help           show this help and exit\n"
+                 "  -V, --version        show the version and exit\n",
+                 Program, DefaultBins);
+}
+
+int Usage(const std::string& message) {
+    return UsageError(Program, message);
+}
+
+int Failure(const std::string& message) {
+    return RunError(Program, message);
+}
+
+// A whole decimal number from 2 up, nothing else.
+bool ParseBins(const char* text, int& bins) {
+    if (!(*text >= '0' && *text <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end || value < 2 || value > 1000000) return false;
+    bins = static_cast<int>(value);
+    return true;
+}
+
+bool IsSupervised(CutMethod method) {
+    return method == CutMethod::Entropy || method == CutMethod::Discernibility;
+}
+
+// Pairs of rows of different classes.
+std::uint64_t ClassPairs(const StoredTable& table, int decision) {
+    int classCount = 0;
+    const std::vector<int> classes = TableCuts::RowClasses(table, decision, classCount);
+    std::vector<std::uint64_t> sizes(static_cast<std::size_t>(classCount), 0);
+    for (int c : classes) ++sizes[c];
+    const std::uint64_t n = classes.size();
+    std::uint64_t same = 0;
+    for (std::uint64_t size : sizes) same += size * size;
+    return (n * n - same) / 2;
+}
+
+}  // namespace
+
+int LemDiscretizeMain(int argc, char** argv) {
+    static const option options[] = {
+        {"method", required_argument, nullptr, 'm'},   {"bins", required_argument, nullptr, 'b'},
+        {"decision", required_argument, nullptr, 'd'}, {"cuts-out", required_argument, nullptr, 'o'},
+        {"cuts", required_argument, nullptr, 'c'},     {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+    };
+    CutMethod method = CutMethod::Entropy;
+    bool methodGiven = false;
+    int bins = DefaultBins;
+    bool binsGiven = false;
+    std::string decision, cutsOut, cutsIn;
+    opterr = 0;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, ":m:b:d:o:c:hV", options, nullptr)) != -1;) {
+        switch (c) {
+        case 'm':
+            if (!ParseCutMethod(optarg, method))
+                return Usage(std::string("unknown method '") + optarg +
+                                  "' (expected entropy, frequency, width or discernibility)");
+            methodGiven = true;
+            break;
+        case 'b':
+            if (!ParseBins(optarg, bins))
+                return Usage(std::string("K must be a whole number from 2 to 1000000, not '") + optarg + "'");
+            binsGiven = true;
+            break;
+        case 'd':
+            decision = optarg;
+            break;
+        case 'o':
+            cutsOut = optarg;
+            break;
+        case 'c':
+            cutsIn = optarg;
+            break;
+        case 'h':
+            PrintUsage(stdout);
+            return 0;
+        case 'V':
+            std::printf("%s %s\n", Program, Version);
+            return 0;
+        default:
+            return OptionError(Program, c, argv[optind - 1]);
+        }
+    }
+    if (argc - optind != 2)
+        return Usage(argc - optind < 2 ? "missing arguments: TABLE OUT.isf" : "too many arguments");
+    if (!cutsIn.empty() && (methodGiven || binsGiven))
+        return Usage("--cuts applies saved cuts; it takes no --method or --bins");
+    if (binsGiven && IsSupervised(method))
+        return Usage(std::string("--bins applies to the frequency and width methods, not to ") +
+                          CutMethodName(method));
+
+    FileName tableName(argv[optind]);
+    tableName.SetDefaultExtension("isf");
+    const std::string tablePath = tableName.c_str();
+    const std::string outPath = argv[optind + 1];
+    StoredTable table;
+    std::vector<std::string> errors, warnings;
+    const bool read = table.Read(tablePath, errors, warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "%s: warning: %s: %s\n", Program, tablePath.c_str(), warning.c_str());
+    if (!read) {
+        for (const std::string& error : errors) Failure(tablePath + ": " + error);
+        return 1;
+    }
+
+    int decisionIndex = -1;
+    if (!decision.empty()) {
+        decisionIndex = table.Find(decision.c_str());
+        if (decisionIndex < 0) return Failure(tablePath + ": no attribute named '" + decision + "'");
+    } else {
+        std::vector<int> declared;
+        for (int k = 0; k < table.AttributeCount(); ++k)
+            if (table.attributes[k].IsDecision()) declared.push_back(k);
+        if (declared.size() == 1) {
+            decisionIndex = declared.front();
+        } else if (cutsIn.empty() && IsSupervised(method)) {
+            return Failure(tablePath + (declared.empty() ? ": the table declares no decision attribute"
+                                                         : ": the table declares several decision attributes") +
+                           "; name the class of the " + CutMethodName(method) + " method with --decision");
+        }
+    }
+
+    std::vector<AttributeCuts> cuts;
+    std::string error;
+    if (!cutsIn.empty()) {
+        if (!CutsFile::Read(cutsIn.c_str(), cuts, error)) return Failure(error);
+    } else {
+        if (method == CutMethod::Discernibility && ClassPairs(table, decisionIndex) > MaxPairs)
+            return Failure(tablePath + ": too many pairs of examples of different classes for the discernibility "
+                           "method (" + std::to_string(ClassPairs(table, decisionIndex)) + ", at most " +
+                           std::to_string(MaxPairs) + "); use another method");
+        cuts = TableCuts::Learn(table, method, bins, decisionIndex);
+    }
+    if (!TableCuts::Apply(table, cuts, decisionIndex, error))
+        return Failure((cutsIn.empty() ? tablePath : cutsIn) + ": " + error);
+
+    const std::string source = cutsIn.empty() ? std::string(CutMethodName(method)) + " cuts" : "the cuts of " + cutsIn;
+    std::FILE* out = std::fopen(outPath.c_str(), "w");
+    if (!out) return Failure("cannot create " + outPath + ": " + std::strerror(errno));
+    const bool written = table.Write(out, {tablePath + " discretized by " + Program + " with " + source}, error);
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(outPath.c_str());
+        return Failure("cannot write " + outPath + (error.empty() ? "" : ": " + error));
+    }
+    if (!cutsOut.empty()) {
+        std::FILE* file = std::fopen(cutsOut.c_str(), "w");
+        if (!file) return Failure("cannot create " + cutsOut + ": " + std::strerror(errno));
+        const bool saved = CutsFile::Write(file, cuts);
+        if (std::fclose(file) != 0 || !saved) return Failure("cannot write " + cutsOut + " completely");
+    }
+
+    std::printf("%s: %d examples, %s\n", tablePath.c_str(), table.RowCount(), source.c_str());
+    if (cuts.empty()) std::printf("no numeric condition attribute: the table is copied unchanged\n");
+    for (const AttributeCuts& attribute : cuts) {
+        const std::size_t n = attribute.cuts.size();
+        if (n == 0)
+            std::printf("%s: no cut, a single interval\n", attribute.attribute.c_str());
+        else
+            std::printf("%s: %zu cut%s, %zu intervals\n", attribute.attribute.c_str(), n, n == 1 ? "" : "s", n + 1);
+    }
+    std::printf("written: %s%s%s\n", outPath.c_str(), cutsOut.empty() ? "" : ", ", cutsOut.c_str());
+    return std::ferror(stdout) ? 1 : 0;
+}

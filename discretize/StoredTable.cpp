@@ -1,0 +1,61 @@
+#include "discretize/StoredTable.h"
+
+#include <cstring>
+#include <utility>
+
+#include "isf/ParsedTable.h"
+#include "isf/ParserMessages.h"
+#include "isf/RGenericParser.h"
+#include "isf/TableWriter.h"
+
+std::vector<double> StoredTable::Column(int attribute) const {
+    std::vector<double> column;
+    column.reserve(static_cast<std::size_t>(RowCount()));
+    for (int r = 0; r < RowCount(); ++r) column.push_back(Value(r, attribute));
+    return column;
+}
+
+int StoredTable::Find(const char* name) const {
+    for (int k = 0; k < AttributeCount(); ++k)
+        if (std::strcmp(attributes[k].GetName(), name) == 0) return k;
+    return -1;
+}
+
+void StoredTable::Assign(const AttributeInfo* infos, int attributeCount, const TExample* examples,
+                         const std::vector<int>& rows) {
+    attributes.assign(infos, infos + attributeCount);
+    values.clear();
+    values.reserve(rows.size() * static_cast<std::size_t>(attributeCount));
+    for (int row : rows)
+        for (int k = 0; k < attributeCount; ++k) values.push_back(examples[row].GetValue(k));
+}
+
+bool StoredTable::Read(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+    RGenericParser<TExample> parser(path.c_str(), nullptr);
+    ParserMessages messages;
+    const bool read = messages.Read(parser);
+    errors = std::move(messages.errors);
+    warnings = std::move(messages.warnings);
+    if (!read) return false;
+    CopyParsedTable(parser);
+    std::vector<int> rows(static_cast<std::size_t>(parser.exampleCount));
+    for (int j = 0; j < parser.exampleCount; ++j) rows[j] = j;
+    Assign(parser.infos, parser.attributeCount, parser.examples, rows);
+    return true;
+}
+
+bool StoredTable::Write(std::FILE* out, const std::vector<std::string>& comments, std::string& error) const {
+    const int rowCount = RowCount();
+    std::vector<TExample> examples(static_cast<std::size_t>(rowCount));
+    std::vector<int> rows(static_cast<std::size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        examples[r].Init(AttributeCount());
+        for (int k = 0; k < AttributeCount(); ++k) examples[r].SetValue(k, Value(r, k));
+        rows[r] = r;
+    }
+    TableWriter writer(attributes.data(), AttributeCount());
+    for (const std::string& comment : comments) writer.AddComment(comment);
+    const bool written = writer.Write(out, examples.data(), rows);
+    error = writer.Error();
+    return written;
+}

@@ -1,0 +1,5 @@
+#include "discretize/DiscretizeMain.h"
+
+int main(int argc, char** argv) {
+    return LemDiscretizeMain(argc, argv);
+}
