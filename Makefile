@@ -60,7 +60,9 @@ fuzz-deps:
 $(FUZZ_BUILD)/CMakeCache.txt: | deps fuzz-deps
 	$(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DLEM_FUZZ=ON
 
+# Configures again so that targets added since the last configure are known.
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	$(CMAKE) -S . -B $(FUZZ_BUILD)
 	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts
 	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
