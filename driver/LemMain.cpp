@@ -52,10 +52,7 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     unsigned rulesWritten = 0;
     const bool written =
         WriteRuleFile(ruleFile.get(), FileName(inputName), data, goals, rules, elapsedSeconds, rulesWritten);
-    if (std::fclose(ruleFile.release()) != 0 || !written) {
-        LogMessage(log, "Error: Cannot write rule file %s completely.\n", outputName.c_str());
-        return false;
-    }
+    if (!CloseRuleFile(ruleFile.release(), written, outputName, log)) return false;
     LogMessage(log, "Total number of rules %u\n", rulesWritten);
     return true;
 }
@@ -75,12 +72,8 @@ int LemMain(int argc, char** argv) {
     }
     FileName configName(argv[1]);
     configName.SetDefaultExtension("cfg");
-    const FileName logName = LogFileName(argv[0], configName);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(std::fopen(logName.c_str(), "w"), std::fclose);
-    if (!log) {
-        std::printf("Error: Cannot open RIR log file %s.\n", logName.c_str());
-        return 1;
-    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(OpenLogFile(argv[0], configName), std::fclose);
+    if (!log) return 1;
     ConfigFile config;
     config.Open(configName.c_str());
     RunSettings settings;

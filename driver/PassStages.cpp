@@ -27,6 +27,19 @@ std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& pa
     return ruleFile;
 }
 
+bool CloseRuleFile(std::FILE* ruleFile, bool written, const RXString& name, std::FILE* log) {
+    if (std::fclose(ruleFile) == 0 && written) return true;
+    LogMessage(log, "Error: Cannot write rule file %s completely.\n", name.c_str());
+    return false;
+}
+
+std::FILE* OpenLogFile(const char* programPath, const FileName& configName) {
+    const FileName logName = LogFileName(programPath, configName);
+    std::FILE* log = std::fopen(logName.c_str(), "w");
+    if (!log) std::printf("Error: Cannot open RIR log file %s.\n", logName.c_str());
+    return log;
+}
+
 float WholeSecondsSince(std::chrono::steady_clock::time_point start) {
     const long long milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

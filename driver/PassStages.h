@@ -20,6 +20,14 @@ bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log);
 std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
                         std::FILE* log);
 
+// Closes a rule file that was written (written: no write failed); false
+// after logging that it could not be written completely.
+bool CloseRuleFile(std::FILE* ruleFile, bool written, const RXString& name, std::FILE* log);
+
+// Opens the log file (LogFileName) for writing; null after saying on the
+// console that it cannot be opened.
+std::FILE* OpenLogFile(const char* programPath, const FileName& configName);
+
 // Whole seconds since start, the fraction dropped before the conversion to
 // float, as the rule file header and the console report them.
 float WholeSecondsSince(std::chrono::steady_clock::time_point start);
