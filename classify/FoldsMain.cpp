@@ -13,6 +13,9 @@
 
 #include "classify/FoldSplitter.h"
 #include "classify/LoadedTable.h"
+#include "discretize/CutOptions.h"
+#include "discretize/StoredTable.h"
+#include "discretize/TableCuts.h"
 #include "util/ProgramMessages.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
@@ -26,7 +29,7 @@ const char* const Version = "1.0";
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
-                 "Usage: %s [--seed N] [--decision NAME] [--out DIR] TABLE[.isf] K\n"
+                 "Usage: %s [--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B]] TABLE[.isf] K\n"
                  "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
                  "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
                  "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg' run the cross-validation.\n"
@@ -34,9 +37,13 @@ void PrintUsage(std::FILE* out) {
                  "  -s, --seed N         seed of the shuffle (default 1)\n"
                  "  -d, --decision NAME  the decision attribute, when the table declares none or several\n"
                  "  -o, --out DIR        write the files into DIR (default: the current directory)\n"
+                 "      --discretize M   cut the numeric attributes of each fold into intervals learned\n"
+                 "                       on its training set alone: entropy, frequency, width or\n"
+                 "                       discernibility (as lem-discretize --method M)\n"
+                 "  -b, --bins B         intervals per attribute for frequency and width (default %d)\n"
                  "  -h, --help           show this help and exit\n"
                  "  -V, --version        show the version and exit\n",
-                 Program);
+                 Program, CutOptions::DefaultBins);
 }
 
 int Usage(const std::string& message) {
@@ -77,19 +84,45 @@ std::string TemplateText(const std::string& text) {
     return escaped;
 }
 
-bool WriteTableFile(const std::string& path, TableWriter& writer, const TExample* examples,
-                    const std::vector<int>& rows, std::string& error) {
+// Writes the given rows of table to path, after a comment line for each of
+// comments. With cuts, every numeric condition attribute is written as the
+// ordered list of its intervals and its values as their names. Nothing is
+// created when the cuts do not fit the table.
+bool WriteFoldTable(const std::string& path, const LoadedTable& table, const std::vector<int>& rows,
+                    const std::vector<std::string>& comments, const std::vector<AttributeCuts>* cuts, int decision,
+                    std::string& error) {
+    StoredTable intervals;
+    if (cuts) {
+        intervals.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
+        if (!TableCuts::Apply(intervals, *cuts, decision, error)) return false;
+    }
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
         error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = writer.Write(out, examples, rows);
+    std::string why;
+    bool written;
+    if (cuts) {
+        written = intervals.Write(out, comments, why);
+    } else {
+        TableWriter writer(table.Infos(), table.AttributeCount());
+        for (const std::string& comment : comments) writer.AddComment(comment);
+        written = writer.Write(out, table.Examples(), rows);
+        why = writer.Error();
+    }
     if (std::fclose(out) != 0 || !written) {
-        error = "cannot write " + path + " completely" + (writer.Error().empty() ? "" : ": " + writer.Error());
+        error = "cannot write " + path + " completely" + (why.empty() ? "" : ": " + why);
         return false;
     }
     return true;
+}
+
+// The training rows (all but fold f) and test rows (fold f), in table order.
+void FoldRows(const std::vector<int>& foldOf, int f, std::vector<int>& train, std::vector<int>& test) {
+    train.clear();
+    test.clear();
+    for (std::size_t j = 0; j < foldOf.size(); ++j) (foldOf[j] == f ? test : train).push_back(static_cast<int>(j));
 }
 
 }  // namespace
@@ -98,13 +131,16 @@ int LemFoldsMain(int argc, char** argv) {
     static const option options[] = {
         {"seed", required_argument, nullptr, 's'},     {"decision", required_argument, nullptr, 'd'},
         {"out", required_argument, nullptr, 'o'},      {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+        {"version", no_argument, nullptr, 'V'},        {"discretize", required_argument, nullptr, 'z'},
+        {"bins", required_argument, nullptr, 'b'},     {nullptr, 0, nullptr, 0},
     };
     std::uint64_t seed = 1;
     std::string decision, outDir;
+    CutOptions cutting;
     opterr = 0;
     optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":s:d:o:hV", options, nullptr)) != -1;) {
+    // --discretize has no short form: its 'z' is left out of the short options.
+    for (int c; (c = getopt_long(argc, argv, ":s:d:o:b:hV", options, nullptr)) != -1;) {
         switch (c) {
         case 's':
             if (!ParseUnsigned(optarg, seed)) return Usage(std::string("invalid seed '") + optarg + "'");
@@ -114,6 +150,12 @@ int LemFoldsMain(int argc, char** argv) {
             break;
         case 'o':
             outDir = optarg;
+            break;
+        case 'z':
+            if (const std::string error = cutting.TakeMethod(optarg); !error.empty()) return Usage(error);
+            break;
+        case 'b':
+            if (const std::string error = cutting.TakeBins(optarg); !error.empty()) return Usage(error);
             break;
         case 'h':
             PrintUsage(stdout);
@@ -127,6 +169,9 @@ int LemFoldsMain(int argc, char** argv) {
     }
     if (argc - optind != 2)
         return Usage(argc - optind < 2 ? "missing arguments: TABLE K" : "too many arguments");
+    if (cutting.binsGiven && !cutting.methodGiven) return Usage("--bins needs --discretize frequency or width");
+    if (const std::string error = cutting.CheckBins(); !error.empty()) return Usage(error);
+    const bool discretize = cutting.methodGiven;
     std::uint64_t folds = 0;
     if (!ParseUnsigned(argv[optind + 1], folds) || folds < 2)
         return Usage(std::string("K must be a whole number of at least 2, not '") + argv[optind + 1] + "'");
@@ -182,6 +227,24 @@ int LemFoldsMain(int argc, char** argv) {
     if ((stem + "_fold%d_train.isf").find_first_of("!#|") != std::string::npos || stem.find_first_of(" \t") == 0)
         return Failure("the file names '" + stem + "_...' cannot stand in a configuration file (they hold '!', '#', '|' or start with a blank)");
 
+    // The cuts of every fold, learned on its training rows alone and tried
+    // on them, before anything is written.
+    std::vector<std::vector<AttributeCuts>> foldCuts;
+    std::vector<int> train, test;
+    std::string error;
+    if (discretize) {
+        for (int f = 0; f < k; ++f) {
+            FoldRows(foldOf, f, train, test);
+            StoredTable training;
+            training.Assign(table.Infos(), table.AttributeCount(), table.Examples(), train);
+            if (!TableCuts::CanLearn(training, cutting.method, decisionIndex, error))
+                return Failure(tablePath + ": fold " + std::to_string(f + 1) + ": " + error);
+            foldCuts.push_back(TableCuts::Learn(training, cutting.method, cutting.bins, decisionIndex));
+            if (!TableCuts::Apply(training, foldCuts.back(), decisionIndex, error))
+                return Failure(tablePath + ": " + error);
+        }
+    }
+
     if (!outDir.empty()) {
         std::error_code failed;
         fs::create_directories(outDir, failed);
@@ -191,25 +254,36 @@ int LemFoldsMain(int argc, char** argv) {
     // The report goes out once every file is written.
     std::string report;
     char line[256];
-    std::snprintf(line, sizeof line, "%4s  %8s  %8s\n", "fold", "training", "test");
+    std::snprintf(line, sizeof line, discretize ? "%4s  %8s  %8s  %8s\n" : "%4s  %8s  %8s\n", "fold", "training",
+                  "test", "cuts");
     report += line;
-    std::string error;
     for (int f = 0; f < k; ++f) {
-        std::vector<int> train, test;
-        for (int j = 0; j < exampleCount; ++j) (foldOf[static_cast<std::size_t>(j)] == f ? test : train).push_back(j);
+        FoldRows(foldOf, f, train, test);
         const std::string number = std::to_string(f + 1);
         const std::string about = name + ".isf, fold " + number + " of " + std::to_string(k);
-        const std::string made = "written by lem-folds (seed " + std::to_string(seed) + ", stratified by " + decision + ")";
-        TableWriter trainWriter(table.Infos(), table.AttributeCount());
-        trainWriter.AddComment(about + ": training set (" + std::to_string(train.size()) + " examples)");
-        trainWriter.AddComment(made);
-        TableWriter testWriter(table.Infos(), table.AttributeCount());
-        testWriter.AddComment(about + ": test set (" + std::to_string(test.size()) + " examples)");
-        testWriter.AddComment(made);
-        if (!WriteTableFile(stem + "_fold" + number + "_train.isf", trainWriter, table.Examples(), train, error) ||
-            !WriteTableFile(stem + "_fold" + number + "_test.isf", testWriter, table.Examples(), test, error))
+        std::vector<std::string> made{"written by lem-folds (seed " + std::to_string(seed) + ", stratified by " +
+                                      decision + ")"};
+        const std::vector<AttributeCuts>* cuts = discretize ? &foldCuts[static_cast<std::size_t>(f)] : nullptr;
+        std::size_t cutCount = 0;
+        if (cuts) {
+            for (const AttributeCuts& attribute : *cuts) cutCount += attribute.cuts.size();
+            made.push_back(std::string("numeric attributes cut into intervals by ") + CutMethodName(cutting.method) +
+                           " cuts learned on this fold's training set");
+        }
+        std::vector<std::string> trainComments{about + ": training set (" + std::to_string(train.size()) +
+                                               " examples)"};
+        std::vector<std::string> testComments{about + ": test set (" + std::to_string(test.size()) + " examples)"};
+        trainComments.insert(trainComments.end(), made.begin(), made.end());
+        testComments.insert(testComments.end(), made.begin(), made.end());
+        if (!WriteFoldTable(stem + "_fold" + number + "_train.isf", table, train, trainComments, cuts, decisionIndex,
+                            error) ||
+            !WriteFoldTable(stem + "_fold" + number + "_test.isf", table, test, testComments, cuts, decisionIndex,
+                            error))
             return Failure(error);
-        std::snprintf(line, sizeof line, "%4d  %8zu  %8zu\n", f + 1, train.size(), test.size());
+        if (cuts)
+            std::snprintf(line, sizeof line, "%4d  %8zu  %8zu  %8zu\n", f + 1, train.size(), test.size(), cutCount);
+        else
+            std::snprintf(line, sizeof line, "%4d  %8zu  %8zu\n", f + 1, train.size(), test.size());
         report += line;
     }
 
@@ -232,6 +306,14 @@ int LemFoldsMain(int argc, char** argv) {
     if (std::fclose(config) != 0 || !written) return Failure("cannot write " + configPath + " completely");
     std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
                 decision.c_str(), k, static_cast<unsigned long long>(seed));
+    if (discretize) {
+        const std::size_t numeric = foldCuts.front().size();
+        if (numeric == 0)
+            std::printf("discretized: no numeric condition attribute, the values stay as they are\n");
+        else
+            std::printf("discretized: %zu numeric attribute%s, %s cuts learned on each training set\n", numeric,
+                        numeric == 1 ? "" : "s", CutMethodName(cutting.method));
+    }
     std::fputs(report.c_str(), stdout);
     std::printf("configuration: %s\n", configPath.c_str());
     return std::ferror(stdout) ? 1 : 0;

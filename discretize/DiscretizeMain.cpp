@@ -3,13 +3,12 @@
 #include <getopt.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "discretize/CutOptions.h"
 #include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
@@ -20,10 +19,6 @@ namespace {
 
 const char* const Program = "lem-discretize";
 const char* const Version = "1.0";
-const int DefaultBins = 5;
-// The discernibility method keeps every pair of examples of different
-// classes; beyond this many the memory it takes is no longer reasonable.
-const std::uint64_t MaxPairs = 50000000;
 
 void PrintUsage(std::FILE* out) {
     std::fprintf(out,
@@ -41,7 +36,7 @@ void PrintUsage(std::FILE* out) {
                  "  -c, --cuts FILE      apply the cuts saved in FILE instead of learning them\n"
                  "  -h, --help           show this help and exit\n"
                  "  -V, --version        show the version and exit\n",
-                 Program, DefaultBins);
+                 Program, CutOptions::DefaultBins);
 }
 
 int Usage(const std::string& message) {
@@ -50,33 +45,6 @@ int Usage(const std::string& message) {
 
 int Failure(const std::string& message) {
     return RunError(Program, message);
-}
-
-// A whole decimal number from 2 up, nothing else.
-bool ParseBins(const char* text, int& bins) {
-    if (!(*text >= '0' && *text <= '9')) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || *end || value < 2 || value > 1000000) return false;
-    bins = static_cast<int>(value);
-    return true;
-}
-
-bool IsSupervised(CutMethod method) {
-    return method == CutMethod::Entropy || method == CutMethod::Discernibility;
-}
-
-// Pairs of rows of different classes.
-std::uint64_t ClassPairs(const StoredTable& table, int decision) {
-    int classCount = 0;
-    const std::vector<int> classes = TableCuts::RowClasses(table, decision, classCount);
-    std::vector<std::uint64_t> sizes(static_cast<std::size_t>(classCount), 0);
-    for (int c : classes) ++sizes[c];
-    const std::uint64_t n = classes.size();
-    std::uint64_t same = 0;
-    for (std::uint64_t size : sizes) same += size * size;
-    return (n * n - same) / 2;
 }
 
 }  // namespace
@@ -88,25 +56,17 @@ int LemDiscretizeMain(int argc, char** argv) {
         {"cuts", required_argument, nullptr, 'c'},     {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
     };
-    CutMethod method = CutMethod::Entropy;
-    bool methodGiven = false;
-    int bins = DefaultBins;
-    bool binsGiven = false;
+    CutOptions choice;
     std::string decision, cutsOut, cutsIn;
     opterr = 0;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, ":m:b:d:o:c:hV", options, nullptr)) != -1;) {
         switch (c) {
         case 'm':
-            if (!ParseCutMethod(optarg, method))
-                return Usage(std::string("unknown method '") + optarg +
-                                  "' (expected entropy, frequency, width or discernibility)");
-            methodGiven = true;
+            if (const std::string error = choice.TakeMethod(optarg); !error.empty()) return Usage(error);
             break;
         case 'b':
-            if (!ParseBins(optarg, bins))
-                return Usage(std::string("K must be a whole number from 2 to 1000000, not '") + optarg + "'");
-            binsGiven = true;
+            if (const std::string error = choice.TakeBins(optarg); !error.empty()) return Usage(error);
             break;
         case 'd':
             decision = optarg;
@@ -129,11 +89,10 @@ int LemDiscretizeMain(int argc, char** argv) {
     }
     if (argc - optind != 2)
         return Usage(argc - optind < 2 ? "missing arguments: TABLE OUT.isf" : "too many arguments");
-    if (!cutsIn.empty() && (methodGiven || binsGiven))
+    if (!cutsIn.empty() && (choice.methodGiven || choice.binsGiven))
         return Usage("--cuts applies saved cuts; it takes no --method or --bins");
-    if (binsGiven && IsSupervised(method))
-        return Usage(std::string("--bins applies to the frequency and width methods, not to ") +
-                          CutMethodName(method));
+    if (const std::string error = choice.CheckBins(); !error.empty()) return Usage(error);
+    const CutMethod method = choice.method;
 
     FileName tableName(argv[optind]);
     tableName.SetDefaultExtension("isf");
@@ -159,7 +118,7 @@ int LemDiscretizeMain(int argc, char** argv) {
             if (table.attributes[k].IsDecision()) declared.push_back(k);
         if (declared.size() == 1) {
             decisionIndex = declared.front();
-        } else if (cutsIn.empty() && IsSupervised(method)) {
+        } else if (cutsIn.empty() && CutOptions::IsSupervised(method)) {
             return Failure(tablePath + (declared.empty() ? ": the table declares no decision attribute"
                                                          : ": the table declares several decision attributes") +
                            "; name the class of the " + CutMethodName(method) + " method with --decision");
@@ -171,11 +130,8 @@ int LemDiscretizeMain(int argc, char** argv) {
     if (!cutsIn.empty()) {
         if (!CutsFile::Read(cutsIn.c_str(), cuts, error)) return Failure(error);
     } else {
-        if (method == CutMethod::Discernibility && ClassPairs(table, decisionIndex) > MaxPairs)
-            return Failure(tablePath + ": too many pairs of examples of different classes for the discernibility "
-                           "method (" + std::to_string(ClassPairs(table, decisionIndex)) + ", at most " +
-                           std::to_string(MaxPairs) + "); use another method");
-        cuts = TableCuts::Learn(table, method, bins, decisionIndex);
+        if (!TableCuts::CanLearn(table, method, decisionIndex, error)) return Failure(tablePath + ": " + error);
+        cuts = TableCuts::Learn(table, method, choice.bins, decisionIndex);
     }
     if (!TableCuts::Apply(table, cuts, decisionIndex, error))
         return Failure((cutsIn.empty() ? tablePath : cutsIn) + ": " + error);

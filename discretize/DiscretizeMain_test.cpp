@@ -94,7 +94,7 @@ TEST_F(DiscretizeMainTest, BadInputWritesNothing) {
     const Case cases[] = {
         {{"@train.isf"}, 2, "lem-discretize: error: missing arguments: TABLE OUT.isf\n"},
         {{"@train.isf", "@out.isf", "--method", "mdl"}, 2, "unknown method 'mdl'"},
-        {{"@train.isf", "@out.isf", "--bins", "1", "--method", "width"}, 2, "K must be a whole number"},
+        {{"@train.isf", "@out.isf", "--bins", "1", "--method", "width"}, 2, "--bins must be a whole number from 2"},
         {{"@train.isf", "@out.isf", "--bins", "3"}, 2, "--bins applies to the frequency and width methods"},
         {{"@train.isf", "@out.isf", "--cuts", "@cuts.txt", "--method", "width"}, 2, "it takes no --method"},
         {{"@train.isf", "@out.isf", "--color"}, 2, "unknown option '--color'"},

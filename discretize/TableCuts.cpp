@@ -59,6 +59,22 @@ std::vector<AttributeCuts> TableCuts::Learn(const StoredTable& table, CutMethod 
     return result;
 }
 
+bool TableCuts::CanLearn(const StoredTable& table, CutMethod method, int decision, std::string& error) {
+    if (method != CutMethod::Discernibility) return true;
+    int classCount = 0;
+    const std::vector<int> classes = RowClasses(table, decision, classCount);
+    std::vector<std::uint64_t> sizes(static_cast<std::size_t>(classCount), 0);
+    for (int c : classes) ++sizes[c];
+    const std::uint64_t n = classes.size();
+    std::uint64_t same = 0;
+    for (std::uint64_t size : sizes) same += size * size;
+    const std::uint64_t pairs = (n * n - same) / 2;
+    if (pairs <= MaxPairs) return true;
+    error = "too many pairs of examples of different classes for the discernibility method (" +
+            std::to_string(pairs) + ", at most " + std::to_string(MaxPairs) + "); use another method";
+    return false;
+}
+
 bool TableCuts::Apply(StoredTable& table, const std::vector<AttributeCuts>& cuts, int decision, std::string& error) {
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < cuts.size(); ++i) byName.emplace(cuts[i].attribute, i);

@@ -1,6 +1,7 @@
 #ifndef LEM_DISCRETIZE_TABLECUTS_H
 #define LEM_DISCRETIZE_TABLECUTS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     // as lem forms its concepts; without one they find no cut. bins (>= 1) is
     // the number of intervals of frequency and width.
     static std::vector<AttributeCuts> Learn(const StoredTable& table, CutMethod method, int bins, int decision);
+    // False, with error set, when the method cannot learn on this table: the
+    // discernibility method keeps every pair of rows of different classes,
+    // and beyond MaxPairs of them the memory it takes is no longer reasonable.
+    static bool CanLearn(const StoredTable& table, CutMethod method, int decision, std::string& error);
+    static constexpr std::uint64_t MaxPairs = 50000000;
 
     // Replaces every discretized attribute by the ordered list of the
     // intervals of its cuts and each of its values by the code of its

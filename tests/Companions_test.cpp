@@ -30,6 +30,14 @@ const char* const FluTable =
     "normal no 45 88.8 no\nvery_high no 38 77 yes\nvery_high no 29 66.6 no\nnormal yes 50 1e-5 yes\n"
     "**END\n";
 
+// Fifteen rows whose class turns between x = 6 and x = 7, with an outlier at
+// each end and a missing x: the cuts of every method move with the rows a
+// training set lacks, so cuts learned on anything but the training rows show.
+const char* const NumericTable =
+    "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+    "-1000 3 a\n1 4 a\n2 3 a\n3 5 a\n4 4 a\n5 3 a\n6 5 a\n"
+    "7 4 b\n8 3 b\n9 5 b\n10 4 b\n11 3 b\n12 5 b\n1000 4 b\n? 3 b\n**END\n";
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -47,6 +55,28 @@ std::vector<std::string> Rows(const std::string& table) {
         else if (inExamples) rows.push_back(line);
     }
     return rows;
+}
+
+// A written table from its attribute section on, without the comments above it.
+std::string Body(const std::string& table) {
+    const std::size_t start = table.find("**ATTRIBUTES");
+    return start == std::string::npos ? "" : table.substr(start);
+}
+
+// The declaration line of an attribute, "" when the table has none.
+std::string Declaration(const std::string& table, const std::string& name) {
+    for (const std::string& line : Lines(table))
+        if (line.compare(0, name.size() + 2, name + ": ") == 0) return line;
+    return "";
+}
+
+// The interval names of a declaration "x: <..2.5, 2.5..7, 7..>", lowest first.
+std::vector<std::string> Intervals(const std::string& declaration) {
+    std::vector<std::string> names;
+    const std::size_t open = declaration.find('<');
+    std::istringstream in(declaration.substr(open + 1, declaration.rfind('>') - open - 1));
+    for (std::string name; std::getline(in >> std::ws, name, ',');) names.push_back(name);
+    return names;
 }
 
 TEST(LemClassify, ClassifiesATableWithItsRules) {
@@ -229,17 +259,33 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
         {{"--decision", "colour", "flu.isf", "2"}, 1, "lem-folds: error: flu.isf: no attribute named 'colour'\n"},
         {{"--out", "flu.isf/dir", "flu.isf", "2"}, 1,
          "lem-folds: error: cannot create directory flu.isf/dir: Not a directory\n"},
+        {{"--discretize", "mdl", "flu.isf", "2"}, 2,
+         "lem-folds: error: unknown method 'mdl' (expected entropy, frequency, width or discernibility)\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--discretize", "entropy", "--bins", "3", "flu.isf", "2"}, 2,
+         "lem-folds: error: --bins applies to the frequency and width methods, not to entropy\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--discretize", "width", "-b", "1", "flu.isf", "2"}, 2,
+         "lem-folds: error: --bins must be a whole number from 2 to 1000000, not '1'\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--bins", "3", "flu.isf", "2"}, 2, "lem-folds: error: --bins needs --discretize frequency or width\n"
+                                             "Try 'lem-folds --help' for more information.\n"},
+        {{"--discretize", "width", "twice.isf", "2"}, 1,
+         "lem-folds: error: twice.isf: two numeric attributes are named 'x'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         const std::string dir = MakeRunDirectory(
-            {{"flu.isf", FluTable}, {"plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\n**END\n"}});
+            {{"flu.isf", FluTable},
+             {"plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\n**END\n"},
+             {"twice.isf", "**ATTRIBUTES\nx: (integer)\nx: (integer)\nc: [a, b]\ndecision: c\n"
+                           "**EXAMPLES\n1 2 a\n2 1 b\n3 3 a\n4 4 b\n**END\n"}});
         LemRun run = RunProgramIn(LEM_FOLDS_BINARY, dir, c.args);
         RemoveRunDirectory(dir);
         EXPECT_EQ(c.status, run.exitStatus);
         EXPECT_EQ("", run.out);
         EXPECT_EQ(c.error, run.err);
-        EXPECT_EQ(2u, run.files.size());
+        EXPECT_EQ(3u, run.files.size());
     }
     // With --decision a table that declares none splits by the attribute named.
     const std::string dir = MakeRunDirectory({{"plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\nx\ny\n"}});
@@ -248,6 +294,108 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
     EXPECT_EQ(0, run.exitStatus) << run.err;
     EXPECT_EQ("**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\n**END\n",
               run.files["plain_fold1_test.isf"].substr(run.files["plain_fold1_test.isf"].find("**ATTRIBUTES")));
+}
+
+// No leak from the test folds into the cuts: for every method, each fold's
+// tables are what lem-discretize makes of that fold's raw training table
+// (learning) and raw test table (applying the saved cuts), and the cuts of
+// the whole table differ from some fold's, so cuts that saw test rows would
+// show. The outliers, held out, fall into the outer intervals.
+TEST(LemFolds, DiscretizesEachFoldByCutsOfItsTrainingSetAlone) {
+    const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
+    LemRun raw = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "raw"});
+    ASSERT_EQ(0, raw.exitStatus) << raw.err;
+    struct Case { std::string method; std::vector<std::string> bins; };
+    const Case cases[] = {{"entropy", {}}, {"frequency", {"--bins", "4"}}, {"width", {}}, {"discernibility", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        std::vector<std::string> args{"num.isf", "3", "--out", c.method, "--discretize", c.method};
+        args.insert(args.end(), c.bins.begin(), c.bins.end());
+        LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, args);
+        ASSERT_EQ(0, folds.exitStatus) << folds.err;
+        EXPECT_NE(std::string::npos, folds.out.find("\ndiscretized: 2 numeric attributes, " + c.method +
+                                                    " cuts learned on each training set\n"))
+            << folds.out;
+        std::vector<std::string> learn{"num.isf", "whole.isf", "--method", c.method};
+        learn.insert(learn.end(), c.bins.begin(), c.bins.end());
+        LemRun whole = RunProgramIn(LEM_DISCRETIZE_BINARY, dir, learn);
+        ASSERT_EQ(0, whole.exitStatus) << whole.err;
+        bool differsFromWhole = false;
+        int outliersHeldOut = 0;
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("fold " + std::to_string(k));
+            const std::string fold = "num_fold" + std::to_string(k);
+            learn[0] = "raw/" + fold + "_train.isf";
+            learn[1] = "train.isf";
+            std::vector<std::string> save = learn;
+            save.insert(save.end(), {"--cuts-out", "fold.cuts"});
+            ASSERT_EQ(0, RunProgramIn(LEM_DISCRETIZE_BINARY, dir, save).exitStatus);
+            LemRun apply = RunProgramIn(LEM_DISCRETIZE_BINARY, dir,
+                                        {"raw/" + fold + "_test.isf", "test.isf", "--cuts", "fold.cuts"});
+            ASSERT_EQ(0, apply.exitStatus) << apply.err;
+            const std::string train = folds.files[c.method + "/" + fold + "_train.isf"];
+            const std::string test = folds.files[c.method + "/" + fold + "_test.isf"];
+            EXPECT_EQ(Body(apply.files["train.isf"]), Body(train));
+            EXPECT_EQ(Body(apply.files["test.isf"]), Body(test));
+            EXPECT_EQ(Declaration(train, "x"), Declaration(test, "x"));
+            differsFromWhole =
+                differsFromWhole || Declaration(train, "x") != Declaration(whole.files["whole.isf"], "x");
+
+            // Rows keep their order, so the raw test rows name the outliers.
+            const std::vector<std::string> intervals = Intervals(Declaration(test, "x"));
+            ASSERT_FALSE(intervals.empty());
+            const std::vector<std::string> rawRows = Rows(raw.files["raw/" + fold + "_test.isf"]);
+            const std::vector<std::string> rows = Rows(test);
+            ASSERT_EQ(rawRows.size(), rows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                if (rawRows[r].compare(0, 6, "-1000 ") == 0) {
+                    EXPECT_EQ(0u, rows[r].find(intervals.front() + " ")) << rows[r];
+                    ++outliersHeldOut;
+                } else if (rawRows[r].compare(0, 5, "1000 ") == 0) {
+                    EXPECT_EQ(0u, rows[r].find(intervals.back() + " ")) << rows[r];
+                    ++outliersHeldOut;
+                }
+            }
+        }
+        EXPECT_TRUE(differsFromWhole);
+        EXPECT_EQ(2, outliersHeldOut);
+    }
+    RemoveRunDirectory(dir);
+}
+
+// The three-command study on numeric data: the folds come out discretized,
+// so lem meets list attributes only, and lem-classify scores its rules.
+TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
+    const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
+    LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--discretize", "entropy"});
+    EXPECT_EQ(0, folds.exitStatus) << folds.err;
+    EXPECT_EQ("", folds.err);
+    EXPECT_EQ("num.isf: 15 examples, decision c, 3 folds, seed 1\n"
+              "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
+              "fold  training      test      cuts\n"
+              "   1        10         5         1\n"
+              "   2        10         5         1\n"
+              "   3        10         5         1\n"
+              "configuration: num_cv.cfg\n",
+              folds.out);
+    for (int k = 1; k <= 3; ++k) {
+        for (const char* part : {"_train.isf", "_test.isf"}) {
+            const std::string name = "num_fold" + std::to_string(k) + part;
+            SCOPED_TRACE(name);
+            EXPECT_EQ(0u, Declaration(folds.files[name], "x").find("x: <..")) << folds.files[name];
+            EXPECT_EQ("n: <..>", Declaration(folds.files[name], "n"));
+        }
+    }
+    LemRun lem = RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"});
+    EXPECT_EQ(0, lem.exitStatus) << lem.out;
+    EXPECT_EQ(std::string::npos, lem.out.find("continuous")) << lem.out;
+    EXPECT_NE(std::string::npos, lem.files["num_fold1_rules.isf"].find("rule 1. (x = ..7) => (c = a);"));
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_NE(std::string::npos,
+              classify.out.find("overall error rate:  13.33% (2 errors in 15 examples, unclassified 1)"))
+        << classify.out;
 }
 
 }  // namespace
