@@ -13,13 +13,33 @@
 // ListLimit texts a hash map takes over.
 class RCodeTable {
 public:
-    // The code of text, or null when it has none.
-    const int* Find(const std::string& text) const;
+    // The code of text, or null when it has none. Asked for every value of
+    // the rows, so the short list is searched here, inline.
+    const int* Find(const std::string& text) const {
+        const std::uint64_t word = WordOf(text);
+        if (!map.empty() || word == LongText) return FindLong(text);
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (words[i] == word) return &codes[i];
+        return nullptr;
+    }
     // Gives text the code unless it has one; returns the code it has.
     int Add(const std::string& text, int code);
 
 private:
     static constexpr std::size_t ListLimit = 16;
+    static constexpr std::uint64_t LongText = ~UINT64_C(0);
+
+    // A text of at most seven bytes as a word: its bytes, then its length in
+    // the top byte; LongText (which no such text gives) for a longer one.
+    static std::uint64_t WordOf(const std::string& text) {
+        const std::size_t size = text.size();
+        if (size > 7) return LongText;
+        std::uint64_t word = static_cast<std::uint64_t>(size) << 56;
+        for (std::size_t i = 0; i < size; ++i)
+            word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        return word;
+    }
+    const int* FindLong(const std::string& text) const;
 
     // While there are few: the texts, their codes, and for each its bytes and
     // length as a word when it has at most seven, otherwise a word no short

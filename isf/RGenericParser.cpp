@@ -515,6 +515,8 @@ bool RGenericParser<Example>::ReadExamples() {
 
     const int n = attributeCount;
     valueCodes.assign(static_cast<std::size_t>(n), {});
+    valueKinds.assign(static_cast<std::size_t>(n), nullptr);
+    for (int k = 0; k < n; ++k) valueKinds[k] = &KindInfo(static_cast<unsigned char>(attributes[k].kind));
     for (int k = 0; k < n; ++k) {
         const AttributeEntry& entry = attributes[k];
         if (!IsListKind(static_cast<unsigned char>(entry.kind))) continue;
@@ -585,7 +587,7 @@ bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, d
     }
     AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
     RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
-    const AttributeKindInfo& kind = KindInfo(static_cast<unsigned char>(entry.kind));
+    const AttributeKindInfo& kind = *valueKinds[static_cast<std::size_t>(position)];
     bool valid = false;
     switch (kind.reading) {
     case ValueReading::FirstAppearance: {

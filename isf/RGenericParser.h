@@ -64,7 +64,7 @@ public:
     int lineNumber = 0;
     int exampleCount = 0;
     std::vector<AttributeEntry> attributes;  // declaration order
-    RValueBlock rowValues;                    // exampleCount rows of attributeCount values
+    RValueBlock rowValues;                   // exampleCount rows of attributeCount values
     RXString fileName;
     AttributeInfo* infos = nullptr;
     Example* examples = nullptr;
@@ -109,6 +109,7 @@ private:
     // Per attribute, the code of each text met so far or declared (first
     // occurrence wins).
     std::vector<RCodeTable> valueCodes;
+    std::vector<const AttributeKindInfo*> valueKinds;  // per attribute, how its values are read
     // The file is read in blocks; Get takes its characters from here.
     std::vector<char> readBuffer;
     std::size_t readPos = 0;
