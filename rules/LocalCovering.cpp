@@ -31,7 +31,7 @@ namespace {
 class Covering {
 public:
     Covering(const ObjectSet& goal, const CoveringOptions& options)
-        : coded(goal),
+        : coded(goal, options.blocks),
           uncovered(coded),
           cache(coded, uncovered, options.cacheBudget),
           settler(coded),

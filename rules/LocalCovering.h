@@ -5,12 +5,16 @@
 
 #include "roughset/ObjectSet.h"
 #include "rules/RuleSet.h"
+#include "rules/ValueBlocks.h"
 
 // How a covering call may use memory. Changes the time taken, never the rules.
 struct CoveringOptions {
     // The bytes the covering may keep for the paths it has walked before it
     // lets them go; 0: its own choice, which grows with the goal.
     std::size_t cacheBudget = 0;
+    // The blocks of the pass, shared by the coverings of its goals; when
+    // null, each call makes its own.
+    const ValueBlocks* blocks = nullptr;
 };
 
 // LEM2 single local covering: induces a minimal set of rules whose blocks
