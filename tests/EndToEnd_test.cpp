@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "tests/RunLem.h"
 
 namespace {
@@ -132,18 +134,32 @@ TEST(EndToEnd, FormattedNameTooLongExitsOne) {
 
 namespace {
 
+// Sets LEM_THREADS for the runs made while it lives.
+class ThreadsScope {
+public:
+    explicit ThreadsScope(const char* threads) { setenv("LEM_THREADS", threads, 1); }
+    ~ThreadsScope() { unsetenv("LEM_THREADS"); }
+    ThreadsScope(const ThreadsScope&) = delete;
+    ThreadsScope& operator=(const ThreadsScope&) = delete;
+};
+
 // Runs a fixture and compares standard output, the log and the named rule
-// files exactly, with the clock masked.
+// files exactly, with the clock masked: with the goals covered on one thread,
+// on two and on more threads than goals.
 void ExpectFixture(const std::string& fixture, const std::vector<std::string>& ruleFiles) {
-    LemRun run = RunLem(fixture, {"run.cfg"});
-    ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
-    EXPECT_EQ("", run.err);
-    EXPECT_EQ(Expected(fixture, "stdout"), MaskClock(run.out));
-    EXPECT_EQ(Expected(fixture, "lem.log"), run.files["lem.log"]);
-    for (const std::string& name : ruleFiles) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(1u, run.files.count(name));
-        EXPECT_EQ(Expected(fixture, name), MaskClock(run.files[name]));
+    for (const char* threads : {"1", "2", "7"}) {
+        SCOPED_TRACE(testing::Message() << "LEM_THREADS=" << threads);
+        ThreadsScope scope(threads);
+        LemRun run = RunLem(fixture, {"run.cfg"});
+        ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(Expected(fixture, "stdout"), MaskClock(run.out));
+        EXPECT_EQ(Expected(fixture, "lem.log"), run.files["lem.log"]);
+        for (const std::string& name : ruleFiles) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(1u, run.files.count(name));
+            EXPECT_EQ(Expected(fixture, name), MaskClock(run.files[name]));
+        }
     }
 }
 
