@@ -1,6 +1,7 @@
 #include "rules/CodedGoal.h"
 
 #include <memory>
+#include <utility>
 
 #include "driver/CurrentDataSet.h"
 #include "isf/TExample.h"
@@ -22,6 +23,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     // an empty block.
     std::vector<unsigned> candidateOf(blocks.ValueCount(), NoCandidate);
     const TExample* examples = CurrentDataSet.examples;
+    std::vector<std::pair<unsigned, unsigned>> listed;  // (candidate, code) of blocks kept as lists
     goal.ForEachMember([&](unsigned i) {
         if (i >= exampleCount) return;
         members.push_back(i);
@@ -34,6 +36,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
                 candidate = static_cast<unsigned>(conditions.size());
                 conditions.push_back({j, v});
                 blockOf.push_back(blocks.BlockWords(code));
+                if (!blockOf.back() && code != NoCandidate) listed.push_back({candidate, code});
                 blockCount.push_back(blocks.BlockCount(code));
                 columnOf.push_back(t);
                 if (code == NoCandidate) {
@@ -45,9 +48,16 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
             codes.push_back(candidate);
         }
     });
-    goalBits.resize(words);
-    for (std::size_t w = 0; w < words; ++w) goalBits[w] = goal.WordAt(w);
-    goalWords = goalBits.data();
+    // The goal's words, then those of the blocks the pass keeps as lists.
+    ownBits.assign((1 + listed.size()) * words, 0);
+    for (std::size_t w = 0; w < words; ++w) ownBits[w] = goal.WordAt(w);
+    goalWords = ownBits.data();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        Word* row = ownBits.data() + (1 + i) * words;
+        for (const unsigned* e = blocks.ListBegin(listed[i].second); e != blocks.ListEnd(listed[i].second); ++e)
+            row[*e / 64] |= Word(1) << (*e % 64);
+        blockOf[listed[i].first] = row;
+    }
     rowOf.assign(exampleCount, NoRow);
     for (std::size_t r = 0; r < members.size(); ++r) rowOf[members[r]] = static_cast<unsigned>(r);
     inGoal.assign(conditions.size(), 0);

@@ -162,7 +162,9 @@ private:
     std::unique_ptr<ValueBlocks> ownBlocks;  // when not given the pass's
     std::vector<Condition> conditions;
     std::vector<const Word*> blockOf;  // the candidates' blocks as words
-    std::vector<Word> goalBits;
+    // The goal's words, then the words of the candidates whose blocks the
+    // pass keeps as lists.
+    std::vector<Word> ownBits;
     const Word* goalWords = nullptr;
     std::vector<unsigned> blockCount;
     std::vector<unsigned> inGoal;
