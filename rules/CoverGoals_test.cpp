@@ -8,17 +8,9 @@
 #include <vector>
 
 #include "tests/support/TestTable.h"
+#include "tests/support/ThreadsScope.h"
 
 namespace {
-
-// Sets LEM_THREADS while it lives.
-class ThreadsScope {
-public:
-    explicit ThreadsScope(const char* threads) { setenv("LEM_THREADS", threads, 1); }
-    ~ThreadsScope() { unsetenv("LEM_THREADS"); }
-    ThreadsScope(const ThreadsScope&) = delete;
-    ThreadsScope& operator=(const ThreadsScope&) = delete;
-};
 
 // What a pass's covering shows and gives: the console, the log, and every
 // rule with its block and whether pruning kept it, goal by goal.

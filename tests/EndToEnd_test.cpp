@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "tests/RunLem.h"
+#include "tests/support/ThreadsScope.h"
 
 namespace {
 
@@ -133,15 +132,6 @@ TEST(EndToEnd, FormattedNameTooLongExitsOne) {
 }  // namespace
 
 namespace {
-
-// Sets LEM_THREADS for the runs made while it lives.
-class ThreadsScope {
-public:
-    explicit ThreadsScope(const char* threads) { setenv("LEM_THREADS", threads, 1); }
-    ~ThreadsScope() { unsetenv("LEM_THREADS"); }
-    ThreadsScope(const ThreadsScope&) = delete;
-    ThreadsScope& operator=(const ThreadsScope&) = delete;
-};
 
 // Runs a fixture and compares standard output, the log and the named rule
 // files exactly, with the clock masked: with the goals covered on one thread,
