@@ -7,10 +7,11 @@ CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo test test-sanitize fuzz fuzz-deps install uninstall clean deps
+.PHONY: all build demo test test-sanitize test-thread fuzz fuzz-deps install uninstall clean deps
 
 all: build
 
@@ -49,6 +50,19 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The tests that cover goals on several threads, built with ThreadSanitizer:
+# a data race in the covering (in the tests or in the lem they run) fails its
+# test.
+TSAN_TESTS = CoverGoals|LocalCovering|EndToEnd|DifferentialOnGeneratedTablesTwoThreads
+
+$(TSAN_BUILD)/CMakeCache.txt: | deps
+	$(CMAKE) -S . -B $(TSAN_BUILD) -DLEM_TSAN=ON
+
+test-thread: $(TSAN_BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(TSAN_BUILD) -j $(JOBS) --target lem lem_rules_tests lem_end_to_end_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $$TSAN_OPTIONS" \
+		ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # Fuzzing with libFuzzer, which comes with clang: builds the targets in fuzz/
 # and runs each for FUZZ_SECONDS (see fuzz/fuzz.sh). Not part of make test.
 fuzz-deps:
@@ -82,4 +96,4 @@ uninstall:
 	rm -f $(BUILD)/install_manifest.txt
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

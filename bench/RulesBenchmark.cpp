@@ -77,11 +77,12 @@ struct Induced {
 
 Induced Cover(const LoadedTable& table) {
     Induced induced;
+    const ValueBlocks blocks;  // once per pass, as CoverGoals does
     const auto coverAll = [&](const std::vector<Goal>& goals, std::vector<std::unique_ptr<RuleSet>>& sets,
                               double& seconds) {
         for (const Goal& goal : goals) {
             const Clock::time_point start = Clock::now();
-            sets.push_back(CoverGoal(goal, nullptr));
+            sets.push_back(CoverGoal(goal, nullptr, &blocks));
             seconds += Seconds(start, Clock::now());
             if (sets.back())
                 for (const RSRule* rule : sets.back()->rules) induced.rules += rule->active;

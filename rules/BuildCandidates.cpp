@@ -1,66 +1,11 @@
 #include "rules/BuildCandidates.h"
 
-#include <cstdint>
-#include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "driver/CurrentDataSet.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
-
-namespace {
-
-// Hashes a value consistently with ==: both zeros hash alike. NaN never goes
-// into a map (it equals nothing, not even itself).
-struct ValueHash {
-    std::size_t operator()(double value) const {
-        if (value == 0) value = 0.0;
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        bits ^= bits >> 33;
-        bits *= UINT64_C(0xff51afd7ed558ccd);
-        bits ^= bits >> 33;
-        return static_cast<std::size_t>(bits);
-    }
-};
-
-// The candidates of one attribute by value: a short list searched in order
-// while the attribute has few values (the usual case, and faster than
-// hashing), a hash map once it has many.
-class ValueIndex {
-public:
-    // The index of value's candidate, or NoCandidate.
-    unsigned Find(double value) const {
-        if (many.empty()) {
-            for (const auto& entry : few)
-                if (entry.first == value) return entry.second;
-            return NoCandidate;
-        }
-        const auto it = many.find(value);
-        return it == many.end() ? NoCandidate : it->second;
-    }
-    // Adds value with index next unless present; returns its index.
-    unsigned Add(double value, unsigned next) {
-        const unsigned found = Find(value);
-        if (found != NoCandidate) return found;
-        if (many.empty() && few.size() < FewValues) {
-            few.emplace_back(value, next);
-        } else {
-            if (many.empty()) many.insert(few.begin(), few.end());
-            many.emplace(value, next);
-        }
-        return next;
-    }
-    bool IsEmpty() const { return few.empty(); }
-
-private:
-    static constexpr std::size_t FewValues = 16;
-    std::vector<std::pair<double, unsigned>> few;
-    std::unordered_map<double, unsigned, ValueHash> many;
-};
-
-}  // namespace
+#include "rules/ValueIndex.h"
 
 void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal, CandidateCodes* codes) {
     candidates.RemoveAll();

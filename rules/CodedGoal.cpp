@@ -1,45 +1,66 @@
 #include "rules/CodedGoal.h"
 
+#include <memory>
 #include <utility>
 
 #include "driver/CurrentDataSet.h"
-#include "rules/RSSelector.h"
-#include "util/RXPtrVector.h"
+#include "isf/TExample.h"
 
-CodedGoal::CodedGoal(const ObjectSet& target)
+CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     : goal(target), exampleCount(CurrentDataSet.exampleCount > 0 ? CurrentDataSet.exampleCount : 0) {
+    if (!shared) {
+        ownBlocks = std::make_unique<ValueBlocks>();
+        shared = ownBlocks.get();
+    }
+    const ValueBlocks& blocks = *shared;
     if (goal.Size() != exampleCount) goal.Resize(exampleCount, false);
     words = goal.WordCount();
-    RXPtrVector<RSSelector> candidates(true);
-    CandidateCodes coded;
-    BuildCandidates(candidates, goal, &coded);
-    columns = static_cast<unsigned>(coded.attributes.size());
-    const std::size_t n = candidates.size();
-    conditions.reserve(n);
-    blockCount.resize(n);
-    inGoal.assign(n, 0);
-    columnOf.assign(n, 0);
-    std::vector<unsigned> columnOfAttribute(static_cast<std::size_t>(std::max(CurrentDataSet.attributeCount, 0)), 0);
-    for (unsigned t = 0; t < columns; ++t) columnOfAttribute[coded.attributes[t]] = t;
-    bits.resize((n + 1) * words);
-    for (std::size_t c = 0; c < n; ++c) {
-        const RSSelector* candidate = candidates[c];
-        conditions.push_back({candidate->attribute, candidate->value});
-        blockCount[c] = candidate->block.Count();
-        columnOf[c] = columnOfAttribute[candidate->attribute];
-        for (std::size_t w = 0; w < words; ++w) bits[c * words + w] = candidate->block.WordAt(w);
-        // The words and the pair serve from here on; letting each selector go
-        // as soon as it is copied keeps the peak at one copy of the blocks.
-        delete candidates[c];
-        candidates[c] = nullptr;
+    const std::vector<int>& usable = blocks.Attributes();
+    columns = static_cast<unsigned>(usable.size());
+    // The candidates in the order of first appearance: by the goal's lowest
+    // example having the pair, then by attribute (as BuildCandidates). A
+    // value that is not a number is a candidate of its own every time, with
+    // an empty block.
+    std::vector<unsigned> candidateOf(blocks.ValueCount(), NoCandidate);
+    const TExample* examples = CurrentDataSet.examples;
+    std::vector<std::pair<unsigned, unsigned>> listed;  // (candidate, code) of blocks kept as lists
+    goal.ForEachMember([&](unsigned i) {
+        if (i >= exampleCount) return;
+        members.push_back(i);
+        for (unsigned t = 0; t < columns; ++t) {
+            const int j = usable[t];
+            const double v = examples[i].GetValue(j);
+            const unsigned code = v == v ? blocks.Code(j, v) : NoCandidate;
+            unsigned candidate = code == NoCandidate ? NoCandidate : candidateOf[code];
+            if (candidate == NoCandidate) {
+                candidate = static_cast<unsigned>(conditions.size());
+                conditions.push_back({j, v});
+                blockOf.push_back(blocks.BlockWords(code));
+                if (!blockOf.back() && code != NoCandidate) listed.push_back({candidate, code});
+                blockCount.push_back(blocks.BlockCount(code));
+                columnOf.push_back(t);
+                if (code == NoCandidate) {
+                    codes.push_back(NoCandidate);
+                    continue;
+                }
+                candidateOf[code] = candidate;
+            }
+            codes.push_back(candidate);
+        }
+    });
+    // The goal's words, then those of the blocks the pass keeps as lists.
+    ownBits.assign((1 + listed.size()) * words, 0);
+    for (std::size_t w = 0; w < words; ++w) ownBits[w] = goal.WordAt(w);
+    goalWords = ownBits.data();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        Word* row = ownBits.data() + (1 + i) * words;
+        for (const unsigned* e = blocks.ListBegin(listed[i].second); e != blocks.ListEnd(listed[i].second); ++e)
+            row[*e / 64] |= Word(1) << (*e % 64);
+        blockOf[listed[i].first] = row;
     }
-    Word* goalBits = bits.data() + n * words;
-    for (std::size_t w = 0; w < words; ++w) goalBits[w] = goal.WordAt(w);
-    goalWords = goalBits;
-    members = std::move(coded.members);
-    codes = std::move(coded.codes);
     rowOf.assign(exampleCount, NoRow);
     for (std::size_t r = 0; r < members.size(); ++r) rowOf[members[r]] = static_cast<unsigned>(r);
+    inGoal.assign(conditions.size(), 0);
     for (unsigned code : codes)
         if (code != NoCandidate) ++inGoal[code];
 }

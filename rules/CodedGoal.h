@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "roughset/ObjectSet.h"
 #include "rules/BuildCandidates.h"
+#include "rules/ValueBlocks.h"
 
 // A goal set prepared for fast covering: its candidate conditions as
 // (attribute, value) pairs with their blocks as rows of machine words, and
 // its examples numbered as rows and coded by their candidates, so that the
 // overlaps of every candidate with a set of rows are counted from the rows
 // themselves (|rows| x attributes steps instead of candidates x examples / 64).
-// Built once per covering call from CurrentDataSet; never changes after.
+// Built once per covering call from CurrentDataSet and the blocks of the
+// pass (ValueBlocks); never changes after.
 //
 // The kernels here are the two ways the covering reads the data: a row's
 // codes (AddRow) and the words where a conjunction of blocks, taken over the
@@ -31,7 +34,9 @@ public:
     };
 
     // A goal over another number of positions is taken over the examples.
-    explicit CodedGoal(const ObjectSet& goal);
+    // blocks: those of the pass, which must outlive the coded goal; when
+    // null, made for it alone.
+    explicit CodedGoal(const ObjectSet& goal, const ValueBlocks* blocks = nullptr);
     CodedGoal(const CodedGoal&) = delete;
     CodedGoal& operator=(const CodedGoal&) = delete;
 
@@ -44,7 +49,7 @@ public:
     std::size_t CodeBytes() const { return codes.size() * sizeof(unsigned); }
 
     const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
-    const Word* BlockWords(unsigned candidate) const { return bits.data() + candidate * words; }
+    const Word* BlockWords(unsigned candidate) const { return blockOf[candidate]; }
     const Word* GoalWords() const { return goalWords; }
     bool InBlock(unsigned candidate, unsigned example) const {
         return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
@@ -154,10 +159,12 @@ private:
     ObjectSet goal;
     unsigned exampleCount;
     std::size_t words = 0;
+    std::unique_ptr<ValueBlocks> ownBlocks;  // when not given the pass's
     std::vector<Condition> conditions;
-    // The candidates' blocks as words, one row of words per candidate; then
-    // the goal's words.
-    std::vector<Word> bits;
+    std::vector<const Word*> blockOf;  // the candidates' blocks as words
+    // The goal's words, then the words of the candidates whose blocks the
+    // pass keeps as lists.
+    std::vector<Word> ownBits;
     const Word* goalWords = nullptr;
     std::vector<unsigned> blockCount;
     std::vector<unsigned> inGoal;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "rules/BuildCandidates.h"
+#include "rules/ValueBlocks.h"
 #include "tests/support/TestTable.h"
 
 namespace {
@@ -118,6 +122,61 @@ TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
             coded.ForEachMatch(among, blocks, [&](std::size_t, CodedGoal::Word) { return ++visits < 2; });
             EXPECT_EQ(std::min<std::size_t>(2, wordsWithMatches), visits);
         }
+    }
+}
+
+// A goal coded from the blocks of the pass, shared with other goals, has the
+// candidates BuildCandidates lists for it alone: the same order, values (a
+// zero keeps its sign as first met; a value that is not a number is a
+// candidate of its own each time), blocks and row codes.
+TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
+    const double notANumber = std::nan("");
+    const int exampleCount = 150;
+    std::vector<TestTable::Column> columns = {
+        {"a", Integer}, {"d", Integer, true}, {"c", Continuous}, {"o", Omit}, {"z", Continuous}};
+    std::vector<std::vector<double>> rows;
+    std::uint32_t seed = 99;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int e = 0; e < exampleCount; ++e) {
+        const unsigned r = next(60);
+        rows.push_back({double(next(4)), double(next(2)), r == 0 ? notANumber : r * 0.25, double(next(3)),
+                        next(2) ? 0.0 : -0.0});
+    }
+    TestTable table(columns, rows);
+    const ValueBlocks blocks;
+    struct Case {
+        const char* name;
+        std::vector<unsigned> members;
+    };
+    std::vector<Case> cases = {{"one example", {7}}, {"every third", {}}, {"all", {}}, {"none", {}}};
+    for (unsigned e = 0; e < exampleCount; e += 3) cases[1].members.push_back(e);
+    for (unsigned e = 0; e < exampleCount; ++e) cases[2].members.push_back(e);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectSet goal(exampleCount);
+        for (unsigned e : c.members) goal.Add(e);
+        const CodedGoal coded(goal, &blocks);
+        RXPtrVector<RSSelector> expected(true);
+        CandidateCodes codes;
+        BuildCandidates(expected, goal, &codes);
+        ASSERT_EQ(expected.size(), coded.CandidateCount());
+        for (unsigned k = 0; k < coded.CandidateCount(); ++k) {
+            SCOPED_TRACE(testing::Message() << "candidate " << k);
+            const CodedGoal::Condition& condition = coded.ConditionOf(k);
+            EXPECT_EQ(expected[k]->attribute, condition.attribute);
+            EXPECT_EQ(0, std::memcmp(&expected[k]->value, &condition.value, sizeof(double)));
+            EXPECT_EQ(expected[k]->block.Count(), coded.BlockCount(k));
+            for (std::size_t w = 0; w < coded.WordCount(); ++w)
+                ASSERT_EQ(expected[k]->block.WordAt(w), coded.BlockWords(k)[w]) << "word " << w;
+        }
+        ASSERT_EQ(codes.members.size(), coded.RowCount());
+        const std::size_t width = codes.attributes.size();
+        for (unsigned r = 0; r < coded.RowCount(); ++r)
+            for (unsigned t = 0; t < width; ++t)
+                ASSERT_EQ(codes.codes[r * width + t], coded.RowCode(r, t)) << "row " << r << ", column " << t;
     }
 }
 

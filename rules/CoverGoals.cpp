@@ -1,31 +1,121 @@
 #include "rules/CoverGoals.h"
 
-#include "driver/LogMessage.h"
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "rules/GoalMessages.h"
 #include "rules/LocalCovering.h"
 
-std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log) {
+namespace {
+
+// Covers goal, its lines going to messages.
+std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const ValueBlocks* blocks, GoalMessages& messages) {
     const ObjectSet objects = goal.Objects();
     if (objects.IsEmpty()) return nullptr;
-    if (goal.IsExact()) {
-        std::printf("Concept %d\n", goal.Number() + 1);
-        std::fflush(stdout);
-    } else {
-        LogMessage(log, "Boundary %u\n", goal.ConsoleNumber());
-    }
-    std::unique_ptr<RuleSet> rules(LocalCovering(objects, goal.Number()));
+    if (goal.IsExact())
+        messages.Console("Concept " + std::to_string(goal.Number() + 1) + "\n");
+    else
+        messages.Logged("Boundary %u\n", goal.ConsoleNumber());
+    CoveringOptions options;
+    options.blocks = blocks;
+    options.messages = &messages;
+    std::unique_ptr<RuleSet> rules(LocalCovering(objects, goal.Number(), options));
     if (rules->incomplete)
-        LogMessage(log, "Warning: No condition left to cover the rest of %s %u; its rules are kept unpruned.\n",
-                   goal.IsExact() ? "concept" : "boundary", goal.ConsoleNumber());
+        messages.Logged("Warning: No condition left to cover the rest of %s %u; its rules are kept unpruned.\n",
+                        goal.IsExact() ? "concept" : "boundary", goal.ConsoleNumber());
     return rules;
+}
+
+// The goals of a list in the order they are covered and shown.
+std::vector<const Goal*> InOrder(const GoalList& goals) {
+    std::vector<const Goal*> order;
+    for (const Goal& goal : goals.exact) order.push_back(&goal);
+    for (const Goal& goal : goals.approximate) order.push_back(&goal);
+    return order;
+}
+
+void AnnounceApproximate() {
+    std::printf("Generating approximate rules...\n");
+    std::fflush(stdout);
+}
+
+// The rule sets by goal, in order, into rules.
+void Distribute(const GoalList& goals, std::vector<std::unique_ptr<RuleSet>>& sets, PassRules& rules) {
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(std::move(sets[i]));
+}
+
+}  // namespace
+
+unsigned CoveringThreads() {
+    const char* text = std::getenv("LEM_THREADS");
+    if (text && *text) {
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(text, &end, 10);
+        if (*end == '\0' && n > 0 && n <= MaxCoveringThreads && text[0] != '-') return static_cast<unsigned>(n);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? std::min(cores, MaxCoveringThreads) : 1;
+}
+
+std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks) {
+    GoalMessages messages(log, true);
+    return CoverInto(goal, blocks, messages);
 }
 
 PassRules CoverGoals(const GoalList& goals, std::FILE* log) {
     PassRules rules;
-    for (const Goal& goal : goals.exact) rules.exact.push_back(CoverGoal(goal, log));
-    if (goals.approximatePart) {
-        std::printf("Generating approximate rules...\n");
-        std::fflush(stdout);
+    const std::vector<const Goal*> order = InOrder(goals);
+    const ValueBlocks blocks;
+    const std::size_t threads = std::min<std::size_t>(CoveringThreads(), order.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
+            (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(CoverGoal(*order[i], log, &blocks));
+        }
+        if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
+        return rules;
     }
-    for (const Goal& goal : goals.approximate) rules.approximate.push_back(CoverGoal(goal, log));
+    // A fixed pool takes the goals in order, each covered with its lines
+    // kept; this thread shows every goal's lines as soon as it and all goals
+    // before it are done, so the output is that of one thread.
+    std::vector<std::unique_ptr<RuleSet>> sets(order.size());
+    std::vector<GoalMessages> messages(order.size(), GoalMessages(log, false));
+    std::vector<char> done(order.size(), 0);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t next = 0;
+    auto work = [&]() {
+        for (;;) {
+            std::size_t i;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (next == order.size()) return;
+                i = next++;
+            }
+            std::unique_ptr<RuleSet> set = CoverInto(*order[i], &blocks, messages[i]);
+            std::lock_guard<std::mutex> lock(mutex);
+            sets[i] = std::move(set);
+            done[i] = 1;
+            finished.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [&] { return done[i] != 0; });
+        }
+        if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
+        messages[i].Emit();
+    }
+    for (std::thread& thread : pool) thread.join();
+    if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
+    Distribute(goals, sets, rules);
     return rules;
 }

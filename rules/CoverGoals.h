@@ -7,6 +7,7 @@
 
 #include "rules/Goal.h"
 #include "rules/RuleSet.h"
+#include "rules/ValueBlocks.h"
 
 // The rule sets of a pass, one entry per goal of its GoalList in the same
 // order; null for a goal with nothing to cover.
@@ -19,10 +20,19 @@ struct PassRules {
 // an empty goal gets no rule set and no line; otherwise "Concept %d" goes to
 // standard output, or "Boundary %u" is logged, before its rules are shown,
 // and a covering that ran out of conditions is reported as a warning.
-std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log);
+// blocks: those of the pass (null: made for the goal alone).
+std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks = nullptr);
 
-// Covers every goal in order; "Generating approximate rules..." comes before
-// the boundary classes when the list has an approximate part.
+// Covers every goal, sharing the blocks of the pass among them, on
+// CoveringThreads() threads. The console and the log get the lines of every
+// goal in order, as covering the goals one after another would give them;
+// "Generating approximate rules..." comes before the boundary classes when
+// the list has an approximate part.
 PassRules CoverGoals(const GoalList& goals, std::FILE* log);
+
+// The threads that cover a pass's goals: LEM_THREADS when it is a whole
+// number from 1 to MaxCoveringThreads, otherwise one per core.
+constexpr unsigned MaxCoveringThreads = 256;
+unsigned CoveringThreads();
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "driver/CurrentDataSet.h"
@@ -31,11 +32,12 @@ namespace {
 class Covering {
 public:
     Covering(const ObjectSet& goal, const CoveringOptions& options)
-        : coded(goal),
+        : coded(goal, options.blocks),
           uncovered(coded),
           cache(coded, uncovered, options.cacheBudget),
           settler(coded),
-          inPath(coded.CandidateCount(), 0) {}
+          inPath(coded.CandidateCount(), 0),
+          messages(options.messages) {}
 
     RuleSet* Run();
 
@@ -51,6 +53,7 @@ private:
     PathCache cache;
     RuleSettler settler;
     std::vector<unsigned char> inPath;  // by candidate: chosen for the rule being made
+    GoalMessages* messages;
 };
 
 unsigned Covering::Choose(const std::vector<Overlap>& relevant) const {
@@ -113,9 +116,13 @@ RuleSet* Covering::Run() {
         }
         RSRule* rule = MakeRule(path, walked);
         cache.EndRule();
-        rule->PrintConditions(CurrentDataSet.descriptors);
-        std::printf("\n");
-        std::fflush(stdout);
+        const std::string shown = rule->ConditionsText(CurrentDataSet.descriptors) + "\n";
+        if (messages) {
+            messages->Console(shown);
+        } else {
+            std::fputs(shown.c_str(), stdout);
+            std::fflush(stdout);
+        }
         uncovered.Cover(rule->block);
         result->Add(rule);
     }

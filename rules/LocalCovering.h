@@ -4,18 +4,27 @@
 #include <cstddef>
 
 #include "roughset/ObjectSet.h"
+#include "rules/GoalMessages.h"
 #include "rules/RuleSet.h"
+#include "rules/ValueBlocks.h"
 
 // How a covering call may use memory. Changes the time taken, never the rules.
 struct CoveringOptions {
     // The bytes the covering may keep for the paths it has walked before it
     // lets them go; 0: its own choice, which grows with the goal.
     std::size_t cacheBudget = 0;
+    // The blocks of the pass, shared by the coverings of its goals; when
+    // null, each call makes its own.
+    const ValueBlocks* blocks = nullptr;
+    // Where each rule's conditions are shown; null for standard output.
+    GoalMessages* messages = nullptr;
 };
 
 // LEM2 single local covering: induces a minimal set of rules whose blocks
 // together cover exactly goal, from the data set of CurrentDataSet. Shows each
-// rule's conditions on standard output as it is found. number (the concept
+// rule's conditions as it is found (see CoveringOptions::messages). Reads
+// CurrentDataSet and the shared blocks only, so that goals of one pass can be
+// covered on several threads at once. number (the concept
 // index or boundary class number) is not used. The caller owns the result.
 // Finds the same rules as PlainCovering, faster.
 //

@@ -1,5 +1,6 @@
 #include "rules/RSRule.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -74,14 +75,23 @@ const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
     return Block();
 }
 
-void RSRule::PrintConditions(const AttributeInfo* infos) const {
+std::string RSRule::ConditionsText(const AttributeInfo* infos) const {
+    std::string line;
     bool first = true;
     for (const RSSelector* selector : selectors) {
         if (!selector->active) continue;
         const PairText text = Describe(infos, selector->attribute, selector->value);
-        std::printf("%s%s = %s", first ? "" : " & ", text.name.c_str(), text.value.c_str());
+        if (!first) line += " & ";
         first = false;
+        line += text.name;
+        line += " = ";
+        line += text.value;
     }
+    return line;
+}
+
+void RSRule::PrintConditions(const AttributeInfo* infos) const {
+    std::fputs(ConditionsText(infos).c_str(), stdout);
 }
 
 bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,

@@ -2,6 +2,7 @@
 #define LEM_RULES_RSRULE_H
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "isf/AttributeInfo.h"
@@ -44,7 +45,9 @@ public:
     // block still lies in goal. Returns the new block.
     const RCompactSet& DropRedundantConditions(const ObjectSet& goal);
 
-    // The active conditions as "name = value" joined by " & ", to stdout.
+    // The active conditions as "name = value" joined by " & ".
+    std::string ConditionsText(const AttributeInfo* infos) const;
+    // The same, to stdout.
     void PrintConditions(const AttributeInfo* infos) const;
     bool PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
                    const ObjectSet& concepts) const;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "tests/RunLem.h"
+#include "tests/support/ThreadsScope.h"
 
 namespace {
 
@@ -133,17 +134,22 @@ TEST(EndToEnd, FormattedNameTooLongExitsOne) {
 namespace {
 
 // Runs a fixture and compares standard output, the log and the named rule
-// files exactly, with the clock masked.
+// files exactly, with the clock masked: with the goals covered on one thread,
+// on two and on more threads than goals.
 void ExpectFixture(const std::string& fixture, const std::vector<std::string>& ruleFiles) {
-    LemRun run = RunLem(fixture, {"run.cfg"});
-    ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
-    EXPECT_EQ("", run.err);
-    EXPECT_EQ(Expected(fixture, "stdout"), MaskClock(run.out));
-    EXPECT_EQ(Expected(fixture, "lem.log"), run.files["lem.log"]);
-    for (const std::string& name : ruleFiles) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(1u, run.files.count(name));
-        EXPECT_EQ(Expected(fixture, name), MaskClock(run.files[name]));
+    for (const char* threads : {"1", "2", "7"}) {
+        SCOPED_TRACE(testing::Message() << "LEM_THREADS=" << threads);
+        ThreadsScope scope(threads);
+        LemRun run = RunLem(fixture, {"run.cfg"});
+        ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ(Expected(fixture, "stdout"), MaskClock(run.out));
+        EXPECT_EQ(Expected(fixture, "lem.log"), run.files["lem.log"]);
+        for (const std::string& name : ruleFiles) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(1u, run.files.count(name));
+            EXPECT_EQ(Expected(fixture, name), MaskClock(run.files[name]));
+        }
     }
 }
 

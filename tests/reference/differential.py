@@ -9,7 +9,11 @@ mismatch it shrinks the case (drops passes, rows, attributes and
 decorations while the mismatch persists) and prints the smallest one it
 found with both outputs.
 
-    differential.py --lem PATH [--count N] [--seed S] [--keep-going]
+    differential.py --lem PATH [--count N] [--seed S] [--keep-going] [--threads N]
+
+--threads sets LEM_THREADS for the real program, so that a run whose goals
+are covered on several threads is held to the same output as the model (and
+so as a run on one thread).
 """
 
 import argparse
@@ -600,9 +604,13 @@ def collect(directory, inputs):
     return result
 
 
+# The environment of the real program's runs (LEM_THREADS set by --threads).
+REAL_ENV = dict(os.environ)
+
+
 def run_real(lem, directory, argv):
     try:
-        p = subprocess.run(argv, executable=lem, cwd=directory,
+        p = subprocess.run(argv, executable=lem, cwd=directory, env=REAL_ENV,
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     except subprocess.TimeoutExpired:
         return 'timeout after 120 s', '', ''
@@ -786,7 +794,10 @@ def main():
     ap.add_argument('--seed', type=int, default=1, help='random seed (1)')
     ap.add_argument('--keep-going', action='store_true', help='report every mismatch, not only the first')
     ap.add_argument('--no-shrink', action='store_true', help='report mismatches as generated')
+    ap.add_argument('--threads', type=int, help='LEM_THREADS for the real program (its own default when absent)')
     args = ap.parse_args()
+    if args.threads is not None:
+        REAL_ENV['LEM_THREADS'] = str(args.threads)
     lem = os.path.abspath(args.lem)
     rng = random.Random(args.seed)
     failures = 0

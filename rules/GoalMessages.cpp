@@ -1,0 +1,43 @@
+#include "rules/GoalMessages.h"
+
+#include <cstdarg>
+
+#include "driver/LogMessage.h"
+
+void GoalMessages::Console(const std::string& text) {
+    Line line{false, text};
+    if (live)
+        Write(line);
+    else
+        kept.push_back(std::move(line));
+}
+
+void GoalMessages::Logged(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    Line line{true, std::string(length > 0 ? static_cast<std::size_t>(length) : 0, '\0')};
+    if (length > 0) std::vsnprintf(&line.text[0], line.text.size() + 1, format, again);
+    va_end(again);
+    if (live)
+        Write(line);
+    else
+        kept.push_back(std::move(line));
+}
+
+void GoalMessages::Emit() {
+    for (const Line& line : kept) Write(line);
+    kept.clear();
+}
+
+void GoalMessages::Write(const Line& line) const {
+    if (line.logged) {
+        LogMessage(log, "%s", line.text.c_str());
+        return;
+    }
+    std::fwrite(line.text.data(), 1, line.text.size(), stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,53 @@
+#include "rules/ValueBlocks.h"
+
+#include "driver/CurrentDataSet.h"
+#include "isf/AttributeInfo.h"
+#include "isf/TExample.h"
+
+ValueBlocks::ValueBlocks() {
+    const int attributeCount = CurrentDataSet.attributeCount;
+    const TExample* examples = CurrentDataSet.examples;
+    const AttributeInfo* infos = CurrentDataSet.descriptors;
+    if (attributeCount > 0 && CurrentDataSet.exampleCount > 0 && examples && infos) {
+        exampleCount = static_cast<unsigned>(CurrentDataSet.exampleCount);
+        words = (exampleCount + 63) / 64;
+        byAttribute.resize(static_cast<std::size_t>(attributeCount));
+        for (int j = 0; j < attributeCount; ++j)
+            if (!infos[j].IsDecision() && GivesConditions(infos[j].GetKind())) usable.push_back(j);
+    }
+    // The codes and the size of every block first, so that the blocks take
+    // one allocation each way; then every example goes to the block of each
+    // of its values.
+    for (unsigned e = 0; e < exampleCount; ++e)
+        for (int j : usable) {
+            const double v = examples[e].GetValue(j);
+            if (v != v) continue;
+            const unsigned code = byAttribute[j].Add(v, static_cast<unsigned>(blockCount.size()));
+            if (code == blockCount.size()) blockCount.push_back(0);
+            ++blockCount[code];
+        }
+    const std::size_t n = blockCount.size();
+    rowOf.assign(n, Listed);
+    listStart.assign(n, 0);
+    std::size_t rows = 1, listed = 0;
+    for (std::size_t code = 0; code < n; ++code) {
+        if (static_cast<std::size_t>(blockCount[code]) * DenseFactor >= words) {
+            rowOf[code] = rows++;
+        } else {
+            listStart[code] = listed;
+            listed += blockCount[code];
+        }
+    }
+    bits.assign(rows * words, 0);
+    members.resize(listed);
+    std::vector<std::size_t> next(listStart);
+    for (unsigned e = 0; e < exampleCount; ++e)
+        for (int j : usable) {
+            const unsigned code = byAttribute[j].Find(examples[e].GetValue(j));
+            if (code == NoCandidate) continue;
+            if (rowOf[code] == Listed)
+                members[next[code]++] = e;
+            else
+                bits[rowOf[code] * words + e / 64] |= Word(1) << (e % 64);
+        }
+}
