@@ -1,5 +1,6 @@
 #include "util/EndRun.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -10,7 +11,12 @@ RunEnding installedEnding = nullptr;
 
 void EndRun(int status) {
     if (installedEnding) installedEnding(status);
-    std::exit(status);
+    // The run may end inside a worker thread of the covering (memory
+    // exhausted) while others still run: every stream is flushed, as exit
+    // would, but the process ends without running the destructors of static
+    // objects that those threads may still be using.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 RunEnding SetRunEnding(RunEnding ending) {

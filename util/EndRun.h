@@ -4,7 +4,7 @@
 // How a run ends from inside a library once the reason has been written: a
 // missing configuration file, an unknown decision attribute, exhausted
 // memory. Every such end goes through EndRun. By default the process exits
-// with the status (std::exit, which flushes and closes the streams). A host
+// with the status once every output stream is flushed. A host
 // that runs the program inside its own process, such as a fuzz target,
 // installs its own ending; that ending must not return (it may throw, so that
 // the run unwinds to the host and frees what it holds).
