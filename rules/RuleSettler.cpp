@@ -51,9 +51,11 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
     std::vector<unsigned> rest;
     for (std::size_t j = 0; j < k; ++j) {
         bool stays = false;
+        // The later conditions first: they part the examples outside the
+        // goal sooner.
         rest.clear();
-        for (std::size_t i = 0; i < k; ++i)
-            if (i != j && keep[i]) rest.push_back(conditions[i]);
+        for (std::size_t i = k; i > 0; --i)
+            if (i - 1 != j && keep[i - 1]) rest.push_back(conditions[i - 1]);
         if (j + 1 == k && k >= 2) {
             // The path without its last condition matches some example
             // outside the goal, or it would have stopped there.
