@@ -28,11 +28,11 @@ bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     return few;
 }
 
-bool RuleSettler::Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e, std::size_t j,
-                          std::size_t from, std::size_t to) const {
-    for (std::size_t i = from; i < to; ++i)
-        if (i != j && kept[i] && !coded.InBlock(path[i], e)) return false;
-    return true;
+void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
+                               std::size_t from, std::size_t to) {
+    tested.clear();
+    for (std::size_t i = to; i > from; --i)
+        if (i - 1 != j && kept[i - 1]) tested.push_back(coded.BlockWords(path[i - 1]));
 }
 
 RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const std::vector<const PathNode*>& walked,
@@ -51,9 +51,11 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
     std::vector<unsigned> rest;
     for (std::size_t j = 0; j < k; ++j) {
         bool stays = false;
+        // The later conditions first: they part the examples outside the
+        // goal sooner.
         rest.clear();
-        for (std::size_t i = 0; i < k; ++i)
-            if (i != j && keep[i]) rest.push_back(conditions[i]);
+        for (std::size_t i = k; i > 0; --i)
+            if (i - 1 != j && keep[i - 1]) rest.push_back(conditions[i - 1]);
         if (j + 1 == k && k >= 2) {
             // The path without its last condition matches some example
             // outside the goal, or it would have stopped there.
@@ -66,15 +68,16 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
             const PathNode* prefix =
                 firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= OutsideDepth && listed) {
+                TestedBlocks(conditions, keep, j, 0, j);
                 for (const Survivor& e : outside)
-                    if (e.depth >= after && Matches(conditions, keep, e.example, j, 0, j)) {
+                    if (e.depth >= after && Matches(e.example)) {
                         stays = true;
                         break;
                     }
             } else if (prefix && prefix->outsideListed) {
-                const std::size_t from = std::min(firstDrop, j);
+                TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
                 for (unsigned e : prefix->outside)
-                    if (Matches(conditions, keep, e, j, from, k)) {
+                    if (Matches(e)) {
                         stays = true;
                         break;
                     }
@@ -91,7 +94,7 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
 }
 
 RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, const std::vector<bool>& keep,
-                                   bool listed) const {
+                                   bool listed) {
     const std::size_t k = conditions.size();
     std::vector<unsigned> active;
     for (std::size_t i = 0; i < k; ++i)
@@ -107,8 +110,9 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
     for (std::size_t i = k - std::min<std::size_t>(k, InsideDepth); i < k; ++i) lastKept = lastKept && keep[i];
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
+        TestedBlocks(conditions, keep, k, 0, k - InsideDepth);
         for (const Survivor& e : inside)
-            if (Matches(conditions, keep, e.example, k, 0, k - InsideDepth)) members.push_back(e.example);
+            if (Matches(e.example)) members.push_back(e.example);
         std::sort(members.begin(), members.end());
         return RCompactSet(exampleCount, std::move(members));
     }

@@ -37,17 +37,25 @@ private:
     // Lists the survivors of the path into inside and outside. False when
     // there are too many to be worth listing.
     bool ListSurvivors(const std::vector<unsigned>& path);
-    // Whether example e matches every condition of path kept in [from, to)
-    // but j.
-    bool Matches(const std::vector<unsigned>& path, const std::vector<bool>& kept, unsigned e, std::size_t j,
-                 std::size_t from, std::size_t to) const;
+    // Gathers into tested the blocks of the conditions of path kept in
+    // [from, to) but j, the later conditions first: they part the examples
+    // listed sooner.
+    void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
+                      std::size_t from, std::size_t to);
+    // Whether example e lies in every block of tested.
+    bool Matches(unsigned e) const {
+        for (const CodedGoal::Word* block : tested)
+            if (!((block[e / 64] >> (e % 64)) & 1u)) return false;
+        return true;
+    }
     // The block of the kept conditions, which lies in the goal; listed: the
     // survivors of the path are listed.
-    RCompactSet KeptBlock(const std::vector<unsigned>& path, const std::vector<bool>& kept, bool listed) const;
+    RCompactSet KeptBlock(const std::vector<unsigned>& path, const std::vector<bool>& kept, bool listed);
 
     const CodedGoal& coded;
     // Kept from rule to rule to spare allocations.
     std::vector<Survivor> inside, outside;
+    std::vector<const CodedGoal::Word*> tested;
 };
 
 #endif
