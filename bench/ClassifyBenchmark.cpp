@@ -23,7 +23,7 @@
 
 #include "bench/BenchSupport.h"
 #include "classify/Classifier.h"
-#include "classify/LoadedTable.h"
+#include "isf/LoadedTable.h"
 #include "classify/RuleFileReader.h"
 #include "classify/ScoreSheet.h"
 

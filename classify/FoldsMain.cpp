@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "classify/FoldSplitter.h"
-#include "classify/LoadedTable.h"
 #include "discretize/CutOptions.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
-#include "util/ProgramMessages.h"
+#include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
+#include "util/ProgramMessages.h"
 
 namespace fs = std::filesystem;
 
@@ -65,13 +65,12 @@ bool ParseUnsigned(const char* text, std::uint64_t& value) {
     return true;
 }
 
-// The table's name without directory and extension: "data/Income.isf" gives "Income".
+// The table's name without directory and extension: "data/Income.isf" gives
+// "Income"; a name that is all extension (".isf") stays whole.
 std::string BaseName(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\:");
-    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return name;
+    const FileName name(path.c_str());
+    const RXString bare = name.Name(false);
+    return bare.empty() ? name.NameWithExtension() : bare;
 }
 
 // Doubles every '%' so the text stands for itself in a name template.

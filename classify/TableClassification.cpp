@@ -1,6 +1,6 @@
 #include "classify/TableClassification.h"
 
-#include "classify/LoadedTable.h"
+#include "isf/LoadedTable.h"
 #include "classify/RuleFileReader.h"
 
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,

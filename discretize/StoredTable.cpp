@@ -1,11 +1,8 @@
 #include "discretize/StoredTable.h"
 
 #include <cstring>
-#include <utility>
 
-#include "isf/ParsedTable.h"
-#include "isf/ParserMessages.h"
-#include "isf/RGenericParser.h"
+#include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 
 std::vector<double> StoredTable::Column(int attribute) const {
@@ -31,16 +28,14 @@ void StoredTable::Assign(const AttributeInfo* infos, int attributeCount, const T
 }
 
 bool StoredTable::Read(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings) {
-    RGenericParser<TExample> parser(path.c_str(), nullptr);
-    ParserMessages messages;
-    const bool read = messages.Read(parser);
-    errors = std::move(messages.errors);
-    warnings = std::move(messages.warnings);
+    LoadedTable table;
+    const bool read = table.Read(path);
+    errors = table.Errors();
+    warnings = table.Warnings();
     if (!read) return false;
-    CopyParsedTable(parser);
-    std::vector<int> rows(static_cast<std::size_t>(parser.exampleCount));
-    for (int j = 0; j < parser.exampleCount; ++j) rows[j] = j;
-    Assign(parser.infos, parser.attributeCount, parser.examples, rows);
+    std::vector<int> rows(static_cast<std::size_t>(table.ExampleCount()));
+    for (int j = 0; j < table.ExampleCount(); ++j) rows[j] = j;
+    Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
     return true;
 }
 

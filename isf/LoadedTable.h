@@ -1,5 +1,5 @@
-#ifndef LEM_CLASSIFY_LOADEDTABLE_H
-#define LEM_CLASSIFY_LOADEDTABLE_H
+#ifndef LEM_ISF_LOADEDTABLE_H
+#define LEM_ISF_LOADEDTABLE_H
 
 #include <memory>
 #include <string>

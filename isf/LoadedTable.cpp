@@ -1,4 +1,4 @@
-#include "classify/LoadedTable.h"
+#include "isf/LoadedTable.h"
 
 #include <utility>
 
