@@ -126,10 +126,10 @@ TEST(LocalCoveringTest, DropsConditionMadeRedundantByLaterOne) {
         ASSERT_EQ(2u, covering.rules->rules.size());
         const RSRule& first = *covering.rules->rules[0];
         ASSERT_EQ(2u, first.selectors.size());
-        EXPECT_EQ(0, first.selectors[0]->attribute);
-        EXPECT_EQ(0, first.selectors[0]->active);
-        EXPECT_EQ(1, first.selectors[1]->attribute);
-        EXPECT_EQ(1, first.selectors[1]->active);
+        EXPECT_EQ(0, first.selectors[0].attribute);
+        EXPECT_EQ(0, first.selectors[0].active);
+        EXPECT_EQ(1, first.selectors[1].attribute);
+        EXPECT_EQ(1, first.selectors[1].active);
         EXPECT_TRUE(first.block.IsEqual(table.Set({1, 2})));
     }
 }
@@ -314,9 +314,9 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
                     EXPECT_EQ(expected.active, rule.active) << "rule " << r;
                     ASSERT_EQ(expected.selectors.size(), rule.selectors.size()) << "rule " << r;
                     for (std::size_t i = 0; i < rule.selectors.size(); ++i) {
-                        EXPECT_EQ(expected.selectors[i]->attribute, rule.selectors[i]->attribute);
-                        EXPECT_EQ(expected.selectors[i]->value, rule.selectors[i]->value);
-                        EXPECT_EQ(expected.selectors[i]->active, rule.selectors[i]->active);
+                        EXPECT_EQ(expected.selectors[i].attribute, rule.selectors[i].attribute);
+                        EXPECT_EQ(expected.selectors[i].value, rule.selectors[i].value);
+                        EXPECT_EQ(expected.selectors[i].active, rule.selectors[i].active);
                     }
                     EXPECT_EQ(Members(expected.block), Members(rule.block)) << "rule " << r;
                 }

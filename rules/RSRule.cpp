@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "driver/CurrentDataSet.h"
+
 namespace {
 
 // The attribute's name and the text of value, empty when there is no
@@ -36,28 +38,36 @@ RSRule::RSRule(int count) : exampleCount(count > 0 ? static_cast<unsigned>(count
 
 RSRule::RSRule(RCompactSet ruleBlock) : block(std::move(ruleBlock)), exampleCount(block.Size()) {}
 
-RSRule::~RSRule() {
-    for (RSSelector* selector : selectors) delete selector;
-}
+RSRule::~RSRule() = default;
 
 void RSRule::AddSelector(const RSSelector& selector) {
-    RSSelector* copy = new RSSelector(selector);
-    copy->active = 1;
-    selectors.push_back(copy);
+    const bool known = selector.relation >= 0 && selector.relation <= 5;
+    selectors.push_back(
+        {selector.attribute, static_cast<signed char>(known ? selector.relation : -1), 1, selector.value});
 }
 
 void RSRule::AddCondition(int attribute, double value, bool active) {
-    RSSelector* condition = new RSSelector(attribute, value, 0, 0);
-    condition->active = active ? 1 : 0;
-    selectors.push_back(condition);
+    selectors.push_back({attribute, 0, static_cast<unsigned char>(active ? 1 : 0), value});
 }
 
 const RCompactSet& RSRule::Block() {
-    ObjectSet matching(exampleCount);
-    matching.Fill();
-    for (const RSSelector* selector : selectors)
-        if (selector->active) matching.IntersectWith(selector->block);
-    block = RCompactSet(matching);
+    // An example beyond those of the data set satisfies no condition.
+    const unsigned known = CurrentDataSet.exampleCount > 0 ? static_cast<unsigned>(CurrentDataSet.exampleCount) : 0u;
+    const TExample* examples = CurrentDataSet.examples;
+    std::vector<unsigned> members;
+    for (unsigned e = 0; e < exampleCount; ++e) {
+        bool matches = true;
+        for (const RuleCondition& condition : selectors) {
+            if (!condition.active) continue;
+            if (e >= known || !RSSelector::RelationHolds(condition.relation, examples[e].GetValue(condition.attribute),
+                                                         condition.value)) {
+                matches = false;
+                break;
+            }
+        }
+        if (matches) members.push_back(e);
+    }
+    block = RCompactSet(exampleCount, std::move(members));
     return block;
 }
 
@@ -67,10 +77,10 @@ bool RSRule::BlockIsSubsetOf(const ObjectSet& goal) {
 }
 
 const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
-    for (RSSelector* selector : selectors) {
-        if (!selector->active) continue;
-        selector->active = 0;
-        if (!BlockIsSubsetOf(goal)) selector->active = 1;
+    for (RuleCondition& condition : selectors) {
+        if (!condition.active) continue;
+        condition.active = 0;
+        if (!BlockIsSubsetOf(goal)) condition.active = 1;
     }
     return Block();
 }
@@ -78,9 +88,9 @@ const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
 std::string RSRule::ConditionsText(const AttributeInfo* infos) const {
     std::string line;
     bool first = true;
-    for (const RSSelector* selector : selectors) {
-        if (!selector->active) continue;
-        const PairText text = Describe(infos, selector->attribute, selector->value);
+    for (const RuleCondition& condition : selectors) {
+        if (!condition.active) continue;
+        const PairText text = Describe(infos, condition.attribute, condition.value);
         if (!first) line += " & ";
         first = false;
         line += text.name;
@@ -97,9 +107,9 @@ void RSRule::PrintConditions(const AttributeInfo* infos) const {
 bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
                        const ObjectSet& concepts) const {
     bool first = true;
-    for (const RSSelector* selector : selectors) {
-        if (!selector->active) continue;
-        const PairText text = Describe(infos, selector->attribute, selector->value);
+    for (const RuleCondition& condition : selectors) {
+        if (!condition.active) continue;
+        const PairText text = Describe(infos, condition.attribute, condition.value);
         std::fprintf(stream, "%s(%s = %s)", first ? "" : " & ", text.name.c_str(), text.value.c_str());
         first = false;
     }

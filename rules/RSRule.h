@@ -11,17 +11,27 @@
 #include "rules/RCompactSet.h"
 #include "rules/RSSelector.h"
 
-// A conjunction of conditions (the rule's own selector copies, owned) with the
+// One condition of a rule as the rule keeps it: a selector's attribute,
+// relation and value without its block, and whether it takes part. Sixteen
+// bytes, where a selector with its block costs a hundred and more: a large
+// table's rule sets hold millions of conditions.
+struct RuleCondition {
+    int attribute;
+    signed char relation;  // a selector's relation code; -1 for a code that never holds
+    unsigned char active;
+    double value;
+};
+
+// A conjunction of conditions (the rule's own, in the order added) with the
 // block of examples it matches. Conditions switched off (active 0) take no
 // part; a rule switched off by pruning is neither printed nor counted.
 //
-// The block is kept compactly (RCompactSet). A rule built with AddSelector
-// keeps copies of its conditions' blocks, and Block recomputes its block from
-// them; PlainCovering builds its rules so. LocalCovering finds a rule's block
-// from its own tables and gives it to the constructor, adding the conditions
-// with AddCondition, without blocks: a full-size block per condition of every
-// rule would cost rules x conditions x examples / 8 bytes, which is what
-// large tables cannot afford. Block is not used on such a rule.
+// The block is kept compactly (RCompactSet). A condition's block is the set
+// of the examples of CurrentDataSet that satisfy it, so Block finds the
+// rule's block from the examples themselves rather than from copies of the
+// conditions' blocks: a full-size block per condition of every rule would
+// cost rules x conditions x examples / 8 bytes. LocalCovering finds a rule's
+// block from its own tables and gives it to the constructor.
 class RSRule {
 public:
     // No conditions; the block is every example.
@@ -32,13 +42,14 @@ public:
     RSRule& operator=(const RSRule&) = delete;
     virtual ~RSRule();
 
-    // Appends an active copy of selector, block included. The rule's block
-    // changes only with the next Block.
+    // Appends selector's condition, active. Its block must be the examples of
+    // CurrentDataSet that satisfy it (ComputeBlock), as Block assumes. The
+    // rule's block changes only with the next Block.
     void AddSelector(const RSSelector& selector);
-    // Appends the equality condition attribute = value, without a block.
+    // Appends the equality condition attribute = value.
     void AddCondition(int attribute, double value, bool active);
-    // Recomputes and returns the intersection of the active conditions' blocks
-    // (conditions added with AddSelector).
+    // Recomputes and returns the intersection of the active conditions'
+    // blocks over the examples of CurrentDataSet.
     const RCompactSet& Block();
     bool BlockIsSubsetOf(const ObjectSet& goal);
     // Switches off, in the order added, every condition without which the
@@ -57,7 +68,7 @@ public:
     bool Print(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const ObjectSet& x,
                const double* conceptValues, const ObjectSet& concepts, const TExample* examples) const;
 
-    std::vector<RSSelector*> selectors;
+    std::vector<RuleCondition> selectors;
     RCompactSet block;
     unsigned char active = 1;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,32 +23,46 @@ std::string Members(const Set& set) {
     return out.Text();
 }
 
-// A selector on attribute 0 with a block given directly.
-RSSelector Condition(double value, const ObjectSet& block) {
-    RSSelector selector(0, value, 0, static_cast<int>(block.Size()));
-    selector.block = block;
+// A table of size examples with one integer attribute per block, 1 for the
+// block's members (positions from 0) and 0 elsewhere, so that the condition
+// "attribute i = 1" has block blocks[i]; it is CurrentDataSet while it lives.
+std::unique_ptr<TestTable> TableOfBlocks(unsigned size, const std::vector<std::vector<unsigned>>& blocks) {
+    static const char* const names[] = {"c0", "c1", "c2", "c3", "c4", "c5"};
+    std::vector<TableColumn> columns;
+    for (std::size_t i = 0; i < blocks.size(); ++i) columns.push_back({names[i], Integer});
+    std::vector<std::vector<double>> rows(size, std::vector<double>(blocks.size(), 0));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        for (unsigned m : blocks[i]) rows[m][i] = 1;
+    return std::make_unique<TestTable>(columns, rows);
+}
+
+// The selector "attribute = 1" of such a table, with its block.
+RSSelector Condition(int attribute, const TestTable& table) {
+    RSSelector selector(attribute, 1, 0, table.exampleCount);
+    selector.ComputeBlock(table.examples.get(), table.exampleCount);
     return selector;
 }
 
 // The active flags of the rule's conditions, as a string of 0 and 1.
 std::string Flags(const RSRule& rule) {
     std::string flags;
-    for (const RSSelector* s : rule.selectors) flags += s->active ? '1' : '0';
+    for (const RuleCondition& c : rule.selectors) flags += c.active ? '1' : '0';
     return flags;
 }
 
 TEST(RSRuleTest, BlockIsIntersectionOfActiveConditions) {
+    const auto table = TableOfBlocks(6, {{0, 1, 2, 3}, {1, 2, 4}});
     RSRule rule(6);
     EXPECT_EQ("{1, 2, 3, 4, 5, 6}", Members(rule.block));
     EXPECT_EQ(1, rule.active);
-    RSSelector first = Condition(1, Positions(6, {0, 1, 2, 3}));
+    RSSelector first = Condition(0, *table);
     first.active = 0;
     rule.AddSelector(first);
-    rule.AddSelector(Condition(2, Positions(6, {1, 2, 4})));
+    rule.AddSelector(Condition(1, *table));
     EXPECT_EQ("11", Flags(rule));
     EXPECT_EQ("{1, 2, 3, 4, 5, 6}", Members(rule.block));  // until recomputed
     EXPECT_EQ("{2, 3}", Members(rule.Block()));
-    rule.selectors[0]->active = 0;
+    rule.selectors[0].active = 0;
     EXPECT_EQ("{2, 3, 5}", Members(rule.Block()));
     EXPECT_TRUE(rule.BlockIsSubsetOf(Positions(6, {1, 2, 4})));
     EXPECT_FALSE(rule.BlockIsSubsetOf(Positions(6, {1, 2})));
@@ -73,12 +88,9 @@ TEST(RSRuleTest, DropsRedundantConditionsInOrderAdded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto table = TableOfBlocks(4, c.blocks);
         RSRule rule(4);
-        for (std::size_t i = 0; i < c.blocks.size(); ++i) {
-            ObjectSet block(4);
-            for (unsigned m : c.blocks[i]) block.Add(m);
-            rule.AddSelector(Condition(static_cast<double>(i), block));
-        }
+        for (std::size_t i = 0; i < c.blocks.size(); ++i) rule.AddSelector(Condition(static_cast<int>(i), *table));
         ObjectSet goal(4);
         for (unsigned m : c.goal) goal.Add(m);
         EXPECT_EQ(c.block, Members(rule.DropRedundantConditions(goal)));
@@ -105,7 +117,7 @@ TEST(RSRuleTest, PrintConditionsShowsActiveConditionsOnConsole) {
         SCOPED_TRACE(c.text);
         RSRule rule(1);
         for (const RSSelector& s : c.conditions) rule.AddSelector(s);
-        for (int i : c.inactive) rule.selectors[i]->active = 0;
+        for (int i : c.inactive) rule.selectors[i].active = 0;
         testing::internal::CaptureStdout();
         rule.PrintConditions(table.infos.get());
         std::fflush(stdout);

@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-// Whether example value x stands in relation to selector value v; unknown
-// codes never hold.
-bool RelationHolds(int relation, double x, double v) {
+bool RSSelector::RelationHolds(int relation, double x, double v) {
     switch (relation) {
     case 0:
         return x == v;
@@ -24,8 +20,6 @@ bool RelationHolds(int relation, double x, double v) {
         return false;
     }
 }
-
-}  // namespace
 
 RSSelector::RSSelector(int attributeIndex, double testValue, int relationCode, int exampleCount)
     : attribute(attributeIndex),

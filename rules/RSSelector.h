@@ -23,6 +23,9 @@ public:
     // Sets goalCount to |block ∩ goal|, as GoalOverlap does, without building
     // the intersection. Returns the new goalCount.
     unsigned UpdateGoalCount(const ObjectSet& goal);
+    // Whether example value x stands in the relation to selector value v;
+    // unknown relation codes never hold.
+    static bool RelationHolds(int relation, double x, double v);
     // Writes "%d = %g\n" with attribute and value to standard output.
     void Dump() const;
 
