@@ -8,24 +8,35 @@ bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     const std::size_t k = conditions.size();
     static_assert(OutsideDepth == 3 && InsideDepth == 3, "survivors start after three conditions");
     if (k < 3) return true;
-    std::vector<const CodedGoal::Word*> blocks;
-    for (std::size_t i = k; i > 0; --i) blocks.push_back(coded.BlockWords(conditions[i - 1]));
     // Too many to be worth listing: the caller makes whole passes instead.
     const std::size_t limit = 2 * std::max<std::size_t>(64, coded.WordCount());
     const CodedGoal::Word* goalWords = coded.GoalWords();
-    auto list = [&](std::size_t w, CodedGoal::Word x, unsigned depth) {
-        CodedGoal::ForEachBit(w, x & ~goalWords[w], [&](unsigned e) { outside.push_back({e, depth}); });
-        CodedGoal::ForEachBit(w, x & goalWords[w], [&](unsigned e) { inside.push_back({e, depth}); });
-        return inside.size() + outside.size() <= limit;
-    };
     bool few = true;
-    // An example lost at block j matches the last j conditions; one never
-    // lost matches them all.
-    coded.Gather(
-        CodedGoal::Among::All, blocks,
-        [&](std::size_t w, CodedGoal::Word lost, unsigned j) { return lost == 0 || (few = list(w, lost, j)); },
-        [&](std::size_t w, CodedGoal::Word x) { return few = list(w, x, static_cast<unsigned>(k)); });
-    return few;
+    // One pass over the last three blocks lists the survivors; how many more
+    // conditions an outside survivor matches is then asked of it alone, as
+    // most fail the next one.
+    coded.ForEachMatch(CodedGoal::Among::All,
+                       {coded.BlockWords(conditions[k - 1]), coded.BlockWords(conditions[k - 2]),
+                        coded.BlockWords(conditions[k - 3])},
+                       [&](std::size_t w, CodedGoal::Word x) {
+                           CodedGoal::ForEachBit(w, x & ~goalWords[w], [&](unsigned e) { outside.push_back({e, 3}); });
+                           CodedGoal::ForEachBit(w, x & goalWords[w], [&](unsigned e) { inside.push_back({e, 3}); });
+                           return few = inside.size() + outside.size() <= limit;
+                       });
+    if (!few) return false;
+    // Each outside survivor's depth, then the deepest first (a counting sort),
+    // so that a test stops at the first survivor too shallow for it.
+    std::vector<std::size_t>& start = depthStart;
+    start.assign(k + 2, 0);
+    for (Survivor& e : outside) {
+        while (e.depth < k && coded.InBlock(conditions[k - 1 - e.depth], e.example)) ++e.depth;
+        ++start[k - e.depth + 1];
+    }
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    sorted.resize(outside.size());
+    for (const Survivor& e : outside) sorted[start[k - e.depth]++] = e;
+    outside.swap(sorted);
+    return true;
 }
 
 void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
@@ -69,11 +80,13 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
                 firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= OutsideDepth && listed) {
                 TestedBlocks(conditions, keep, j, 0, j);
-                for (const Survivor& e : outside)
-                    if (e.depth >= after && Matches(e.example)) {
+                for (const Survivor& e : outside) {
+                    if (e.depth < after) break;
+                    if (Matches(e.example)) {
                         stays = true;
                         break;
                     }
+                }
             } else if (prefix && prefix->outsideListed) {
                 TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
                 for (unsigned e : prefix->outside)

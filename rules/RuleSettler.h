@@ -54,7 +54,8 @@ private:
 
     const CodedGoal& coded;
     // Kept from rule to rule to spare allocations.
-    std::vector<Survivor> inside, outside;
+    std::vector<Survivor> inside, outside, sorted;
+    std::vector<std::size_t> depthStart;
     std::vector<const CodedGoal::Word*> tested;
 };
 
