@@ -17,6 +17,9 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     words = goal.WordCount();
     const std::vector<int>& usable = blocks.Attributes();
     columns = static_cast<unsigned>(usable.size());
+    candidateAt.assign(static_cast<std::size_t>(columns) * NarrowCodes, NoCandidate);
+    columnRanks.assign(columns, 0);
+    narrowCodes.reserve(static_cast<std::size_t>(goal.Count()) * columns);
     // The candidates in the order of first appearance: by the goal's lowest
     // example having the pair, then by attribute (as BuildCandidates). A
     // value that is not a number is a candidate of its own every time, with
@@ -39,13 +42,21 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
                 if (!blockOf.back() && code != NoCandidate) listed.push_back({candidate, code});
                 blockCount.push_back(blocks.BlockCount(code));
                 columnOf.push_back(t);
+                // Wide, a candidate is its own code. Narrow, it takes the next
+                // rank of its column; a value without a code matches no row
+                // and keeps NoCandidate, which no byte equals.
+                codeOf.push_back(narrow ? NoCandidate : candidate);
                 if (code == NoCandidate) {
-                    codes.push_back(NoCandidate);
+                    AppendCode(t, NoCandidate);
                     continue;
                 }
                 candidateOf[code] = candidate;
+                if (narrow && columnRanks[t] < NarrowCodes) {
+                    codeOf.back() = columnRanks[t];
+                    candidateAt[t * NarrowCodes + columnRanks[t]++] = candidate;
+                }
             }
-            codes.push_back(candidate);
+            AppendCode(t, candidate);
         }
     });
     // The goal's words, then those of the blocks the pass keeps as lists.
@@ -61,8 +72,32 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     rowOf.assign(exampleCount, NoRow);
     for (std::size_t r = 0; r < members.size(); ++r) rowOf[members[r]] = static_cast<unsigned>(r);
     inGoal.assign(conditions.size(), 0);
-    for (unsigned code : codes)
-        if (code != NoCandidate) ++inGoal[code];
+    for (unsigned r = 0; r < members.size(); ++r)
+        for (unsigned t = 0; t < columns; ++t) {
+            const unsigned candidate = RowCandidate(r, t);
+            if (candidate != NoCandidate) ++inGoal[candidate];
+        }
+}
+
+void CodedGoal::AppendCode(unsigned t, unsigned candidate) {
+    if (narrow && candidate != NoCandidate && codeOf[candidate] == NoCandidate) {
+        // A column with too many candidates for a byte: every code becomes
+        // the candidate itself.
+        wideCodes.reserve(narrowCodes.capacity());
+        for (std::size_t at = 0; at < narrowCodes.size(); ++at) {
+            const std::uint8_t code = narrowCodes[at];
+            wideCodes.push_back(code == NoNarrowCode ? NoCandidate : candidateAt[(at % columns) * NarrowCodes + code]);
+        }
+        for (unsigned c = 0; c < codeOf.size(); ++c) codeOf[c] = c;
+        narrow = false;
+        std::vector<std::uint8_t>().swap(narrowCodes);
+        std::vector<unsigned>().swap(candidateAt);
+    }
+    if (narrow) {
+        narrowCodes.push_back(candidate == NoCandidate ? NoNarrowCode : static_cast<std::uint8_t>(codeOf[candidate]));
+    } else {
+        wideCodes.push_back(candidate);
+    }
 }
 
 bool CodedGoal::OutsideMatch(const std::vector<unsigned>& set) const {

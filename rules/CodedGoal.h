@@ -45,8 +45,9 @@ public:
     std::size_t WordCount() const { return words; }
     unsigned CandidateCount() const { return static_cast<unsigned>(conditions.size()); }
     unsigned RowCount() const { return static_cast<unsigned>(members.size()); }
-    // The memory the row codes take, by which the covering sizes its caches.
-    std::size_t CodeBytes() const { return codes.size() * sizeof(unsigned); }
+    // The memory the row codes would take at four bytes a code, by which the
+    // covering sizes its caches.
+    std::size_t CodeBytes() const { return static_cast<std::size_t>(RowCount()) * columns * sizeof(unsigned); }
 
     const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
     const Word* BlockWords(unsigned candidate) const { return blockOf[candidate]; }
@@ -60,13 +61,23 @@ public:
     unsigned RowOf(unsigned example) const { return example < rowOf.size() ? rowOf[example] : NoRow; }
     // The row's value of the candidate's attribute is the candidate's value.
     bool RowMatches(unsigned row, unsigned candidate) const {
-        return codes[static_cast<std::size_t>(row) * columns + columnOf[candidate]] == candidate;
+        return RowCode(row, columnOf[candidate]) == codeOf[candidate];
     }
-    // The candidate's column in the row codes, for loops over many rows with
-    // one candidate: RowCode(row, column) == candidate is RowMatches.
+    // The candidate's column and code in the row codes, for loops over many
+    // rows with one candidate: RowCode(row, ColumnOf(c)) == CodeOf(c) is
+    // RowMatches.
     unsigned ColumnOf(unsigned candidate) const { return columnOf[candidate]; }
+    unsigned CodeOf(unsigned candidate) const { return codeOf[candidate]; }
     unsigned RowCode(unsigned row, unsigned column) const {
-        return codes[static_cast<std::size_t>(row) * columns + column];
+        const std::size_t at = static_cast<std::size_t>(row) * columns + column;
+        return narrow ? narrowCodes[at] : wideCodes[at];
+    }
+    // The candidate of the row's value of the column's attribute, or
+    // NoCandidate.
+    unsigned RowCandidate(unsigned row, unsigned column) const {
+        const unsigned code = RowCode(row, column);
+        if (!narrow) return code;
+        return code == NoNarrowCode ? NoCandidate : candidateAt[column * NarrowCodes + code];
     }
 
     // Adds step (+1 or -1) to counts[c] for the candidate c of each of the
@@ -75,10 +86,18 @@ public:
     void AddRow(unsigned row, std::vector<unsigned>& counts, int step) const {
         // Locals, as the stores into counts could otherwise alias them.
         const unsigned n = columns;
-        const unsigned* code = codes.data() + static_cast<std::size_t>(row) * n;
         unsigned* count = counts.data();
+        const unsigned add = static_cast<unsigned>(step);
+        if (narrow) {
+            const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
+            const unsigned* candidate = candidateAt.data();
+            for (unsigned t = 0; t < n; ++t, candidate += NarrowCodes)
+                if (code[t] != NoNarrowCode) count[candidate[code[t]]] += add;
+            return;
+        }
+        const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
         for (unsigned t = 0; t < n; ++t)
-            if (code[t] != NoCandidate) count[code[t]] += static_cast<unsigned>(step);
+            if (code[t] != NoCandidate) count[code[t]] += add;
     }
 
     // The examples a Gather starts from: the goal's, those outside it, or all.
@@ -155,6 +174,15 @@ public:
 
 private:
     static constexpr std::size_t Stretch = 256;
+    // A column's codes fit a byte while it has at most NarrowCodes
+    // candidates; the byte NoNarrowCode stands for none.
+    static constexpr unsigned NarrowCodes = 255;
+    static constexpr std::uint8_t NoNarrowCode = 0xFF;
+
+    // Appends the code of candidate (NoCandidate: none) in column t to the
+    // row codes; the first candidate too many for a byte makes every code
+    // wide.
+    void AppendCode(unsigned t, unsigned candidate);
 
     ObjectSet goal;
     unsigned exampleCount;
@@ -170,10 +198,18 @@ private:
     std::vector<unsigned> inGoal;
     std::vector<unsigned> columnOf;  // the candidate's column in the codes
     std::vector<unsigned> rowOf;
-    // codes[row * columns + column]: the candidate of the row's value of the
-    // column's attribute, or NoCandidate (see CandidateCodes).
-    std::vector<unsigned> codes;
-    std::vector<unsigned> members;  // the rows' examples, increasing
+    // The row codes, code [row * columns + column] for the row's value of the
+    // column's attribute. Narrow (a byte each, the value's rank among the
+    // column's candidates, with candidateAt[column * NarrowCodes + rank] the
+    // candidate) while every column has few enough candidates; otherwise
+    // wide, the candidate itself, or NoCandidate (see CandidateCodes).
+    bool narrow = true;
+    std::vector<std::uint8_t> narrowCodes;
+    std::vector<unsigned> wideCodes;
+    std::vector<unsigned> candidateAt;
+    std::vector<unsigned> codeOf;       // by candidate: its code in the row codes
+    std::vector<unsigned> columnRanks;  // by column: the candidates given a narrow code
+    std::vector<unsigned> members;      // the rows' examples, increasing
     unsigned columns = 0;
 };
 

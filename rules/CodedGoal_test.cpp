@@ -128,10 +128,11 @@ TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
 // A goal coded from the blocks of the pass, shared with other goals, has the
 // candidates BuildCandidates lists for it alone: the same order, values (a
 // zero keeps its sign as first met; a value that is not a number is a
-// candidate of its own each time), blocks and row codes.
+// candidate of its own each time), blocks and row codes, whether a column's
+// codes fit a byte or, with more than 255 candidates, do not.
 TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
     const double notANumber = std::nan("");
-    const int exampleCount = 150;
+    const int exampleCount = 900;
     std::vector<TestTable::Column> columns = {
         {"a", Integer}, {"d", Integer, true}, {"c", Continuous}, {"o", Omit}, {"z", Continuous}};
     std::vector<std::vector<double>> rows;
@@ -141,9 +142,9 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
         return (seed >> 16) % n;
     };
     for (int e = 0; e < exampleCount; ++e) {
-        const unsigned r = next(60);
-        rows.push_back({double(next(4)), double(next(2)), r == 0 ? notANumber : r * 0.25, double(next(3)),
-                        next(2) ? 0.0 : -0.0});
+        const unsigned r = next(600);
+        rows.push_back(
+            {double(next(4)), double(next(2)), r == 0 ? notANumber : r * 0.25, double(next(3)), next(2) ? 0.0 : -0.0});
     }
     TestTable table(columns, rows);
     const ValueBlocks blocks;
@@ -151,7 +152,7 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
         const char* name;
         std::vector<unsigned> members;
     };
-    std::vector<Case> cases = {{"one example", {7}}, {"every third", {}}, {"all", {}}, {"none", {}}};
+    std::vector<Case> cases = {{"one example", {7}}, {"every third (narrow)", {}}, {"all (wide)", {}}, {"none", {}}};
     for (unsigned e = 0; e < exampleCount; e += 3) cases[1].members.push_back(e);
     for (unsigned e = 0; e < exampleCount; ++e) cases[2].members.push_back(e);
     for (const Case& c : cases) {
@@ -176,7 +177,16 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
         const std::size_t width = codes.attributes.size();
         for (unsigned r = 0; r < coded.RowCount(); ++r)
             for (unsigned t = 0; t < width; ++t)
-                ASSERT_EQ(codes.codes[r * width + t], coded.RowCode(r, t)) << "row " << r << ", column " << t;
+                ASSERT_EQ(codes.codes[r * width + t], coded.RowCandidate(r, t)) << "row " << r << ", column " << t;
+        std::vector<unsigned> counts(coded.CandidateCount(), 0);
+        for (unsigned r = 0; r < coded.RowCount(); ++r) {
+            for (unsigned k = 0; k < coded.CandidateCount(); ++k)
+                ASSERT_EQ(codes.codes[r * width + coded.ColumnOf(k)] == k, coded.RowMatches(r, k))
+                    << "row " << r << ", candidate " << k;
+            coded.AddRow(r, counts, 1);
+        }
+        for (unsigned k = 0; k < coded.CandidateCount(); ++k)
+            EXPECT_EQ(coded.InGoal(k), counts[k]) << "candidate " << k;
     }
 }
 

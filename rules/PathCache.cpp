@@ -84,6 +84,7 @@ PathNode* PathCache::Child(PathNode* parent, unsigned candidate) {
 void PathCache::Split(PathNode* parent, PathNode* node) {
     const unsigned candidate = node->candidate;
     const unsigned column = coded.ColumnOf(candidate);
+    const unsigned code = coded.CodeOf(candidate);
     std::vector<unsigned>& kept = entering;
     std::vector<unsigned>& dropped = leaving;
     // Without branches: each row is written to every list it may go to, and
@@ -96,7 +97,7 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned r = parent->rows[i];
         const bool uncoveredRow = !uncovered.IsCovered(r);
-        const bool matches = coded.RowCode(r, column) == candidate;
+        const bool matches = coded.RowCode(r, column) == code;
         parent->rows[live] = r;
         kept[in] = r;
         dropped[out] = r;
