@@ -2,41 +2,37 @@
 
 #include <algorithm>
 
-bool RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
+void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     inside.clear();
     outside.clear();
+    levels.assign(1, 0);
     const std::size_t k = conditions.size();
-    static_assert(OutsideDepth == 3 && InsideDepth == 3, "survivors start after three conditions");
-    if (k < 3) return true;
-    // Too many to be worth listing: the caller makes whole passes instead.
-    const std::size_t limit = 2 * std::max<std::size_t>(64, coded.WordCount());
+    static_assert(Depth == 3, "survivors are gathered from three blocks");
+    if (k < Depth) return;
     const CodedGoal::Word* goalWords = coded.GoalWords();
-    bool few = true;
-    // One pass over the last three blocks lists the survivors; how many more
-    // conditions an outside survivor matches is then asked of it alone, as
-    // most fail the next one.
-    coded.ForEachMatch(CodedGoal::Among::All,
-                       {coded.BlockWords(conditions[k - 1]), coded.BlockWords(conditions[k - 2]),
-                        coded.BlockWords(conditions[k - 3])},
-                       [&](std::size_t w, CodedGoal::Word x) {
-                           CodedGoal::ForEachBit(w, x & ~goalWords[w], [&](unsigned e) { outside.push_back({e, 3}); });
-                           CodedGoal::ForEachBit(w, x & goalWords[w], [&](unsigned e) { inside.push_back({e, 3}); });
-                           return few = inside.size() + outside.size() <= limit;
-                       });
-    if (!few) return false;
-    // Each outside survivor's depth, then the deepest first (a counting sort),
-    // so that a test stops at the first survivor too shallow for it.
-    std::vector<std::size_t>& start = depthStart;
-    start.assign(k + 2, 0);
-    for (Survivor& e : outside) {
-        while (e.depth < k && coded.InBlock(conditions[k - 1 - e.depth], e.example)) ++e.depth;
-        ++start[k - e.depth + 1];
+    coded.ForEachMatch(
+        CodedGoal::Among::All,
+        {coded.BlockWords(conditions[k - 1]), coded.BlockWords(conditions[k - 2]), coded.BlockWords(conditions[k - 3])},
+        [&](std::size_t w, CodedGoal::Word x) {
+            if (const CodedGoal::Word in = x & goalWords[w]) inside.push_back({w, in});
+            if (const CodedGoal::Word out = x & ~goalWords[w]) outside.push_back({w, out});
+            return true;
+        });
+    // Each level keeps the words of the one before with members matching
+    // one more condition. The last level asked for is k - 1: no example
+    // outside the goal matches the whole path.
+    for (std::size_t d = Depth; d + 1 < k; ++d) {
+        const std::size_t from = levels.back();
+        const std::size_t to = outside.size();
+        levels.push_back(to);
+        if (from == to) break;
+        const CodedGoal::Word* block = coded.BlockWords(conditions[k - 1 - d]);
+        for (std::size_t i = from; i < to; ++i) {
+            const SurvivorWord word = outside[i];
+            if (const CodedGoal::Word deeper = word.members & block[word.w]) outside.push_back({word.w, deeper});
+        }
     }
-    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    sorted.resize(outside.size());
-    for (const Survivor& e : outside) sorted[start[k - e.depth]++] = e;
-    outside.swap(sorted);
-    return true;
+    levels.push_back(outside.size());
 }
 
 void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
@@ -57,7 +53,6 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
     // pass); for the late ones, among those outside that match the path up to
     // the first drop (kept by the walked nodes when few).
     bool listed = false;
-    bool listable = true;
     std::size_t firstDrop = k;
     std::vector<unsigned> rest;
     for (std::size_t j = 0; j < k; ++j) {
@@ -75,18 +70,19 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
             stays = coded.OutsideMatch(rest);
         } else {
             const unsigned after = static_cast<unsigned>(k - 1 - j);
-            if (after >= OutsideDepth && listable && !listed) listed = listable = ListSurvivors(conditions);
+            if (after >= Depth && !listed) {
+                ListSurvivors(conditions);
+                listed = true;
+            }
             const PathNode* prefix =
                 firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
-            if (after >= OutsideDepth && listed) {
+            if (after >= Depth) {
                 TestedBlocks(conditions, keep, j, 0, j);
-                for (const Survivor& e : outside) {
-                    if (e.depth < after) break;
-                    if (Matches(e.example)) {
+                for (const SurvivorWord* word = LevelBegin(after); word != LevelEnd(after); ++word)
+                    if (Matching(word->w, word->members)) {
                         stays = true;
                         break;
                     }
-                }
             } else if (prefix && prefix->outsideListed) {
                 TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
                 for (unsigned e : prefix->outside)
@@ -119,14 +115,13 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
         return RCompactSet(every);
     }
     std::vector<unsigned> members;
-    bool lastKept = listed && k >= InsideDepth;
-    for (std::size_t i = k - std::min<std::size_t>(k, InsideDepth); i < k; ++i) lastKept = lastKept && keep[i];
+    bool lastKept = listed && k >= Depth;
+    for (std::size_t i = k - std::min<std::size_t>(k, Depth); i < k; ++i) lastKept = lastKept && keep[i];
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
-        TestedBlocks(conditions, keep, k, 0, k - InsideDepth);
-        for (const Survivor& e : inside)
-            if (Matches(e.example)) members.push_back(e.example);
-        std::sort(members.begin(), members.end());
+        TestedBlocks(conditions, keep, k, 0, k - Depth);
+        for (const SurvivorWord& word : inside)
+            CodedGoal::ForEachBit(word.w, Matching(word.w, word.members), [&](unsigned e) { members.push_back(e); });
         return RCompactSet(exampleCount, std::move(members));
     }
     // The block lies in the goal, so starting from the goal's words loses

@@ -13,7 +13,8 @@
 // does, and makes the block of the conditions kept. Instead of one pass over
 // all examples per condition tried, the examples outside the goal that could
 // keep a condition are found among those the walked nodes list, or among the
-// survivors of the path's last few conditions, listed in one pass.
+// survivors of the path's last few conditions, listed in one pass as the
+// words of the examples where they are.
 class RuleSettler {
 public:
     explicit RuleSettler(const CodedGoal& coded) : coded(coded) {}
@@ -24,38 +25,52 @@ public:
                        std::vector<bool>& kept);
 
 private:
-    // An example and how many of the path's conditions it matches counting
-    // back from the last one.
-    struct Survivor {
-        unsigned example;
-        unsigned depth;
+    // The examples of word w of the example sets that are members.
+    struct SurvivorWord {
+        std::size_t w;
+        CodedGoal::Word members;
     };
-    // Survivors listed: outside the goal those matching at least the last
-    // OutsideDepth conditions, inside it those matching the last InsideDepth.
-    static constexpr unsigned OutsideDepth = 3;
-    static constexpr unsigned InsideDepth = 3;
-    // Lists the survivors of the path into inside and outside. False when
-    // there are too many to be worth listing.
-    bool ListSurvivors(const std::vector<unsigned>& path);
+    // The survivors of a path are the examples matching its last Depth
+    // conditions.
+    static constexpr unsigned Depth = 3;
+    // Lists the survivors of the path: those in the goal, and by level d
+    // from Depth on, those outside it that match the last d conditions.
+    void ListSurvivors(const std::vector<unsigned>& path);
+    // The outside survivors that match the last d conditions, d >= Depth.
+    const SurvivorWord* LevelBegin(std::size_t d) const {
+        return outside.data() + (d - Depth < levels.size() ? levels[d - Depth] : outside.size());
+    }
+    const SurvivorWord* LevelEnd(std::size_t d) const {
+        return outside.data() + (d - Depth + 1 < levels.size() ? levels[d - Depth + 1] : outside.size());
+    }
     // Gathers into tested the blocks of the conditions of path kept in
     // [from, to) but j, the later conditions first: they part the examples
     // listed sooner.
-    void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
-                      std::size_t from, std::size_t to);
+    void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j, std::size_t from,
+                      std::size_t to);
     // Whether example e lies in every block of tested.
     bool Matches(unsigned e) const {
         for (const CodedGoal::Word* block : tested)
             if (!((block[e / 64] >> (e % 64)) & 1u)) return false;
         return true;
     }
+    // The members of word w of x that lie in every block of tested.
+    CodedGoal::Word Matching(std::size_t w, CodedGoal::Word x) const {
+        for (const CodedGoal::Word* block : tested) {
+            if (!x) return 0;
+            x &= block[w];
+        }
+        return x;
+    }
     // The block of the kept conditions, which lies in the goal; listed: the
     // survivors of the path are listed.
     RCompactSet KeptBlock(const std::vector<unsigned>& path, const std::vector<bool>& kept, bool listed);
 
     const CodedGoal& coded;
-    // Kept from rule to rule to spare allocations.
-    std::vector<Survivor> inside, outside, sorted;
-    std::vector<std::size_t> depthStart;
+    // Kept from rule to rule to spare allocations. outside holds the levels
+    // one after the other, level Depth + i from levels[i] on.
+    std::vector<SurvivorWord> inside, outside;
+    std::vector<std::size_t> levels;
     std::vector<const CodedGoal::Word*> tested;
 };
 
