@@ -45,6 +45,7 @@ public:
     std::size_t WordCount() const { return words; }
     unsigned CandidateCount() const { return static_cast<unsigned>(conditions.size()); }
     unsigned RowCount() const { return static_cast<unsigned>(members.size()); }
+    unsigned ColumnCount() const { return columns; }
     // The memory the row codes would take at four bytes a code, by which the
     // covering sizes its caches.
     std::size_t CodeBytes() const { return static_cast<std::size_t>(RowCount()) * columns * sizeof(unsigned); }

@@ -1,5 +1,6 @@
 #include "rules/LocalCovering.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ private:
     // The next condition: the largest overlap with G, then the strictly
     // smaller block, then the earlier candidate; chosen ones are passed over.
     unsigned Choose(const std::vector<Overlap>& relevant) const;
+    // The same among the overlaps of every candidate with G = U, by
+    // candidate.
+    unsigned ChooseFirst(const std::vector<unsigned>& counts);
+    // The next condition after the path of node.
+    unsigned ChooseAfter(PathNode* node) const;
     // The rule of the chosen path, its conditions dropped or kept.
     RSRule* MakeRule(const std::vector<unsigned>& path, const std::vector<const PathNode*>& walked);
 
@@ -53,6 +59,11 @@ private:
     PathCache cache;
     RuleSettler settler;
     std::vector<unsigned char> inPath;  // by candidate: chosen for the rule being made
+    // The candidates by their overlap with U when last sorted, the largest
+    // first: overlaps only shrink, so the first condition of a rule is found
+    // among the first few.
+    std::vector<unsigned> byOverlap;
+    std::vector<unsigned> sortedOverlap;  // by candidate: its overlap then
     GoalMessages* messages;
 };
 
@@ -72,6 +83,50 @@ unsigned Covering::Choose(const std::vector<Overlap>& relevant) const {
     return best;
 }
 
+unsigned Covering::ChooseFirst(const std::vector<unsigned>& counts) {
+    const unsigned n = static_cast<unsigned>(counts.size());
+    bool sorted = false;
+    if (byOverlap.size() != n) {
+        // Every candidate is first taken as having any overlap at all.
+        for (unsigned c = 0; c < n; ++c) byOverlap.push_back(c);
+        sortedOverlap.assign(n, ~0u);
+    }
+    for (;; sorted = true) {
+        // Taken in the order of their overlaps when sorted, which bound
+        // those of now; the scan ends at the first that cannot reach the
+        // best. The order of the candidates settles a full tie, as in
+        // Choose.
+        unsigned best = NoCandidate;
+        unsigned bestCount = 0;
+        std::size_t i = 0;
+        for (; i < byOverlap.size(); ++i) {
+            const unsigned c = byOverlap[i];
+            if (sortedOverlap[c] < bestCount || sortedOverlap[c] == 0) break;
+            const unsigned count = counts[c];
+            if (count == 0 || count < bestCount) continue;
+            if (count > bestCount || coded.BlockCount(c) < coded.BlockCount(best) ||
+                (coded.BlockCount(c) == coded.BlockCount(best) && c < best)) {
+                best = c;
+                bestCount = count;
+            }
+        }
+        if (sorted || i <= 64 + byOverlap.size() / 16) return best;
+        // A long scan: sort again by the overlaps of now.
+        for (unsigned c = 0; c < n; ++c) sortedOverlap[c] = counts[c];
+        std::sort(byOverlap.begin(), byOverlap.end(), [&](unsigned a, unsigned b) {
+            return sortedOverlap[a] != sortedOverlap[b] ? sortedOverlap[a] > sortedOverlap[b] : a < b;
+        });
+    }
+}
+
+unsigned Covering::ChooseAfter(PathNode* node) const {
+    if (!node->bestKnown) {
+        node->best = Choose(node->relevant);
+        node->bestKnown = true;
+    }
+    return node->best;
+}
+
 RSRule* Covering::MakeRule(const std::vector<unsigned>& path, const std::vector<const PathNode*>& walked) {
     std::vector<bool> kept;
     auto rule = std::make_unique<RSRule>(settler.Settle(path, walked, kept));
@@ -84,29 +139,23 @@ RSRule* Covering::MakeRule(const std::vector<unsigned>& path, const std::vector<
 
 RuleSet* Covering::Run() {
     RuleSet* result = new RuleSet(static_cast<int>(coded.ExampleCount()));
-    std::vector<Overlap> rootRelevant;
     std::vector<unsigned> path;
     std::vector<const PathNode*> walked;
     while (!uncovered.Empty()) {
         cache.BeginRule();
-        // The candidates meeting G = U.
-        rootRelevant.clear();
-        const std::vector<unsigned>& counts = uncovered.Counts();
-        for (unsigned c = 0; c < counts.size(); ++c)
-            if (counts[c] > 0) rootRelevant.push_back({c, counts[c]});
         // Choose conditions until the rule's block lies in the goal; the
         // node of the path reached holds G and its overlaps.
         path.clear();
         walked.clear();
         PathNode* node = nullptr;
-        unsigned chosen = Choose(rootRelevant);
+        unsigned chosen = ChooseFirst(uncovered.Counts());
         while (chosen != NoCandidate) {
             path.push_back(chosen);
             inPath[chosen] = 1;
-            node = cache.Walk(node, chosen, rootRelevant);
+            node = cache.Walk(node, chosen);
             walked.push_back(node);
             if (node->stops) break;
-            chosen = Choose(node->relevant);
+            chosen = ChooseAfter(node);
         }
         for (unsigned c : path) inPath[c] = 0;
         if (chosen == NoCandidate) {

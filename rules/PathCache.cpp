@@ -7,7 +7,8 @@ PathCache::PathCache(const CodedGoal& goal, const UncoveredRows& rows, std::size
       uncovered(rows),
       firstLevel(goal.CandidateCount()),
       cacheBudget(budget ? budget : 2 * goal.CodeBytes()),
-      scratch(goal.CandidateCount(), 0) {}
+      scratch(goal.CandidateCount(), 0),
+      touched((goal.CandidateCount() + 63) / 64, 0) {}
 
 void PathCache::BeginRule() {
     ++ruleNumber;
@@ -18,11 +19,11 @@ void PathCache::EndRule() {
     stoppedNode.reset();
 }
 
-PathNode* PathCache::Walk(PathNode* parent, unsigned candidate, const std::vector<Overlap>& rootRelevant) {
-    return parent ? Child(parent, candidate) : FirstLevel(candidate, rootRelevant);
+PathNode* PathCache::Walk(PathNode* parent, unsigned candidate) {
+    return parent ? Child(parent, candidate) : FirstLevel(candidate);
 }
 
-PathNode* PathCache::FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant) {
+PathNode* PathCache::FirstLevel(unsigned candidate) {
     std::unique_ptr<PathNode>& slot = firstLevel[candidate];
     if (slot) {
         Refresh(slot.get());
@@ -48,7 +49,7 @@ PathNode* PathCache::FirstLevel(unsigned candidate, const std::vector<Overlap>& 
                                return true;
                            });
         node->rows.assign(rows.begin(), rows.end());
-        CountRows(node->rows, rootRelevant, node.get());
+        CountRows(node->rows, nullptr, node.get());
     }
     Account(node.get(), true);
     node->lastUsed = ruleNumber;
@@ -109,12 +110,12 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
     kept.resize(in);
     dropped.resize(out);
     if (kept.size() <= dropped.size()) {
-        CountRows(kept, parent->relevant, node);
+        CountRows(kept, &parent->relevant, node);
     } else {
         // Fewer rows leave than stay: take them off the parent's counts.
         for (const Overlap& entry : parent->relevant) scratch[entry.candidate] = entry.count;
         for (unsigned r : dropped) coded.AddRow(r, scratch, -1);
-        KeepRelevant(parent->relevant, node);
+        KeepRelevant(&parent->relevant, node);
     }
     node->rows.assign(kept.begin(), kept.end());
 }
@@ -124,29 +125,54 @@ void PathCache::Refresh(PathNode* node) {
     if (node->stamp == log.size()) return;
     const std::size_t since = node->stamp;
     node->stamp = log.size();
-    // Load the counts; take off every row covered since, found either in the
-    // log or among the rows, whichever is shorter.
-    for (const Overlap& entry : node->relevant) scratch[entry.candidate] = entry.count;
+    // The rows of G covered since, found either in the log or among the
+    // rows, whichever is shorter.
+    std::vector<unsigned>& gone = leaving;
+    gone.clear();
     if ((log.size() - since) * node->depth < node->rows.size()) {
         for (std::size_t i = since; i < log.size(); ++i)
-            if (MatchesPath(log[i], node)) coded.AddRow(log[i], scratch, -1);
+            if (MatchesPath(log[i], node)) gone.push_back(log[i]);
     } else {
         std::size_t live = 0;
         for (unsigned r : node->rows) {
             if (uncovered.IsCovered(r)) {
-                if (uncovered.CoveredAt(r) >= since) coded.AddRow(r, scratch, -1);
+                if (uncovered.CoveredAt(r) >= since) gone.push_back(r);
                 continue;
             }
             node->rows[live++] = r;
         }
         node->rows.resize(live);
     }
+    if (gone.empty()) return;
+    node->bestKnown = false;
+    std::vector<Overlap>& relevant = node->relevant;
     std::size_t kept = 0;
-    for (const Overlap& entry : node->relevant) {
-        const unsigned c = entry.candidate;
-        const unsigned count = scratch[c];
-        scratch[c] = 0;
-        if (count != 0) node->relevant[kept++] = {c, count};
+    const unsigned columns = coded.ColumnCount();
+    if (gone.size() * columns * 8 < relevant.size()) {
+        // Few rows against many candidates: each row's counts are found and
+        // taken off where they stand.
+        bool emptied = false;
+        for (unsigned r : gone)
+            for (unsigned t = 0; t < columns; ++t) {
+                const unsigned c = coded.RowCandidate(r, t);
+                if (c == NoCandidate) continue;
+                const auto at = std::lower_bound(relevant.begin(), relevant.end(), c,
+                                                 [](const Overlap& entry, unsigned k) { return entry.candidate < k; });
+                emptied |= --at->count == 0;
+            }
+        if (!emptied) return;
+        for (const Overlap& entry : relevant)
+            if (entry.count != 0) relevant[kept++] = entry;
+    } else {
+        // Load the counts, take the rows off, keep what is left.
+        for (const Overlap& entry : relevant) scratch[entry.candidate] = entry.count;
+        for (unsigned r : gone) coded.AddRow(r, scratch, -1);
+        for (const Overlap& entry : relevant) {
+            const unsigned c = entry.candidate;
+            const unsigned count = scratch[c];
+            scratch[c] = 0;
+            if (count != 0) relevant[kept++] = {c, count};
+        }
     }
     if (kept < node->relevant.size()) {
         node->relevant.resize(kept);
@@ -213,18 +239,46 @@ bool PathCache::MatchesPath(unsigned row, const PathNode* node) const {
     return true;
 }
 
-void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant,
+void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>* parentRelevant,
                           PathNode* node) {
-    for (unsigned r : rows) coded.AddRow(r, scratch, 1);
-    KeepRelevant(parentRelevant, node);
+    const unsigned columns = coded.ColumnCount();
+    const std::size_t among = parentRelevant ? parentRelevant->size() : coded.CandidateCount();
+    if (rows.size() * columns + touched.size() >= among) {
+        for (unsigned r : rows) coded.AddRow(r, scratch, 1);
+        KeepRelevant(parentRelevant, node);
+        return;
+    }
+    // Far fewer values in the rows than candidates to look at (tables of
+    // many values): the candidates met are marked as they are counted, and
+    // taken from the marks in candidate order.
+    for (unsigned r : rows)
+        for (unsigned t = 0; t < columns; ++t) {
+            const unsigned c = coded.RowCandidate(r, t);
+            if (c == NoCandidate) continue;
+            ++scratch[c];
+            touched[c / 64] |= CodedGoal::Word(1) << (c % 64);
+        }
+    keptOverlaps.clear();
+    for (std::size_t w = 0; w < touched.size(); ++w) {
+        CodedGoal::ForEachBit(w, touched[w], [&](unsigned c) {
+            keptOverlaps.push_back({c, scratch[c]});
+            scratch[c] = 0;
+        });
+        touched[w] = 0;
+    }
+    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
 }
 
-void PathCache::KeepRelevant(const std::vector<Overlap>& parentRelevant, PathNode* node) {
+void PathCache::KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node) {
     keptOverlaps.clear();
-    for (const Overlap& entry : parentRelevant) {
-        const unsigned c = entry.candidate;
+    const auto keep = [&](unsigned c) {
         if (scratch[c] != 0) keptOverlaps.push_back({c, scratch[c]});
         scratch[c] = 0;
+    };
+    if (parentRelevant) {
+        for (const Overlap& entry : *parentRelevant) keep(entry.candidate);
+    } else {
+        for (unsigned c = 0; c < coded.CandidateCount(); ++c) keep(c);
     }
     node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
 }

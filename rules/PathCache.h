@@ -26,7 +26,12 @@ struct PathNode {
     unsigned depth = 0;                // the number of conditions of the path
     std::vector<unsigned> rows;        // G; may still hold rows covered since stamp
     std::vector<Overlap> relevant;     // the candidates meeting G, in candidate order
-    std::size_t stamp = 0;             // log length G was last brought up to date with
+    // The condition the covering chooses after this path, which depends on
+    // the relevant candidates alone (the path's own are passed over): kept
+    // until they change.
+    bool bestKnown = false;
+    unsigned best = NoCandidate;
+    std::size_t stamp = 0;  // log length G was last brought up to date with
     // Examples outside the goal matching the path: listed when few,
     // otherwise recomputed from the blocks when needed.
     bool outsideListed = false;
@@ -56,15 +61,15 @@ public:
 
     // Starts the walk of the next rule.
     void BeginRule();
-    // The node of the path of parent (nullptr: the empty path, whose G is U
-    // and whose overlaps are rootRelevant) followed by candidate, made or
-    // brought up to date. A node that stops is handed out but not kept: its
-    // rule covers all of its G. It lives until the next EndRule.
-    PathNode* Walk(PathNode* parent, unsigned candidate, const std::vector<Overlap>& rootRelevant);
+    // The node of the path of parent (nullptr: the empty path, whose G is U)
+    // followed by candidate, made or brought up to date. A node that stops
+    // is handed out but not kept: its rule covers all of its G. It lives
+    // until the next EndRule.
+    PathNode* Walk(PathNode* parent, unsigned candidate);
     void EndRule();
 
 private:
-    PathNode* FirstLevel(unsigned candidate, const std::vector<Overlap>& rootRelevant);
+    PathNode* FirstLevel(unsigned candidate);
     PathNode* Child(PathNode* parent, unsigned candidate);
     // Splits the parent's G (up to date) into the rows that stay with
     // candidate, which become the node's G, and counts their overlaps.
@@ -73,11 +78,11 @@ private:
     void SetOutside(PathNode* node, const PathNode* parent);
     bool MatchesPath(unsigned row, const PathNode* node) const;
     // Counts rows into the scratch counts, then keeps in the node those of
-    // parentRelevant that meet them.
-    void CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>& parentRelevant, PathNode* node);
+    // parentRelevant (null: every candidate) that meet them.
+    void CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>* parentRelevant, PathNode* node);
     // The node's relevant candidates from the scratch counts of those of its
-    // parent, which it clears.
-    void KeepRelevant(const std::vector<Overlap>& parentRelevant, PathNode* node);
+    // parent (null: every candidate), which it clears.
+    void KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node);
     void Account(PathNode* node, bool add);
     void Forget(PathNode* node);
     // Lets go of the kept paths that no recent rule walked, the least recent
@@ -93,8 +98,10 @@ private:
     std::size_t cacheBudget;
     std::size_t ruleNumber = 0;  // of the rule being made
 
-    // By candidate, all zero between uses: counts being made.
+    // By candidate, all zero between uses: counts being made, and a bit for
+    // each candidate met while counting few rows.
     std::vector<unsigned> scratch;
+    std::vector<CodedGoal::Word> touched;
     // Working lists, kept to spare allocations: what a new node will hold is
     // gathered here, then copied at its final size.
     std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
