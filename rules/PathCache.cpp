@@ -212,10 +212,13 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
         return;
     }
     // Listed once few enough that filtering the list costs less than a pass
-    // over the blocks. While far more are expected (as if the conditions
-    // were independent), only whether there is one is asked, which the first
-    // words answer.
-    const std::size_t limit = std::max<std::size_t>(coded.WordCount(), 64);
+    // over the blocks: an eighth of a word per word of the blocks, as
+    // listing is dear and a gather that finds more than that stops early
+    // (measured: a limit of a whole word per word made runs 15% slower on a
+    // million rows). While far more are expected (as if the conditions were
+    // independent), only whether there is one is asked, which the first words
+    // answer.
+    const std::size_t limit = std::max<std::size_t>(coded.WordCount() / 8, 64);
     node->outsideGuess = parent->outsideGuess * coded.BlockCount(c) / std::max(coded.ExampleCount(), 1u);
     const bool expectMany = node->outsideGuess > static_cast<double>(limit);
     std::size_t count = 0;
