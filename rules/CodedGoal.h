@@ -101,6 +101,13 @@ public:
             if (code[t] != NoCandidate) count[code[t]] += add;
     }
 
+    // The members of word w of a set of examples, for sets kept as their
+    // words that have members.
+    struct MemberWord {
+        std::size_t w;
+        Word members;
+    };
+
     // The examples a Gather starts from: the goal's, those outside it, or all.
     enum class Among { Goal, Outside, All };
 

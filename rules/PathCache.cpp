@@ -201,20 +201,20 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
         node->outsideGuess = static_cast<double>(coded.BlockCount(c) - coded.InGoal(c));
         return;
     }
-    std::vector<unsigned>& listed = listing;
+    std::vector<CodedGoal::MemberWord>& listed = listing;
     listed.clear();
     if (parent->outsideListed) {
-        for (unsigned e : parent->outside)
-            if (coded.InBlock(c, e)) listed.push_back(e);
+        const CodedGoal::Word* block = coded.BlockWords(c);
+        for (const CodedGoal::MemberWord& word : parent->outside)
+            if (const CodedGoal::Word members = word.members & block[word.w]) listed.push_back({word.w, members});
         node->outside.assign(listed.begin(), listed.end());
         node->outsideListed = true;
         node->stops = node->outside.empty();
         return;
     }
-    // Listed once few enough that filtering the list costs less than a pass
-    // over the blocks: an eighth of a word per word of the blocks, as
-    // listing is dear and a gather that finds more than that stops early
-    // (measured: a limit of a whole word per word made runs 15% slower on a
+    // Listed once they lie in at most an eighth of the words of a block: a
+    // gather that finds more stops early, and the children of a node rarely
+    // repay a longer list (a limit of every word made runs 15% slower on a
     // million rows). While far more are expected (as if the conditions were
     // independent), only whether there is one is asked, which the first words
     // answer.
@@ -226,9 +226,9 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
     path.clear();
     for (const PathNode* on = node; on; on = on->parent) path.push_back(coded.BlockWords(on->candidate));
     coded.ForEachMatch(CodedGoal::Among::Outside, path, [&](std::size_t w, CodedGoal::Word x) {
-        count += static_cast<std::size_t>(__builtin_popcountll(x));
+        ++count;
         if (expectMany || count > limit) return false;
-        CodedGoal::ForEachBit(w, x, [&](unsigned e) { listed.push_back(e); });
+        listed.push_back({w, x});
         return true;
     });
     node->stops = count == 0;
@@ -288,7 +288,8 @@ void PathCache::KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNod
 
 void PathCache::Account(PathNode* node, bool add) {
     if (add) {
-        node->bytes = sizeof(PathNode) + sizeof(unsigned) * (node->rows.capacity() + node->outside.capacity()) +
+        node->bytes = sizeof(PathNode) + sizeof(unsigned) * node->rows.capacity() +
+                      sizeof(CodedGoal::MemberWord) * node->outside.capacity() +
                       sizeof(Overlap) * node->relevant.capacity() +
                       sizeof(node->children[0]) * node->children.capacity();
         cacheBytes += node->bytes;

@@ -32,10 +32,11 @@ struct PathNode {
     bool bestKnown = false;
     unsigned best = NoCandidate;
     std::size_t stamp = 0;  // log length G was last brought up to date with
-    // Examples outside the goal matching the path: listed when few,
-    // otherwise recomputed from the blocks when needed.
+    // Examples outside the goal matching the path, as the words where they
+    // are: listed when in few words, otherwise recomputed from the blocks
+    // when needed.
     bool outsideListed = false;
-    std::vector<unsigned> outside;
+    std::vector<CodedGoal::MemberWord> outside;
     bool stops = false;       // no example outside the goal matches the path
     double outsideGuess = 0;  // how many match, when not listed
     std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>> children;
@@ -106,7 +107,7 @@ private:
     // gathered here, then copied at its final size.
     std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
     std::vector<Overlap> keptOverlaps;
-    std::vector<unsigned> listing;
+    std::vector<CodedGoal::MemberWord> listing;
     std::vector<const CodedGoal::Word*> blockList;
 };
 

@@ -85,8 +85,8 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
                     }
             } else if (prefix && prefix->outsideListed) {
                 TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
-                for (unsigned e : prefix->outside)
-                    if (Matches(e)) {
+                for (const CodedGoal::MemberWord& word : prefix->outside)
+                    if (Matching(word.w, word.members)) {
                         stays = true;
                         break;
                     }

@@ -25,11 +25,7 @@ public:
                        std::vector<bool>& kept);
 
 private:
-    // The examples of word w of the example sets that are members.
-    struct SurvivorWord {
-        std::size_t w;
-        CodedGoal::Word members;
-    };
+    using SurvivorWord = CodedGoal::MemberWord;
     // The survivors of a path are the examples matching its last Depth
     // conditions.
     static constexpr unsigned Depth = 3;
@@ -48,12 +44,6 @@ private:
     // listed sooner.
     void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j, std::size_t from,
                       std::size_t to);
-    // Whether example e lies in every block of tested.
-    bool Matches(unsigned e) const {
-        for (const CodedGoal::Word* block : tested)
-            if (!((block[e / 64] >> (e % 64)) & 1u)) return false;
-        return true;
-    }
     // The members of word w of x that lie in every block of tested.
     CodedGoal::Word Matching(std::size_t w, CodedGoal::Word x) const {
         for (const CodedGoal::Word* block : tested) {
