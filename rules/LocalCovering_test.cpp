@@ -228,9 +228,10 @@ TEST(LocalCoveringTest, StopsWhenNoConditionIsLeft) {
 // columns, several concepts and inconsistent rows; goals as the driver passes
 // them (lower approximations and boundary classes) and, now and then, goals
 // that split atoms, so that coverings also stop short. Some tables are large
-// enough for the long-list cases, and each goal is covered both with the
-// covering's own memory budget and with almost none, so that walked paths are
-// let go all the time.
+// enough for the long-list cases, some have many values per attribute (far
+// more candidates than a node has rows), and each goal is covered both with
+// the covering's own memory budget and with almost none, so that walked paths
+// are let go all the time.
 TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
     std::uint32_t seed = 20000627;
     auto next = [&seed](unsigned n) {
@@ -241,9 +242,14 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         const bool large = round % 25 == 24;
-        const int attributes = large ? 4 + static_cast<int>(next(7)) : 1 + static_cast<int>(next(4));
-        const int exampleCount = large ? 250 + static_cast<int>(next(450)) : 1 + static_cast<int>(next(40));
-        const unsigned values = large ? 2 : 2 + next(3);
+        const bool manyValues = round % 25 == 12;
+        const int attributes = large        ? 4 + static_cast<int>(next(7))
+                               : manyValues ? 2 + static_cast<int>(next(4))
+                                            : 1 + static_cast<int>(next(4));
+        const int exampleCount = large        ? 250 + static_cast<int>(next(450))
+                                 : manyValues ? 150 + static_cast<int>(next(250))
+                                              : 1 + static_cast<int>(next(40));
+        const unsigned values = large ? 2 : manyValues ? 40 + next(60) : 2 + next(3);
         const unsigned concepts = 1 + next(3);
         std::vector<TestTable::Column> columns;
         for (int k = 0; k < attributes; ++k) columns.push_back({"x", k % 3 == 2 ? Continuous : Integer, false, {}});
@@ -252,9 +258,13 @@ TEST(LocalCoveringTest, MatchesPlainMethodOnRandomTables) {
         std::vector<std::vector<double>> rows;
         for (int e = 0; e < exampleCount; ++e) {
             std::vector<double> row;
-            for (const TestTable::Column& column : columns) {
-                const unsigned r = next(column.decision ? concepts : values + 1);
-                double v = column.decision || r < values ? r : MissingValue;
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                const TestTable::Column& column = columns[k];
+                // Tables of many values have a column of few values now and
+                // then, whose paths hold long lists of candidates.
+                const unsigned columnValues = manyValues && k % 2 == 0 ? 2 : values;
+                const unsigned r = next(column.decision ? concepts : columnValues + 1);
+                double v = column.decision || r < columnValues ? r : MissingValue;
                 if (column.kind == Continuous && r == 0 && next(8) == 0) v = notANumber;
                 row.push_back(v);
             }
