@@ -109,8 +109,9 @@ Example* RGenericParser<Example>::CreateExamples(int count) {
 template <class Example>
 void RGenericParser<Example>::FreeLists() {
     std::vector<AttributeEntry>().swap(attributes);
-    rowValues.clear();
+    rows.Reset(0);
     std::vector<RCodeTable>().swap(valueCodes);
+    std::vector<double>().swap(rowBuffer);
 }
 
 // ---- The stream ----
@@ -202,7 +203,7 @@ bool RGenericParser<Example>::ReadInformationSystem() {
     hasMissing = hasContinuous = 0;
     attributes.clear();
     decisionNames.clear();
-    rowValues.clear();
+    rows.Reset(0);
     valueCodes.clear();
     openedFiles.clear();
 
@@ -524,10 +525,10 @@ bool RGenericParser<Example>::ReadExamples() {
             valueCodes[k].Add(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
     }
 
+    rows.Reset(n);
+    rowBuffer.assign(static_cast<std::size_t>(n), 0.0);
     RXString text;
     for (bool sectionEnded = false; !sectionEnded;) {
-        const std::size_t base = rowValues.size();
-        rowValues.resize(base + static_cast<std::size_t>(n));
         int stored = 0;
         while (stored < n) {
             text.clear();
@@ -546,7 +547,7 @@ bool RGenericParser<Example>::ReadExamples() {
                 double value;
                 if (!ConvertValue(text, stored, value)) return false;
                 if (IsMissing(value)) hasMissing = 1;
-                rowValues[base + static_cast<std::size_t>(stored)] = value;
+                rowBuffer[static_cast<std::size_t>(stored)] = value;
                 ++stored;
             }
             do c = Get();
@@ -569,9 +570,12 @@ bool RGenericParser<Example>::ReadExamples() {
                 Unget(c);
             }
         }
-        if (sectionEnded) rowValues.resize(base);  // the row begun last, complete or not
+        // The row begun last when the section ended is dropped, complete or
+        // not.
+        if (!sectionEnded) rows.AppendRow(rowBuffer.data());
     }
-    exampleCount = static_cast<int>(rowValues.size() / static_cast<std::size_t>(n));
+    rows.Trim();
+    exampleCount = rows.RowCount();
     LogSummary();
     return true;
 }

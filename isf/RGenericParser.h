@@ -7,7 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/RCodeTable.h"
-#include "isf/RValueBlock.h"
+#include "isf/RColumnStore.h"
 #include "isf/TExample.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
@@ -25,7 +25,7 @@ struct AttributeEntry {
 
 // Reads one information system file: the attribute declarations, then the
 // example rows (possibly from an included file), coding every value as a
-// 64-bit float. Every message goes through LogMessage with logStream. After a
+// 64-bit float and storing the rows as coded columns as they are read. Every message goes through LogMessage with logStream. After a
 // successful read the driver takes the attribute entries and rows, and has the
 // parser allocate the descriptor and example arrays, which it owns until a
 // data system takes them over (ownsArrays cleared).
@@ -49,8 +49,6 @@ public:
     // closed. Call once per parser.
     bool ReadInformationSystem();
 
-    // Row j's values, attributeCount of them, j in file order.
-    const double* Row(int j) const { return rowValues.data() + static_cast<std::size_t>(j) * attributeCount; }
     // The information system file and every file it included, in the order
     // they were opened.
     const std::vector<InputFile>& InputFiles() const { return openedFiles; }
@@ -64,7 +62,7 @@ public:
     int lineNumber = 0;
     int exampleCount = 0;
     std::vector<AttributeEntry> attributes;  // declaration order
-    RValueBlock rowValues;                   // exampleCount rows of attributeCount values
+    RColumnStore rows;                       // exampleCount rows of attributeCount values, file order
     RXString fileName;
     AttributeInfo* infos = nullptr;
     Example* examples = nullptr;
@@ -110,6 +108,7 @@ private:
     // occurrence wins).
     std::vector<RCodeTable> valueCodes;
     std::vector<const AttributeKindInfo*> valueKinds;  // per attribute, how its values are read
+    std::vector<double> rowBuffer;                     // the row being read, stored once complete
     // The file is read in blocks; Get takes its characters from here.
     std::vector<char> readBuffer;
     std::size_t readPos = 0;

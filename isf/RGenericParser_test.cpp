@@ -103,7 +103,7 @@ protected:
         for (int j = 0; j < parser->exampleCount; ++j) {
             if (j) text += " | ";
             for (int k = 0; k < parser->attributeCount; ++k) {
-                const double v = parser->Row(j)[k];
+                const double v = parser->rows.Value(j, k);
                 char buffer[32];
                 std::snprintf(buffer, sizeof buffer, "%.17g", v);
                 text += (k ? " " : "") + std::string(IsMissing(v) ? "?" : buffer);
