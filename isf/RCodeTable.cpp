@@ -16,7 +16,7 @@ int RCodeTable::Add(const std::string& text, int code) {
     if (map.empty() && texts.size() < ListLimit) {
         texts.push_back(text);
         codes.push_back(code);
-        words.push_back(WordOf(text));
+        words.push_back(WordOf(text.data(), text.size()));
         return code;
     }
     if (map.empty()) {

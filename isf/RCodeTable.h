@@ -15,13 +15,14 @@ class RCodeTable {
 public:
     // The code of text, or null when it has none. Asked for every value of
     // the rows, so the short list is searched here, inline.
-    const int* Find(const std::string& text) const {
-        const std::uint64_t word = WordOf(text);
-        if (!map.empty() || word == LongText) return FindLong(text);
+    const int* Find(const char* text, std::size_t size) const {
+        const std::uint64_t word = WordOf(text, size);
+        if (!map.empty() || word == LongText) return FindLong(std::string(text, size));
         for (std::size_t i = 0; i < words.size(); ++i)
             if (words[i] == word) return &codes[i];
         return nullptr;
     }
+    const int* Find(const std::string& text) const { return Find(text.data(), text.size()); }
     // Gives text the code unless it has one; returns the code it has.
     int Add(const std::string& text, int code);
 
@@ -31,8 +32,7 @@ private:
 
     // A text of at most seven bytes as a word: its bytes, then its length in
     // the top byte; LongText (which no such text gives) for a longer one.
-    static std::uint64_t WordOf(const std::string& text) {
-        const std::size_t size = text.size();
+    static std::uint64_t WordOf(const char* text, std::size_t size) {
         if (size > 7) return LongText;
         std::uint64_t word = static_cast<std::uint64_t>(size) << 56;
         for (std::size_t i = 0; i < size; ++i)

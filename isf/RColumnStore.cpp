@@ -60,6 +60,7 @@ void RColumnStore::FreeColumns() {
 void RColumnStore::Reset(int columnCount) {
     FreeColumns();
     columns.resize(static_cast<std::size_t>(columnCount > 0 ? columnCount : 0));
+    for (Column& column : columns) column.smallCodes.assign(SmallLimit, 0);
     rowCount = 0;
     rowCapacity = 0;
 }
@@ -74,26 +75,6 @@ void RColumnStore::SetRowCapacity(std::size_t rows) {
         }
     }
     rowCapacity = rows;
-}
-
-void RColumnStore::AppendRow(const double* row) {
-    const std::size_t r = static_cast<std::size_t>(rowCount);
-    if (r == rowCapacity) {
-        // Half as much again, so that growing row by row stays linear.
-        std::size_t grown = rowCapacity + rowCapacity / 2;
-        if (grown < 1024) grown = 1024;
-        SetRowCapacity(grown);
-    }
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        Column& column = columns[j];
-        const std::uint32_t code = CodeOf(column, row[j]);
-        switch (column.width) {
-        case 1: column.codes[r] = static_cast<std::uint8_t>(code); break;
-        case 2: reinterpret_cast<std::uint16_t*>(column.codes)[r] = static_cast<std::uint16_t>(code); break;
-        default: reinterpret_cast<std::uint32_t*>(column.codes)[r] = code; break;
-        }
-    }
-    ++rowCount;
 }
 
 void RColumnStore::Trim() {
@@ -122,10 +103,24 @@ std::size_t RColumnStore::SlotOf(const Column& column, std::uint64_t bits) {
     }
 }
 
-std::uint32_t RColumnStore::CodeOf(Column& column, double value) {
+// Small whole numbers (list positions, most integer columns) are looked up by
+// value; -0.0 is not one of them. Everything else is hashed.
+inline std::uint32_t RColumnStore::CodeOf(Column& column, double value) {
+    if (value >= 0.0 && value < SmallLimit) {
+        const int whole = static_cast<int>(value);
+        if (BitsOf(static_cast<double>(whole)) == BitsOf(value)) {
+            std::uint32_t& small = column.smallCodes[static_cast<std::size_t>(whole)];
+            if (small == 0) small = HashedCodeOf(column, value) + 1;
+            return small - 1;
+        }
+    }
+    return HashedCodeOf(column, value);
+}
+
+std::uint32_t RColumnStore::HashedCodeOf(Column& column, double value) {
     const std::uint64_t bits = BitsOf(value);
     if (column.slots.empty()) column.slots.assign(16, 0);
-    std::size_t s = SlotOf(column, bits);
+    const std::size_t s = SlotOf(column, bits);
     if (column.slots[s] != 0) return column.slots[s] - 1;
 
     const std::uint32_t code = static_cast<std::uint32_t>(column.values.size());
@@ -154,4 +149,24 @@ void RColumnStore::Widen(Column& column) {
     std::free(column.codes);
     column.codes = wider;
     column.width = width;
+}
+
+void RColumnStore::AppendRow(const double* row) {
+    const std::size_t r = static_cast<std::size_t>(rowCount);
+    if (r == rowCapacity) {
+        // Half as much again, so that growing row by row stays linear.
+        std::size_t grown = rowCapacity + rowCapacity / 2;
+        if (grown < 1024) grown = 1024;
+        SetRowCapacity(grown);
+    }
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        Column& column = columns[j];
+        const std::uint32_t code = CodeOf(column, row[j]);
+        switch (column.width) {
+        case 1: column.codes[r] = static_cast<std::uint8_t>(code); break;
+        case 2: reinterpret_cast<std::uint16_t*>(column.codes)[r] = static_cast<std::uint16_t>(code); break;
+        default: reinterpret_cast<std::uint32_t*>(column.codes)[r] = code; break;
+        }
+    }
+    ++rowCount;
 }

@@ -70,7 +70,11 @@ private:
         // code plus one, 0 when empty. A power of two in size, at most half
         // full.
         std::vector<std::uint32_t> slots;
+        // The code plus one of each whole number below SmallLimit, by value;
+        // 0 for one not met yet.
+        std::vector<std::uint32_t> smallCodes;
     };
+    static constexpr int SmallLimit = 256;
 
     static std::uint64_t BitsOf(double value) {
         std::uint64_t bits;
@@ -80,6 +84,7 @@ private:
     // The slot holding bits in column, or the empty slot where it would go.
     static std::size_t SlotOf(const Column& column, std::uint64_t bits);
     std::uint32_t CodeOf(Column& column, double value);
+    std::uint32_t HashedCodeOf(Column& column, double value);
     void GrowSlots(Column& column);
     void Widen(Column& column);
     void SetRowCapacity(std::size_t rows);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -151,6 +152,33 @@ bool RGenericParser<Example>::FillBuffer() {
     readPos = 0;
     readEnd = std::fread(readBuffer.data(), 1, BlockSize, file);
     return readEnd > 0;
+}
+
+// The text of a value whose first character c Get has just returned. A value
+// character is never part of a line end, so Get took it from the block just
+// before readPos (given back by Unget or not). The text is shown where it
+// lies in the block when it ends there; one that runs on into the next block
+// is gathered in valueText.
+template <class Example>
+inline typename RGenericParser<Example>::ValueText RGenericParser<Example>::ReadValueText(int c) {
+    const char* block = readBuffer.data();
+    assert(readPos > 0 && block[readPos - 1] == static_cast<char>(c));
+    static_cast<void>(c);
+    const std::size_t begin = readPos - 1;
+    std::size_t end = readPos;
+    while (end < readEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
+    readPos = end;
+    if (end < readEnd) return {block + begin, end - begin};
+    valueText.assign(block + begin, end - begin);
+    while (FillBuffer()) {
+        block = readBuffer.data();
+        end = 0;
+        while (end < readEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
+        valueText.append(block, end);
+        readPos = end;
+        if (end < readEnd) break;
+    }
+    return {valueText.data(), valueText.size()};
 }
 
 template <class Example>
@@ -505,6 +533,88 @@ void RGenericParser<Example>::MarkDecisions() {
 
 // ---- The examples section ----
 
+// Codes one value text of the attribute at position: "?" is missing for every
+// kind; list names and omitted texts become positions; numbers are checked
+// against the plain decimal grammar and the range of their kind. A known name
+// of a list, the most common case, is coded here; the rest is left to
+// ConvertOtherValue.
+template <class Example>
+inline bool RGenericParser<Example>::ConvertValue(ValueText text, int position, double& value) {
+    if (text.size == 1 && text.data[0] == '?') {
+        value = MissingValue;
+        return true;
+    }
+    if (valueKinds[static_cast<std::size_t>(position)]->reading == ValueReading::ListName) {
+        if (const int* code = valueCodes[static_cast<std::size_t>(position)].Find(text.data, text.size)) {
+            value = *code;
+            return true;
+        }
+    }
+    return ConvertOtherValue(text, position, value);
+}
+
+template <class Example>
+bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, double& value) {
+    AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
+    RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
+    const AttributeKindInfo& kind = *valueKinds[static_cast<std::size_t>(position)];
+    // The number readers want a string of their own, ended by a null.
+    if (kind.reading != ValueReading::FirstAppearance && kind.reading != ValueReading::ListName &&
+        text.data != valueText.data())
+        valueText.assign(text.data, text.size);
+    bool valid = false;
+    switch (kind.reading) {
+    case ValueReading::FirstAppearance: {
+        if (const int* code = codes.Find(text.data, text.size)) {
+            value = *code;
+            return true;
+        }
+        const int code = static_cast<int>(entry.seenValues.size());
+        entry.seenValues.push_back(RXString(text.data, text.size));
+        codes.Add(entry.seenValues.back(), code);
+        value = code;
+        return true;
+    }
+    case ValueReading::RealNumber: {
+        valid = IsDecimalNumber(valueText);
+        const double number = valid ? std::strtod(valueText.c_str(), nullptr) : 0.0;
+        valid = valid && !std::isinf(number);
+        value = number;
+        break;
+    }
+    case ValueReading::TruncatedNumber: {
+        valid = IsDecimalNumber(valueText);
+        const double number = valid ? std::trunc(std::strtod(valueText.c_str(), nullptr)) : 0.0;
+        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
+        if (valid) value = static_cast<std::int32_t>(number);
+        break;
+    }
+    case ValueReading::LeadingInteger: {
+        std::int32_t number = 0;
+        valid = IsDecimalNumber(valueText) && ReadLeadingInt32(valueText.c_str(), number);
+        value = number;
+        break;
+    }
+    case ValueReading::ListName: {
+        const int* code = codes.Find(text.data, text.size);
+        if (!code) {
+            LogMessage(logStream,
+                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
+                       RXString(text.data, text.size).c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = *code;
+        return true;
+    }
+    case ValueReading::NoValue:
+        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
+        return false;
+    }
+    if (!valid)
+        LogMessage(logStream, kind.invalidValueMessage, valueText.c_str(), entry.name.c_str(), position + 1, lineNumber);
+    return valid;
+}
+
 template <class Example>
 bool RGenericParser<Example>::ReadExamples() {
     int c = Get();
@@ -527,28 +637,42 @@ bool RGenericParser<Example>::ReadExamples() {
 
     rows.Reset(n);
     rowBuffer.assign(static_cast<std::size_t>(n), 0.0);
-    RXString text;
+    // The first character of the next value when it has been read already.
+    int next = NoChar;
     for (bool sectionEnded = false; !sectionEnded;) {
         int stored = 0;
         while (stored < n) {
-            text.clear();
-            c = Get();
+            if (next != NoChar) {
+                c = next;
+                next = NoChar;
+            } else {
+                c = Get();
+            }
             if (c == EOF) {
                 sectionEnded = true;
                 break;
             }
-            for (; IsValueChar(c); c = Get()) text += static_cast<char>(c);
-            Unget(c);
-            if (StartsWithTwoAsterisks(text)) {
+            ValueText text = {nullptr, 0};
+            if (IsValueChar(c))
+                text = ReadValueText(c);
+            else
+                Unget(c);
+            if (text.size >= 2 && text.data[0] == '*' && text.data[1] == '*') {
                 sectionEnded = true;
                 break;
             }
-            if (!text.empty()) {
+            if (text.size > 0) {
                 double value;
                 if (!ConvertValue(text, stored, value)) return false;
                 if (IsMissing(value)) hasMissing = 1;
                 rowBuffer[static_cast<std::size_t>(stored)] = value;
                 ++stored;
+            }
+            // Blanks and commas straight from the block first: the loop below
+            // then meets them no more.
+            if (pushed == NoChar) {
+                const char* block = readBuffer.data();
+                while (readPos < readEnd && (IsBlank(block[readPos]) || block[readPos] == ',')) ++readPos;
             }
             do c = Get();
             while (IsBlank(c) || c == ',' || c == '\r');
@@ -567,7 +691,7 @@ bool RGenericParser<Example>::ReadExamples() {
                                lineNumber);
                     return false;
                 }
-                Unget(c);
+                next = c;  // a value character
             }
         }
         // The row begun last when the section ended is dropped, complete or
@@ -578,66 +702,6 @@ bool RGenericParser<Example>::ReadExamples() {
     exampleCount = rows.RowCount();
     LogSummary();
     return true;
-}
-
-// Codes one value text of the attribute at position: "?" is missing for every
-// kind; list names and omitted texts become positions; numbers are checked
-// against the plain decimal grammar and the range of their kind.
-template <class Example>
-bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, double& value) {
-    if (text.size() == 1 && text[0] == '?') {
-        value = MissingValue;
-        return true;
-    }
-    AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
-    RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
-    const AttributeKindInfo& kind = *valueKinds[static_cast<std::size_t>(position)];
-    bool valid = false;
-    switch (kind.reading) {
-    case ValueReading::FirstAppearance: {
-        const int code = codes.Add(text, static_cast<int>(entry.seenValues.size()));
-        if (code == static_cast<int>(entry.seenValues.size())) entry.seenValues.push_back(text);
-        value = code;
-        return true;
-    }
-    case ValueReading::RealNumber: {
-        valid = IsDecimalNumber(text);
-        const double number = valid ? std::strtod(text.c_str(), nullptr) : 0.0;
-        valid = valid && !std::isinf(number);
-        value = number;
-        break;
-    }
-    case ValueReading::TruncatedNumber: {
-        valid = IsDecimalNumber(text);
-        const double number = valid ? std::trunc(std::strtod(text.c_str(), nullptr)) : 0.0;
-        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
-        if (valid) value = static_cast<std::int32_t>(number);
-        break;
-    }
-    case ValueReading::LeadingInteger: {
-        std::int32_t number = 0;
-        valid = IsDecimalNumber(text) && ReadLeadingInt32(text.c_str(), number);
-        value = number;
-        break;
-    }
-    case ValueReading::ListName: {
-        const int* code = codes.Find(text);
-        if (!code) {
-            LogMessage(logStream,
-                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
-                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-            return false;
-        }
-        value = *code;
-        return true;
-    }
-    case ValueReading::NoValue:
-        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
-        return false;
-    }
-    if (!valid)
-        LogMessage(logStream, kind.invalidValueMessage, text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-    return valid;
 }
 
 template <class Example>

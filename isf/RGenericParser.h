@@ -80,6 +80,13 @@ private:
     int Get();
     void Unget(int c);
     int ReadByte();
+    // A value text of the rows, where it lies in memory: in the block read
+    // or in valueText. Valid until the stream is read again.
+    struct ValueText {
+        const char* data;
+        std::size_t size;
+    };
+    ValueText ReadValueText(int c);
     bool FillBuffer();
     // The line a fault met at character c lies on: a line end belongs to the
     // line it ends.
@@ -98,7 +105,8 @@ private:
     bool SkipRestOfLine(bool inComment);
     void MarkDecisions();
     bool ReadExamples();
-    bool ConvertValue(const RXString& text, int position, double& value);
+    bool ConvertValue(ValueText text, int position, double& value);
+    bool ConvertOtherValue(ValueText text, int position, double& value);
     void LogSummary();
 
     std::FILE* file = nullptr;
@@ -109,6 +117,7 @@ private:
     std::vector<RCodeTable> valueCodes;
     std::vector<const AttributeKindInfo*> valueKinds;  // per attribute, how its values are read
     std::vector<double> rowBuffer;                     // the row being read, stored once complete
+    RXString valueText;                                // a value's text when it is needed whole
     // The file is read in blocks; Get takes its characters from here.
     std::vector<char> readBuffer;
     std::size_t readPos = 0;
