@@ -2,6 +2,7 @@
 #define LEM_ISF_RCODETABLE_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,12 +16,11 @@ class RCodeTable {
 public:
     // The code of text, or null when it has none. Asked for every value of
     // the rows, so the short list is searched here, inline.
-    const int* Find(const char* text, std::size_t size) const {
-        const std::uint64_t word = WordOf(text, size);
-        if (!map.empty() || word == LongText) return FindLong(std::string(text, size));
-        for (std::size_t i = 0; i < words.size(); ++i)
-            if (words[i] == word) return &codes[i];
-        return nullptr;
+    const int* Find(const char* text, std::size_t size) const { return FindWord(WordOf(text, size), text, size); }
+    // Find for a text followed by at least seven more readable bytes (of any
+    // value), which lets a short text be taken in one load.
+    const int* FindPadded(const char* text, std::size_t size) const {
+        return FindWord(PaddedWordOf(text, size), text, size);
     }
     const int* Find(const std::string& text) const { return Find(text.data(), text.size()); }
     // Gives text the code unless it has one; returns the code it has.
@@ -38,6 +38,35 @@ private:
         for (std::size_t i = 0; i < size; ++i)
             word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         return word;
+    }
+    // The same word, from one load of the eight bytes at text, which must all
+    // be readable.
+    static std::uint64_t PaddedWordOf(const char* text, std::size_t size) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        if (size - 1 > 6) return WordOf(text, size);  // empty or long
+        std::uint64_t loaded;
+        std::memcpy(&loaded, text, sizeof loaded);
+        static constexpr std::uint64_t textBytes[8] = {0,
+                                                       UINT64_C(0xFF),
+                                                       UINT64_C(0xFFFF),
+                                                       UINT64_C(0xFFFFFF),
+                                                       UINT64_C(0xFFFFFFFF),
+                                                       UINT64_C(0xFFFFFFFFFF),
+                                                       UINT64_C(0xFFFFFFFFFFFF),
+                                                       UINT64_C(0xFFFFFFFFFFFFFF)};
+        return (loaded & textBytes[size]) | static_cast<std::uint64_t>(size) << 56;
+#else
+        return WordOf(text, size);
+#endif
+    }
+    const int* FindWord(std::uint64_t word, const char* text, std::size_t size) const {
+        if (!map.empty() || word == LongText) return FindLong(std::string(text, size));
+        // No early exit: which of a few values a row holds is hard to
+        // predict, a loop of fixed length is not. Words are unique.
+        const std::size_t count = words.size();
+        std::size_t found = count;
+        for (std::size_t i = 0; i < count; ++i) found = words[i] == word ? i : found;
+        return found < count ? &codes[found] : nullptr;
     }
     const int* FindLong(const std::string& text) const;
 

@@ -159,8 +159,12 @@ void RColumnStore::AppendRow(const double* row) {
         if (grown < 1024) grown = 1024;
         SetRowCapacity(grown);
     }
-    for (std::size_t j = 0; j < columns.size(); ++j) {
-        Column& column = columns[j];
+    // The column count and array are held in locals: the stores of codes
+    // below could otherwise change them, as far as the compiler knows.
+    const std::size_t n = columns.size();
+    Column* const first = columns.data();
+    for (std::size_t j = 0; j < n; ++j) {
+        Column& column = first[j];
         const std::uint32_t code = CodeOf(column, row[j]);
         switch (column.width) {
         case 1: column.codes[r] = static_cast<std::uint8_t>(code); break;

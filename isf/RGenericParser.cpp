@@ -43,6 +43,16 @@ struct ValueCharTable {
 };
 const ValueCharTable valueChars;
 
+// What separates the values of a row on a line: blanks and commas (a lone
+// carriage return too, which the stream is left to tell from a line end).
+struct SeparatorCharTable {
+    bool allowed[256];
+    SeparatorCharTable() {
+        for (int c = 0; c < 256; ++c) allowed[c] = IsBlank(c) || c == ',';
+    }
+};
+const SeparatorCharTable separatorChars;
+
 inline bool IsValueChar(int c) {
     return c != EOF && valueChars.allowed[static_cast<unsigned char>(c)];
 }
@@ -147,8 +157,9 @@ inline int RGenericParser<Example>::ReadByte() {
 
 template <class Example>
 bool RGenericParser<Example>::FillBuffer() {
-    constexpr std::size_t BlockSize = 1 << 16;
-    if (readBuffer.size() != BlockSize) readBuffer.resize(BlockSize);
+    // Eight bytes more than a block, never read into, so that a value text in
+    // the block is followed by at least seven readable bytes.
+    if (readBuffer.size() != BlockSize + 8) readBuffer.assign(BlockSize + 8, 0);
     readPos = 0;
     readEnd = std::fread(readBuffer.data(), 1, BlockSize, file);
     return readEnd > 0;
@@ -165,10 +176,11 @@ inline typename RGenericParser<Example>::ValueText RGenericParser<Example>::Read
     assert(readPos > 0 && block[readPos - 1] == static_cast<char>(c));
     static_cast<void>(c);
     const std::size_t begin = readPos - 1;
+    const std::size_t blockEnd = readEnd;  // a local, which the character reads cannot change
     std::size_t end = readPos;
-    while (end < readEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
+    while (end < blockEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
     readPos = end;
-    if (end < readEnd) return {block + begin, end - begin};
+    if (end < blockEnd) return {block + begin, end - begin};
     valueText.assign(block + begin, end - begin);
     while (FillBuffer()) {
         block = readBuffer.data();
@@ -544,8 +556,11 @@ inline bool RGenericParser<Example>::ConvertValue(ValueText text, int position, 
         value = MissingValue;
         return true;
     }
-    if (valueKinds[static_cast<std::size_t>(position)]->reading == ValueReading::ListName) {
-        if (const int* code = valueCodes[static_cast<std::size_t>(position)].Find(text.data, text.size)) {
+    if (valueReadings[static_cast<std::size_t>(position)] == ValueReading::ListName) {
+        const RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
+        const int* code = text.data == valueText.data() ? codes.Find(text.data, text.size)
+                                                         : codes.FindPadded(text.data, text.size);
+        if (code) {
             value = *code;
             return true;
         }
@@ -627,7 +642,11 @@ bool RGenericParser<Example>::ReadExamples() {
     const int n = attributeCount;
     valueCodes.assign(static_cast<std::size_t>(n), {});
     valueKinds.assign(static_cast<std::size_t>(n), nullptr);
-    for (int k = 0; k < n; ++k) valueKinds[k] = &KindInfo(static_cast<unsigned char>(attributes[k].kind));
+    valueReadings.assign(static_cast<std::size_t>(n), ValueReading::NoValue);
+    for (int k = 0; k < n; ++k) {
+        valueKinds[k] = &KindInfo(static_cast<unsigned char>(attributes[k].kind));
+        valueReadings[k] = valueKinds[k]->reading;
+    }
     for (int k = 0; k < n; ++k) {
         const AttributeEntry& entry = attributes[k];
         if (!IsListKind(static_cast<unsigned char>(entry.kind))) continue;
@@ -668,16 +687,32 @@ bool RGenericParser<Example>::ReadExamples() {
                 rowBuffer[static_cast<std::size_t>(stored)] = value;
                 ++stored;
             }
-            // Blanks and commas straight from the block first: the loop below
-            // then meets them no more.
+            // Blanks and commas straight from the block first, and the
+            // character after them too unless it is a carriage return, which
+            // may begin a line end; the stream reads whatever is left.
+            c = NoChar;
             if (pushed == NoChar) {
                 const char* block = readBuffer.data();
-                while (readPos < readEnd && (IsBlank(block[readPos]) || block[readPos] == ',')) ++readPos;
+                const std::size_t blockEnd = readEnd;
+                std::size_t pos = readPos;
+                while (pos < blockEnd && separatorChars.allowed[static_cast<unsigned char>(block[pos])]) ++pos;
+                if (pos < blockEnd && block[pos] != '\r') {
+                    c = static_cast<unsigned char>(block[pos++]);
+                    if (c == '\n') ++lineNumber;
+                }
+                readPos = pos;
             }
-            do c = Get();
-            while (IsBlank(c) || c == ',' || c == '\r');
-            if (IsCommentChar(c) || c == '\\') {
-                while (c != '\n' && c != EOF) c = Get();
+            if (c == NoChar) {
+                do c = Get();
+                while (IsBlank(c) || c == ',' || c == '\r');
+            }
+            if (IsValueChar(c)) {
+                if (stored == n) {
+                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
+                               lineNumber);
+                    return false;
+                }
+                next = c;
             } else if (c == '\n' || c == EOF) {
                 // A row may break after its first value, not after later ones.
                 if (stored < n && stored >= 2) {
@@ -686,12 +721,8 @@ bool RGenericParser<Example>::ReadExamples() {
                     return false;
                 }
             } else {
-                if (stored == n) {
-                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
-                               lineNumber);
-                    return false;
-                }
-                next = c;  // a value character
+                // A comment or a backslash: the rest of the line goes.
+                while (c != '\n' && c != EOF) c = Get();
             }
         }
         // The row begun last when the section ended is dropped, complete or

@@ -80,6 +80,8 @@ private:
     int Get();
     void Unget(int c);
     int ReadByte();
+    static constexpr std::size_t BlockSize = 1 << 16;
+
     // A value text of the rows, where it lies in memory: in the block read
     // or in valueText. Valid until the stream is read again.
     struct ValueText {
@@ -116,6 +118,7 @@ private:
     // occurrence wins).
     std::vector<RCodeTable> valueCodes;
     std::vector<const AttributeKindInfo*> valueKinds;  // per attribute, how its values are read
+    std::vector<ValueReading> valueReadings;           // per attribute, its kind's reading, at hand
     std::vector<double> rowBuffer;                     // the row being read, stored once complete
     RXString valueText;                                // a value's text when it is needed whole
     // The file is read in blocks; Get takes its characters from here.
