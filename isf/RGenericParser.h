@@ -25,12 +25,15 @@ struct AttributeEntry {
 
 // Reads one information system file: the attribute declarations, then the
 // example rows (possibly from an included file), coding every value as a
-// 64-bit float and storing the rows as coded columns as they are read. Every message goes through LogMessage with logStream. After a
+// 64-bit float and storing each complete row in a column store (rows) as it
+// is read. Every message goes through LogMessage with logStream. After a
 // successful read the driver takes the attribute entries and rows, and has the
 // parser allocate the descriptor and example arrays, which it owns until a
 // data system takes them over (ownsArrays cleared).
 //
-// The file is read a character at a time; CR LF counts as one line end, and
+// The file is read in large blocks and, but for the rows' values and the
+// blanks between them, which are taken from the block where they lie, a
+// character at a time with push-back; CR LF counts as one line end, and
 // lineNumber is always the number of the physical line the next character
 // lies on, so messages name the line where a fault was met. Nothing is read
 // into a fixed buffer: names, values and file names of any length are whole.
