@@ -40,8 +40,8 @@ public:
     double GetValue(int i) const { return storage == Storage::Own ? values[i] : columns->Value(row, i); }
     int Count() const { return storage == Storage::Own ? count : columns->ColumnCount(); }
 
-    // The store the example reads its values from and its row there; null
-    // when it owns its values.
+    // The store the example reads its values from, null when it owns its
+    // values; and, only when there is a store, its row there.
     const RColumnStore* Columns() const { return storage == Storage::Own ? nullptr : columns; }
     int Row() const { return row; }
 
