@@ -29,7 +29,10 @@ RColumnStore::RColumnStore(int columnCount) {
 }
 
 RColumnStore::RColumnStore(RColumnStore&& other) noexcept
-    : columns(std::move(other.columns)), rowCount(other.rowCount), rowCapacity(other.rowCapacity) {
+    : columns(std::move(other.columns)),
+      rowCount(other.rowCount),
+      rowCapacity(other.rowCapacity),
+      lookupsFreed(other.lookupsFreed) {
     other.columns.clear();
     other.rowCount = 0;
     other.rowCapacity = 0;
@@ -41,6 +44,7 @@ RColumnStore& RColumnStore::operator=(RColumnStore&& other) noexcept {
         columns = std::move(other.columns);
         rowCount = other.rowCount;
         rowCapacity = other.rowCapacity;
+        lookupsFreed = other.lookupsFreed;
         other.columns.clear();
         other.rowCount = 0;
         other.rowCapacity = 0;
@@ -60,9 +64,13 @@ void RColumnStore::FreeColumns() {
 void RColumnStore::Reset(int columnCount) {
     FreeColumns();
     columns.resize(static_cast<std::size_t>(columnCount > 0 ? columnCount : 0));
-    for (Column& column : columns) column.smallCodes.assign(SmallLimit, 0);
+    for (Column& column : columns) {
+        column.smallCodes.assign(SmallLimit, 0);
+        column.slots.assign(16, 0);
+    }
     rowCount = 0;
     rowCapacity = 0;
+    lookupsFreed = false;
 }
 
 void RColumnStore::SetRowCapacity(std::size_t rows) {
@@ -79,16 +87,30 @@ void RColumnStore::SetRowCapacity(std::size_t rows) {
 
 void RColumnStore::Trim() {
     if (static_cast<std::size_t>(rowCount) < rowCapacity) SetRowCapacity(static_cast<std::size_t>(rowCount));
-    for (Column& column : columns) column.values.shrink_to_fit();
+    for (Column& column : columns) {
+        column.values.shrink_to_fit();
+        // A column of a million distinct values has a table of millions of
+        // slots; rows to come, if any, have them made again.
+        std::vector<std::uint32_t>().swap(column.slots);
+        std::vector<std::uint32_t>().swap(column.smallCodes);
+    }
+    lookupsFreed = true;
 }
 
-bool RColumnStore::FindCode(int j, double value, std::uint32_t& code) const {
-    const Column& column = columns[static_cast<std::size_t>(j)];
-    if (column.slots.empty()) return false;
-    const std::uint32_t slot = column.slots[SlotOf(column, BitsOf(value))];
-    if (slot == 0) return false;
-    code = slot - 1;
-    return true;
+// The lookups that Trim freed, made again from the dictionaries.
+void RColumnStore::RestoreLookups() {
+    for (Column& column : columns) {
+        column.smallCodes.assign(SmallLimit, 0);
+        std::size_t size = 16;
+        while (column.values.size() * 2 > size) size *= 2;
+        column.slots.assign(size, 0);
+        for (std::size_t code = 0; code < column.values.size(); ++code) {
+            const double value = column.values[code];
+            column.slots[SlotOf(column, BitsOf(value))] = static_cast<std::uint32_t>(code + 1);
+            if (IsSmallWhole(value)) column.smallCodes[static_cast<std::size_t>(value)] = static_cast<std::uint32_t>(code + 1);
+        }
+    }
+    lookupsFreed = false;
 }
 
 std::size_t RColumnStore::SlotOf(const Column& column, std::uint64_t bits) {
@@ -105,21 +127,21 @@ std::size_t RColumnStore::SlotOf(const Column& column, std::uint64_t bits) {
 
 // Small whole numbers (list positions, most integer columns) are looked up by
 // value; -0.0 is not one of them. Everything else is hashed.
+inline bool RColumnStore::IsSmallWhole(double value) {
+    return value >= 0.0 && value < SmallLimit && BitsOf(static_cast<double>(static_cast<int>(value))) == BitsOf(value);
+}
+
 inline std::uint32_t RColumnStore::CodeOf(Column& column, double value) {
-    if (value >= 0.0 && value < SmallLimit) {
-        const int whole = static_cast<int>(value);
-        if (BitsOf(static_cast<double>(whole)) == BitsOf(value)) {
-            std::uint32_t& small = column.smallCodes[static_cast<std::size_t>(whole)];
-            if (small == 0) small = HashedCodeOf(column, value) + 1;
-            return small - 1;
-        }
+    if (IsSmallWhole(value)) {
+        std::uint32_t& small = column.smallCodes[static_cast<std::size_t>(value)];
+        if (small == 0) small = HashedCodeOf(column, value) + 1;
+        return small - 1;
     }
     return HashedCodeOf(column, value);
 }
 
 std::uint32_t RColumnStore::HashedCodeOf(Column& column, double value) {
     const std::uint64_t bits = BitsOf(value);
-    if (column.slots.empty()) column.slots.assign(16, 0);
     const std::size_t s = SlotOf(column, bits);
     if (column.slots[s] != 0) return column.slots[s] - 1;
 
@@ -153,6 +175,7 @@ void RColumnStore::Widen(Column& column) {
 
 void RColumnStore::AppendRow(const double* row) {
     const std::size_t r = static_cast<std::size_t>(rowCount);
+    if (lookupsFreed) RestoreLookups();
     if (r == rowCapacity) {
         // Half as much again, so that growing row by row stays linear.
         std::size_t grown = rowCapacity + rowCapacity / 2;

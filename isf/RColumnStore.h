@@ -33,7 +33,9 @@ public:
     void Reset(int columnCount);
     // Appends a row of ColumnCount() values.
     void AppendRow(const double* values);
-    // Gives back the room kept for rows to come; call once the last row is in.
+    // Gives back the room kept for rows to come and the lookups that code new
+    // rows; call once the last row is in. A row appended later has the
+    // lookups made again.
     void Trim();
 
     int ColumnCount() const { return static_cast<int>(columns.size()); }
@@ -46,8 +48,6 @@ public:
     // Codes of column j run from 0 to DistinctCount(j) - 1.
     int DistinctCount(int j) const { return static_cast<int>(columns[static_cast<std::size_t>(j)].values.size()); }
     double ValueOf(int j, std::uint32_t code) const { return columns[static_cast<std::size_t>(j)].values[code]; }
-    // The code of a value in column j (same bits); false when no row has it.
-    bool FindCode(int j, double value, std::uint32_t& code) const;
 
     std::uint32_t Code(int row, int j) const {
         const Column& column = columns[static_cast<std::size_t>(j)];
@@ -66,12 +66,12 @@ private:
         unsigned char* codes = nullptr;
         int width = 1;
         std::vector<double> values;  // the dictionary: code -> value
-        // Open addressing over the bit patterns of values: each slot holds a
-        // code plus one, 0 when empty. A power of two in size, at most half
-        // full.
+        // The lookups that code new rows, freed by Trim. Open addressing
+        // over the bit patterns of values: each slot holds a code plus one,
+        // 0 when empty; a power of two in size, at most half full. And the
+        // code plus one of each whole number below SmallLimit, by value; 0
+        // for one not met yet.
         std::vector<std::uint32_t> slots;
-        // The code plus one of each whole number below SmallLimit, by value;
-        // 0 for one not met yet.
         std::vector<std::uint32_t> smallCodes;
     };
     static constexpr int SmallLimit = 256;
@@ -83,9 +83,11 @@ private:
     }
     // The slot holding bits in column, or the empty slot where it would go.
     static std::size_t SlotOf(const Column& column, std::uint64_t bits);
+    static bool IsSmallWhole(double value);
     std::uint32_t CodeOf(Column& column, double value);
     std::uint32_t HashedCodeOf(Column& column, double value);
     void GrowSlots(Column& column);
+    void RestoreLookups();
     void Widen(Column& column);
     void SetRowCapacity(std::size_t rows);
     void FreeColumns();
@@ -93,6 +95,7 @@ private:
     std::vector<Column> columns;
     int rowCount = 0;
     std::size_t rowCapacity = 0;
+    bool lookupsFreed = false;
 };
 
 #endif

@@ -60,10 +60,6 @@ TEST(RColumnStoreTest, ValuesComeBackBitForBit) {
     EXPECT_EQ(1u, store.Code(1, 0));
     EXPECT_EQ(1u, store.Code(8, 0));
     EXPECT_EQ(3u, store.Code(9, 0));
-    std::uint32_t code = 99;
-    EXPECT_TRUE(store.FindCode(0, -0.0, code));
-    EXPECT_EQ(1u, code);
-    EXPECT_FALSE(store.FindCode(0, 2.0, code));
 }
 
 // A column re-coded to wider codes keeps every row's value, and the other
@@ -102,7 +98,7 @@ TEST(RColumnStoreTest, ColumnWidensOnlyWhenItNeeds) {
     }
 }
 
-TEST(RColumnStoreTest, MoveAndResetLeaveEmptyStores) {
+TEST(RColumnStoreTest, MovesResetsAndRowsAfterTrim) {
     RColumnStore store = OneColumn({1.0, 2.0, 1.0});
     RColumnStore moved(std::move(store));
     EXPECT_EQ(0, store.ColumnCount());
@@ -113,6 +109,15 @@ TEST(RColumnStoreTest, MoveAndResetLeaveEmptyStores) {
     store = std::move(moved);
     EXPECT_EQ(0, moved.RowCount());
     EXPECT_EQ(2, store.DistinctCount(0));
+
+    // Rows appended after Trim are coded with the codes given before it.
+    const double more[3] = {2.0, -0.0, 300.5};
+    for (double value : more) store.AppendRow(&value);
+    ASSERT_EQ(6, store.RowCount());
+    EXPECT_EQ(store.Code(1, 0), store.Code(3, 0));
+    EXPECT_EQ(4, store.DistinctCount(0));
+    EXPECT_EQ(Bits(-0.0), Bits(store.Value(4, 0)));
+    EXPECT_EQ(300.5, store.Value(5, 0));
 
     store.Reset(3);
     EXPECT_EQ(3, store.ColumnCount());
