@@ -51,8 +51,9 @@ struct LoadedTable {
 void ReloadArrays(LoadedTable& table) {
     RGenericParser<TExample>& parser = *table.parser;
     parser.ownsArrays = 1;
-    parser.rowValues.clear();
-    parser.rowValues.Append(table.rows.data(), table.rows.size());
+    const std::size_t width = static_cast<std::size_t>(parser.attributeCount);
+    parser.rows.Reset(parser.attributeCount);
+    for (std::size_t at = 0; at < table.rows.size(); at += width) parser.rows.AppendRow(table.rows.data() + at);
     CopyParsedTable(parser);
 }
 
@@ -163,8 +164,9 @@ int main(int argc, char** argv) {
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
         if (!table->parser->ReadInformationSystem()) return 1;
         const double parseSeconds = Seconds(start, Clock::now());
-        const RValueBlock& parsed = table->parser->rowValues;
-        table->rows.assign(parsed.data(), parsed.data() + parsed.size());
+        const RColumnStore& parsed = table->parser->rows;
+        for (int r = 0; r < parsed.RowCount(); ++r)
+            for (int k = 0; k < parsed.ColumnCount(); ++k) table->rows.push_back(parsed.Value(r, k));
         ReloadArrays(*table);
         const Stages s = BuildDataSystem(*table->parser, table->decision);
         std::fprintf(stderr,

@@ -1,5 +1,7 @@
 #include "isf/ParsedTable.h"
 
+#include <utility>
+
 void CopyParsedTable(RGenericParser<TExample>& parser) {
     AttributeInfo* infos = parser.CreateAttributeInfos(parser.attributeCount);
     for (int k = 0; k < parser.attributeCount; ++k) {
@@ -12,11 +14,13 @@ void CopyParsedTable(RGenericParser<TExample>& parser) {
         if (IsListKind(static_cast<unsigned char>(entry.kind))) info.SetValues(entry.values);
         info.SetSeenValues(entry.seenValues);
     }
-    // The rows are handed over whole: example j reads row j of the block, and
-    // example 0 frees the block.
+    // The rows are handed over whole: example j reads row j of the store, and
+    // example 0 deletes it.
     TExample* examples = parser.CreateExamples(parser.exampleCount);
-    double* block = parser.rowValues.Release();
-    const std::size_t width = static_cast<std::size_t>(parser.attributeCount);
-    for (int j = 0; j < parser.exampleCount; ++j)
-        examples[j].ShareValues(block + static_cast<std::size_t>(j) * width, parser.attributeCount, j == 0);
+    if (parser.exampleCount == 0) {
+        parser.rows.Reset(0);
+        return;
+    }
+    const RColumnStore* rows = new RColumnStore(std::move(parser.rows));
+    for (int j = 0; j < parser.exampleCount; ++j) examples[j].ShareColumns(rows, j, j == 0);
 }

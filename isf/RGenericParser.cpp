@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +42,16 @@ struct ValueCharTable {
     }
 };
 const ValueCharTable valueChars;
+
+// What separates the values of a row on a line: blanks and commas (a lone
+// carriage return too, which the stream is left to tell from a line end).
+struct SeparatorCharTable {
+    bool allowed[256];
+    SeparatorCharTable() {
+        for (int c = 0; c < 256; ++c) allowed[c] = IsBlank(c) || c == ',';
+    }
+};
+const SeparatorCharTable separatorChars;
 
 inline bool IsValueChar(int c) {
     return c != EOF && valueChars.allowed[static_cast<unsigned char>(c)];
@@ -109,8 +120,9 @@ Example* RGenericParser<Example>::CreateExamples(int count) {
 template <class Example>
 void RGenericParser<Example>::FreeLists() {
     std::vector<AttributeEntry>().swap(attributes);
-    rowValues.clear();
+    rows.Reset(0);
     std::vector<RCodeTable>().swap(valueCodes);
+    std::vector<double>().swap(rowBuffer);
 }
 
 // ---- The stream ----
@@ -145,11 +157,40 @@ inline int RGenericParser<Example>::ReadByte() {
 
 template <class Example>
 bool RGenericParser<Example>::FillBuffer() {
-    constexpr std::size_t BlockSize = 1 << 16;
-    if (readBuffer.size() != BlockSize) readBuffer.resize(BlockSize);
+    // Eight bytes more than a block, never read into, so that a value text in
+    // the block is followed by at least seven readable bytes.
+    if (readBuffer.size() != BlockSize + 8) readBuffer.assign(BlockSize + 8, 0);
     readPos = 0;
     readEnd = std::fread(readBuffer.data(), 1, BlockSize, file);
     return readEnd > 0;
+}
+
+// The text of a value whose first character c Get has just returned. A value
+// character is never part of a line end, so Get took it from the block just
+// before readPos (given back by Unget or not). The text is shown where it
+// lies in the block when it ends there; one that runs on into the next block
+// is gathered in valueText.
+template <class Example>
+inline typename RGenericParser<Example>::ValueText RGenericParser<Example>::ReadValueText(int c) {
+    const char* block = readBuffer.data();
+    assert(readPos > 0 && block[readPos - 1] == static_cast<char>(c));
+    static_cast<void>(c);
+    const std::size_t begin = readPos - 1;
+    const std::size_t blockEnd = readEnd;  // a local, which the character reads cannot change
+    std::size_t end = readPos;
+    while (end < blockEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
+    readPos = end;
+    if (end < blockEnd) return {block + begin, end - begin};
+    valueText.assign(block + begin, end - begin);
+    while (FillBuffer()) {
+        block = readBuffer.data();
+        end = 0;
+        while (end < readEnd && valueChars.allowed[static_cast<unsigned char>(block[end])]) ++end;
+        valueText.append(block, end);
+        readPos = end;
+        if (end < readEnd) break;
+    }
+    return {valueText.data(), valueText.size()};
 }
 
 template <class Example>
@@ -202,7 +243,7 @@ bool RGenericParser<Example>::ReadInformationSystem() {
     hasMissing = hasContinuous = 0;
     attributes.clear();
     decisionNames.clear();
-    rowValues.clear();
+    rows.Reset(0);
     valueCodes.clear();
     openedFiles.clear();
 
@@ -504,6 +545,91 @@ void RGenericParser<Example>::MarkDecisions() {
 
 // ---- The examples section ----
 
+// Codes one value text of the attribute at position: "?" is missing for every
+// kind; list names and omitted texts become positions; numbers are checked
+// against the plain decimal grammar and the range of their kind. A known name
+// of a list, the most common case, is coded here; the rest is left to
+// ConvertOtherValue.
+template <class Example>
+inline bool RGenericParser<Example>::ConvertValue(ValueText text, int position, double& value) {
+    if (text.size == 1 && text.data[0] == '?') {
+        value = MissingValue;
+        return true;
+    }
+    if (valueReadings[static_cast<std::size_t>(position)] == ValueReading::ListName) {
+        const RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
+        const int* code = text.data == valueText.data() ? codes.Find(text.data, text.size)
+                                                         : codes.FindPadded(text.data, text.size);
+        if (code) {
+            value = *code;
+            return true;
+        }
+    }
+    return ConvertOtherValue(text, position, value);
+}
+
+template <class Example>
+bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, double& value) {
+    AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
+    RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
+    const AttributeKindInfo& kind = *valueKinds[static_cast<std::size_t>(position)];
+    // The number readers want a string of their own, ended by a null.
+    if (kind.reading != ValueReading::FirstAppearance && kind.reading != ValueReading::ListName &&
+        text.data != valueText.data())
+        valueText.assign(text.data, text.size);
+    bool valid = false;
+    switch (kind.reading) {
+    case ValueReading::FirstAppearance: {
+        if (const int* code = codes.Find(text.data, text.size)) {
+            value = *code;
+            return true;
+        }
+        const int code = static_cast<int>(entry.seenValues.size());
+        entry.seenValues.push_back(RXString(text.data, text.size));
+        codes.Add(entry.seenValues.back(), code);
+        value = code;
+        return true;
+    }
+    case ValueReading::RealNumber: {
+        valid = IsDecimalNumber(valueText);
+        const double number = valid ? std::strtod(valueText.c_str(), nullptr) : 0.0;
+        valid = valid && !std::isinf(number);
+        value = number;
+        break;
+    }
+    case ValueReading::TruncatedNumber: {
+        valid = IsDecimalNumber(valueText);
+        const double number = valid ? std::trunc(std::strtod(valueText.c_str(), nullptr)) : 0.0;
+        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
+        if (valid) value = static_cast<std::int32_t>(number);
+        break;
+    }
+    case ValueReading::LeadingInteger: {
+        std::int32_t number = 0;
+        valid = IsDecimalNumber(valueText) && ReadLeadingInt32(valueText.c_str(), number);
+        value = number;
+        break;
+    }
+    case ValueReading::ListName: {
+        const int* code = codes.Find(text.data, text.size);
+        if (!code) {
+            LogMessage(logStream,
+                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
+                       RXString(text.data, text.size).c_str(), entry.name.c_str(), position + 1, lineNumber);
+            return false;
+        }
+        value = *code;
+        return true;
+    }
+    case ValueReading::NoValue:
+        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
+        return false;
+    }
+    if (!valid)
+        LogMessage(logStream, kind.invalidValueMessage, valueText.c_str(), entry.name.c_str(), position + 1, lineNumber);
+    return valid;
+}
+
 template <class Example>
 bool RGenericParser<Example>::ReadExamples() {
     int c = Get();
@@ -516,7 +642,11 @@ bool RGenericParser<Example>::ReadExamples() {
     const int n = attributeCount;
     valueCodes.assign(static_cast<std::size_t>(n), {});
     valueKinds.assign(static_cast<std::size_t>(n), nullptr);
-    for (int k = 0; k < n; ++k) valueKinds[k] = &KindInfo(static_cast<unsigned char>(attributes[k].kind));
+    valueReadings.assign(static_cast<std::size_t>(n), ValueReading::NoValue);
+    for (int k = 0; k < n; ++k) {
+        valueKinds[k] = &KindInfo(static_cast<unsigned char>(attributes[k].kind));
+        valueReadings[k] = valueKinds[k]->reading;
+    }
     for (int k = 0; k < n; ++k) {
         const AttributeEntry& entry = attributes[k];
         if (!IsListKind(static_cast<unsigned char>(entry.kind))) continue;
@@ -524,35 +654,65 @@ bool RGenericParser<Example>::ReadExamples() {
             valueCodes[k].Add(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
     }
 
-    RXString text;
+    rows.Reset(n);
+    rowBuffer.assign(static_cast<std::size_t>(n), 0.0);
+    // The first character of the next value when it has been read already.
+    int next = NoChar;
     for (bool sectionEnded = false; !sectionEnded;) {
-        const std::size_t base = rowValues.size();
-        rowValues.resize(base + static_cast<std::size_t>(n));
         int stored = 0;
         while (stored < n) {
-            text.clear();
-            c = Get();
+            if (next != NoChar) {
+                c = next;
+                next = NoChar;
+            } else {
+                c = Get();
+            }
             if (c == EOF) {
                 sectionEnded = true;
                 break;
             }
-            for (; IsValueChar(c); c = Get()) text += static_cast<char>(c);
-            Unget(c);
-            if (StartsWithTwoAsterisks(text)) {
+            ValueText text = {nullptr, 0};
+            if (IsValueChar(c))
+                text = ReadValueText(c);
+            else
+                Unget(c);
+            if (text.size >= 2 && text.data[0] == '*' && text.data[1] == '*') {
                 sectionEnded = true;
                 break;
             }
-            if (!text.empty()) {
+            if (text.size > 0) {
                 double value;
                 if (!ConvertValue(text, stored, value)) return false;
                 if (IsMissing(value)) hasMissing = 1;
-                rowValues[base + static_cast<std::size_t>(stored)] = value;
+                rowBuffer[static_cast<std::size_t>(stored)] = value;
                 ++stored;
             }
-            do c = Get();
-            while (IsBlank(c) || c == ',' || c == '\r');
-            if (IsCommentChar(c) || c == '\\') {
-                while (c != '\n' && c != EOF) c = Get();
+            // Blanks and commas straight from the block first, and the
+            // character after them too unless it is a carriage return, which
+            // may begin a line end; the stream reads whatever is left.
+            c = NoChar;
+            if (pushed == NoChar) {
+                const char* block = readBuffer.data();
+                const std::size_t blockEnd = readEnd;
+                std::size_t pos = readPos;
+                while (pos < blockEnd && separatorChars.allowed[static_cast<unsigned char>(block[pos])]) ++pos;
+                if (pos < blockEnd && block[pos] != '\r') {
+                    c = static_cast<unsigned char>(block[pos++]);
+                    if (c == '\n') ++lineNumber;
+                }
+                readPos = pos;
+            }
+            if (c == NoChar) {
+                do c = Get();
+                while (IsBlank(c) || c == ',' || c == '\r');
+            }
+            if (IsValueChar(c)) {
+                if (stored == n) {
+                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
+                               lineNumber);
+                    return false;
+                }
+                next = c;
             } else if (c == '\n' || c == EOF) {
                 // A row may break after its first value, not after later ones.
                 if (stored < n && stored >= 2) {
@@ -561,79 +721,18 @@ bool RGenericParser<Example>::ReadExamples() {
                     return false;
                 }
             } else {
-                if (stored == n) {
-                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
-                               lineNumber);
-                    return false;
-                }
-                Unget(c);
+                // A comment or a backslash: the rest of the line goes.
+                while (c != '\n' && c != EOF) c = Get();
             }
         }
-        if (sectionEnded) rowValues.resize(base);  // the row begun last, complete or not
+        // The row begun last when the section ended is dropped, complete or
+        // not.
+        if (!sectionEnded) rows.AppendRow(rowBuffer.data());
     }
-    exampleCount = static_cast<int>(rowValues.size() / static_cast<std::size_t>(n));
+    rows.Trim();
+    exampleCount = rows.RowCount();
     LogSummary();
     return true;
-}
-
-// Codes one value text of the attribute at position: "?" is missing for every
-// kind; list names and omitted texts become positions; numbers are checked
-// against the plain decimal grammar and the range of their kind.
-template <class Example>
-bool RGenericParser<Example>::ConvertValue(const RXString& text, int position, double& value) {
-    if (text.size() == 1 && text[0] == '?') {
-        value = MissingValue;
-        return true;
-    }
-    AttributeEntry& entry = attributes[static_cast<std::size_t>(position)];
-    RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
-    const AttributeKindInfo& kind = *valueKinds[static_cast<std::size_t>(position)];
-    bool valid = false;
-    switch (kind.reading) {
-    case ValueReading::FirstAppearance: {
-        const int code = codes.Add(text, static_cast<int>(entry.seenValues.size()));
-        if (code == static_cast<int>(entry.seenValues.size())) entry.seenValues.push_back(text);
-        value = code;
-        return true;
-    }
-    case ValueReading::RealNumber: {
-        valid = IsDecimalNumber(text);
-        const double number = valid ? std::strtod(text.c_str(), nullptr) : 0.0;
-        valid = valid && !std::isinf(number);
-        value = number;
-        break;
-    }
-    case ValueReading::TruncatedNumber: {
-        valid = IsDecimalNumber(text);
-        const double number = valid ? std::trunc(std::strtod(text.c_str(), nullptr)) : 0.0;
-        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
-        if (valid) value = static_cast<std::int32_t>(number);
-        break;
-    }
-    case ValueReading::LeadingInteger: {
-        std::int32_t number = 0;
-        valid = IsDecimalNumber(text) && ReadLeadingInt32(text.c_str(), number);
-        value = number;
-        break;
-    }
-    case ValueReading::ListName: {
-        const int* code = codes.Find(text);
-        if (!code) {
-            LogMessage(logStream,
-                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
-                       text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-            return false;
-        }
-        value = *code;
-        return true;
-    }
-    case ValueReading::NoValue:
-        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
-        return false;
-    }
-    if (!valid)
-        LogMessage(logStream, kind.invalidValueMessage, text.c_str(), entry.name.c_str(), position + 1, lineNumber);
-    return valid;
 }
 
 template <class Example>

@@ -7,7 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/RCodeTable.h"
-#include "isf/RValueBlock.h"
+#include "isf/RColumnStore.h"
 #include "isf/TExample.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
@@ -25,12 +25,15 @@ struct AttributeEntry {
 
 // Reads one information system file: the attribute declarations, then the
 // example rows (possibly from an included file), coding every value as a
-// 64-bit float. Every message goes through LogMessage with logStream. After a
+// 64-bit float and storing each complete row in a column store (rows) as it
+// is read. Every message goes through LogMessage with logStream. After a
 // successful read the driver takes the attribute entries and rows, and has the
 // parser allocate the descriptor and example arrays, which it owns until a
 // data system takes them over (ownsArrays cleared).
 //
-// The file is read a character at a time; CR LF counts as one line end, and
+// The file is read in large blocks and, but for the rows' values and the
+// blanks between them, which are taken from the block where they lie, a
+// character at a time with push-back; CR LF counts as one line end, and
 // lineNumber is always the number of the physical line the next character
 // lies on, so messages name the line where a fault was met. Nothing is read
 // into a fixed buffer: names, values and file names of any length are whole.
@@ -49,8 +52,6 @@ public:
     // closed. Call once per parser.
     bool ReadInformationSystem();
 
-    // Row j's values, attributeCount of them, j in file order.
-    const double* Row(int j) const { return rowValues.data() + static_cast<std::size_t>(j) * attributeCount; }
     // The information system file and every file it included, in the order
     // they were opened.
     const std::vector<InputFile>& InputFiles() const { return openedFiles; }
@@ -64,7 +65,7 @@ public:
     int lineNumber = 0;
     int exampleCount = 0;
     std::vector<AttributeEntry> attributes;  // declaration order
-    RValueBlock rowValues;                   // exampleCount rows of attributeCount values
+    RColumnStore rows;                       // exampleCount rows of attributeCount values, file order
     RXString fileName;
     AttributeInfo* infos = nullptr;
     Example* examples = nullptr;
@@ -82,6 +83,15 @@ private:
     int Get();
     void Unget(int c);
     int ReadByte();
+    static constexpr std::size_t BlockSize = 1 << 16;
+
+    // A value text of the rows, where it lies in memory: in the block read
+    // or in valueText. Valid until the stream is read again.
+    struct ValueText {
+        const char* data;
+        std::size_t size;
+    };
+    ValueText ReadValueText(int c);
     bool FillBuffer();
     // The line a fault met at character c lies on: a line end belongs to the
     // line it ends.
@@ -100,7 +110,8 @@ private:
     bool SkipRestOfLine(bool inComment);
     void MarkDecisions();
     bool ReadExamples();
-    bool ConvertValue(const RXString& text, int position, double& value);
+    bool ConvertValue(ValueText text, int position, double& value);
+    bool ConvertOtherValue(ValueText text, int position, double& value);
     void LogSummary();
 
     std::FILE* file = nullptr;
@@ -110,6 +121,9 @@ private:
     // occurrence wins).
     std::vector<RCodeTable> valueCodes;
     std::vector<const AttributeKindInfo*> valueKinds;  // per attribute, how its values are read
+    std::vector<ValueReading> valueReadings;           // per attribute, its kind's reading, at hand
+    std::vector<double> rowBuffer;                     // the row being read, stored once complete
+    RXString valueText;                                // a value's text when it is needed whole
     // The file is read in blocks; Get takes its characters from here.
     std::vector<char> readBuffer;
     std::size_t readPos = 0;

@@ -103,7 +103,7 @@ protected:
         for (int j = 0; j < parser->exampleCount; ++j) {
             if (j) text += " | ";
             for (int k = 0; k < parser->attributeCount; ++k) {
-                const double v = parser->Row(j)[k];
+                const double v = parser->rows.Value(j, k);
                 char buffer[32];
                 std::snprintf(buffer, sizeof buffer, "%.17g", v);
                 text += (k ? " " : "") + std::string(IsMissing(v) ? "?" : buffer);
@@ -343,6 +343,7 @@ TEST_F(RGenericParserTest, ConvertsValuesByKind) {
         {"(numbercoded)", "12x", nullptr},              {"(numbercoded)", "nan", nullptr},
         {"[a, b, a]", "a", "0"},                        {"[a, b, a]", "b", "1"},
         {"<a, b>", "B", nullptr},                       {"(structured)", "?", "?"},
+        {"[b, ?]", "?", "?"},                           {"[abcdefgh, abcdefg]", "abcdefg", "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.text);
@@ -417,6 +418,31 @@ TEST_F(RGenericParserTest, ReadsLineEndsAcrossReadBlocks) {
     Write("data.isf", head + std::string(65530, 'x') + "\n1 2\r\n3 4\r\n7 8 9\n");
     EXPECT_FALSE(Read());
     EXPECT_EQ("Error: Too much values (2 vs. required 2) in line 8.\n", log);
+}
+
+// Values are taken from the read block where they lie: a value, a list name
+// of any length or the separators after it split by the end of a block read
+// the same as anywhere else.
+TEST_F(RGenericParserTest, ReadsValuesAcrossReadBlocks) {
+    const std::string head =
+        "**ATTRIBUTES\nn: [a, bb, ccccccc, dddddddd, eeeeeeeeeeeee]\nx: (continuous)\nw: (omit)\n**EXAMPLES\n! ";
+    const std::string rows = "dddddddd 12.5 zz\nccccccc ,-3 y\r\n bb\t7e1 zz ! c\na, ? \\\ny\neeeeeeeeeeeee 0.25 y\n";
+    const std::string values = "3 12.5 0 | 2 -3 1 | 1 70 0 | 0 ? 1 | 4 0.25 1";
+    for (std::size_t at = 0; at <= rows.size(); ++at) {
+        // The block ends after the first at characters of the rows.
+        SCOPED_TRACE(rows.substr(0, at));
+        const std::string filler(65536 - at - head.size() - 1, 'x');
+        ASSERT_TRUE(Parse(head + filler + "\n" + rows)) << log;
+        EXPECT_EQ(values, Rows());
+    }
+    // A name missing from the list is named whole in the message, split or not.
+    const std::string bad = "dddddddd 1 z\nddddddddd 2 z\n";
+    for (std::size_t at = 13; at <= 23; ++at) {
+        SCOPED_TRACE(at);
+        const std::string filler(65536 - at - head.size() - 1, 'x');
+        EXPECT_FALSE(Parse(head + filler + "\n" + bad));
+        EXPECT_EQ("Error: Unknown value 'ddddddddd' of enlisted or ordered attribute 'n' (value no 1 in line 8).\n", log);
+    }
 }
 
 TEST_F(RGenericParserTest, PassesOverByteOrderMarkAtFileStart) {

@@ -1,7 +1,5 @@
 #include "isf/TExample.h"
 
-#include <cstdlib>
-
 TExample::~TExample() {
     FreeValues();
 }
@@ -9,22 +7,22 @@ TExample::~TExample() {
 void TExample::FreeValues() {
     if (storage == Storage::Own)
         delete[] values;
-    else if (storage == Storage::BlockOwner)
-        std::free(values);
+    else if (storage == Storage::ColumnsOwner)
+        delete columns;
     values = nullptr;
+    storage = Storage::Own;
 }
 
 bool TExample::Init(int n) {
     FreeValues();
     values = new double[n > 0 ? n : 0];
     count = n;
-    storage = Storage::Own;
     return true;
 }
 
-void TExample::ShareValues(double* row, int n, bool ownsBlock) {
+void TExample::ShareColumns(const RColumnStore* store, int r, bool ownsColumns) {
     FreeValues();
-    values = row;
-    count = n;
-    storage = ownsBlock ? Storage::BlockOwner : Storage::SharedBlock;
+    columns = store;
+    row = r;
+    storage = ownsColumns ? Storage::ColumnsOwner : Storage::Shared;
 }

@@ -23,7 +23,8 @@ void FillParser(RGenericParser<TExample>& parser, const std::vector<TableColumn>
         for (const char* value : columns[k].values) entry.values.push_back(value);
         parser.attributes.push_back(entry);
     }
-    for (const std::vector<double>& row : rows) parser.rowValues.Append(row.data(), row.size());
+    parser.rows.Reset(parser.attributeCount);
+    for (const std::vector<double>& row : rows) parser.rows.AppendRow(row.data());
     CopyParsedTable(parser);
     parser.FreeLists();
 }
