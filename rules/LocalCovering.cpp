@@ -130,6 +130,8 @@ unsigned Covering::ChooseAfter(PathNode* node) const {
 RSRule* Covering::MakeRule(const std::vector<unsigned>& path, const std::vector<const PathNode*>& walked) {
     std::vector<bool> kept;
     auto rule = std::make_unique<RSRule>(settler.Settle(path, walked, kept));
+    // Rule sets of large tables hold millions of conditions: no spare room.
+    rule->selectors.reserve(path.size());
     for (std::size_t i = 0; i < path.size(); ++i) {
         const CodedGoal::Condition& condition = coded.ConditionOf(path[i]);
         rule->AddCondition(condition.attribute, condition.value, kept[i]);
