@@ -6,7 +6,7 @@ PathCache::PathCache(const CodedGoal& goal, const UncoveredRows& rows, std::size
     : coded(goal),
       uncovered(rows),
       firstLevel(goal.CandidateCount()),
-      cacheBudget(budget ? budget : 2 * goal.CodeBytes()),
+      cacheBudget(budget ? budget : std::max<std::size_t>(2 * goal.CodeBytes(), std::size_t(4) << 20)),
       scratch(goal.CandidateCount(), 0),
       touched((goal.CandidateCount() + 63) / 64, 0) {}
 

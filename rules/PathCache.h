@@ -55,7 +55,9 @@ class PathCache {
 public:
     // budget: the bytes the kept paths may take; 0 for twice the goal's row
     // codes (more saves little time: the paths walked lately are those
-    // walked again).
+    // walked again), and at least 4 MB: a goal of few rows over columns of
+    // many values has nodes with long candidate lists, which a budget by its
+    // rows would let go at every rule.
     PathCache(const CodedGoal& coded, const UncoveredRows& uncovered, std::size_t budget);
     PathCache(const PathCache&) = delete;
     PathCache& operator=(const PathCache&) = delete;
