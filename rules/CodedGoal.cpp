@@ -32,12 +32,11 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
         members.push_back(i);
         for (unsigned t = 0; t < columns; ++t) {
             const int j = usable[t];
-            const double v = examples[i].GetValue(j);
-            const unsigned code = v == v ? blocks.Code(j, v) : NoCandidate;
+            const unsigned code = blocks.ExampleCode(i, j);
             unsigned candidate = code == NoCandidate ? NoCandidate : candidateOf[code];
             if (candidate == NoCandidate) {
                 candidate = static_cast<unsigned>(conditions.size());
-                conditions.push_back({j, v});
+                conditions.push_back({j, examples[i].GetValue(j)});
                 blockOf.push_back(blocks.BlockWords(code));
                 if (!blockOf.back() && code != NoCandidate) listed.push_back({candidate, code});
                 blockCount.push_back(blocks.BlockCount(code));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "rules/BuildCandidates.h"
@@ -147,47 +148,64 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
             {double(next(4)), double(next(2)), r == 0 ? notANumber : r * 0.25, double(next(3)), next(2) ? 0.0 : -0.0});
     }
     TestTable table(columns, rows);
-    const ValueBlocks blocks;
-    struct Case {
-        const char* name;
-        std::vector<unsigned> members;
-    };
-    std::vector<Case> cases = {{"one example", {7}}, {"every third (narrow)", {}}, {"all (wide)", {}}, {"none", {}}};
-    for (unsigned e = 0; e < exampleCount; e += 3) cases[1].members.push_back(e);
-    for (unsigned e = 0; e < exampleCount; ++e) cases[2].members.push_back(e);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ObjectSet goal(exampleCount);
-        for (unsigned e : c.members) goal.Add(e);
-        const CodedGoal coded(goal, &blocks);
-        RXPtrVector<RSSelector> expected(true);
-        CandidateCodes codes;
-        BuildCandidates(expected, goal, &codes);
-        ASSERT_EQ(expected.size(), coded.CandidateCount());
-        for (unsigned k = 0; k < coded.CandidateCount(); ++k) {
-            SCOPED_TRACE(testing::Message() << "candidate " << k);
-            const CodedGoal::Condition& condition = coded.ConditionOf(k);
-            EXPECT_EQ(expected[k]->attribute, condition.attribute);
-            EXPECT_EQ(0, std::memcmp(&expected[k]->value, &condition.value, sizeof(double)));
-            EXPECT_EQ(expected[k]->block.Count(), coded.BlockCount(k));
-            for (std::size_t w = 0; w < coded.WordCount(); ++w)
-                ASSERT_EQ(expected[k]->block.WordAt(w), coded.BlockWords(k)[w]) << "word " << w;
-        }
-        ASSERT_EQ(codes.members.size(), coded.RowCount());
-        const std::size_t width = codes.attributes.size();
-        for (unsigned r = 0; r < coded.RowCount(); ++r)
-            for (unsigned t = 0; t < width; ++t)
-                ASSERT_EQ(codes.codes[r * width + t], coded.RowCandidate(r, t)) << "row " << r << ", column " << t;
-        std::vector<unsigned> counts(coded.CandidateCount(), 0);
-        for (unsigned r = 0; r < coded.RowCount(); ++r) {
+    const auto checkEveryGoal = [&](const char* form) {
+        SCOPED_TRACE(form);
+        const ValueBlocks blocks;
+        struct Case {
+            const char* name;
+            std::vector<unsigned> members;
+        };
+        std::vector<Case> cases = {
+            {"one example", {7}}, {"every third (narrow)", {}}, {"all (wide)", {}}, {"none", {}}};
+        for (unsigned e = 0; e < exampleCount; e += 3) cases[1].members.push_back(e);
+        for (unsigned e = 0; e < exampleCount; ++e) cases[2].members.push_back(e);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ObjectSet goal(exampleCount);
+            for (unsigned e : c.members) goal.Add(e);
+            const CodedGoal coded(goal, &blocks);
+            RXPtrVector<RSSelector> expected(true);
+            CandidateCodes codes;
+            BuildCandidates(expected, goal, &codes);
+            ASSERT_EQ(expected.size(), coded.CandidateCount());
+            for (unsigned k = 0; k < coded.CandidateCount(); ++k) {
+                SCOPED_TRACE(testing::Message() << "candidate " << k);
+                const CodedGoal::Condition& condition = coded.ConditionOf(k);
+                EXPECT_EQ(expected[k]->attribute, condition.attribute);
+                EXPECT_EQ(0, std::memcmp(&expected[k]->value, &condition.value, sizeof(double)));
+                EXPECT_EQ(expected[k]->block.Count(), coded.BlockCount(k));
+                for (std::size_t w = 0; w < coded.WordCount(); ++w)
+                    ASSERT_EQ(expected[k]->block.WordAt(w), coded.BlockWords(k)[w]) << "word " << w;
+            }
+            ASSERT_EQ(codes.members.size(), coded.RowCount());
+            const std::size_t width = codes.attributes.size();
+            for (unsigned r = 0; r < coded.RowCount(); ++r)
+                for (unsigned t = 0; t < width; ++t)
+                    ASSERT_EQ(codes.codes[r * width + t], coded.RowCandidate(r, t)) << "row " << r << ", column " << t;
+            std::vector<unsigned> counts(coded.CandidateCount(), 0);
+            for (unsigned r = 0; r < coded.RowCount(); ++r) {
+                for (unsigned k = 0; k < coded.CandidateCount(); ++k)
+                    ASSERT_EQ(codes.codes[r * width + coded.ColumnOf(k)] == k, coded.RowMatches(r, k))
+                        << "row " << r << ", candidate " << k;
+                coded.AddRow(r, counts, 1);
+            }
             for (unsigned k = 0; k < coded.CandidateCount(); ++k)
-                ASSERT_EQ(codes.codes[r * width + coded.ColumnOf(k)] == k, coded.RowMatches(r, k))
-                    << "row " << r << ", candidate " << k;
-            coded.AddRow(r, counts, 1);
+                EXPECT_EQ(coded.InGoal(k), counts[k]) << "candidate " << k;
         }
-        for (unsigned k = 0; k < coded.CandidateCount(); ++k)
-            EXPECT_EQ(coded.InGoal(k), counts[k]) << "candidate " << k;
+    };
+    checkEveryGoal("values read into coded columns");
+    // The same values held by the examples themselves, as in tables built
+    // by programs: the blocks compare values instead of taking codes.
+    std::unique_ptr<TExample[]> own(new TExample[exampleCount]);
+    for (int e = 0; e < exampleCount; ++e) {
+        own[e].Init(static_cast<int>(columns.size()));
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            own[e].SetValue(static_cast<int>(k), table.examples[e].GetValue(static_cast<int>(k)));
     }
+    CurrentDataSetValues values = CurrentDataSet;
+    values.examples = own.get();
+    CurrentDataSetScope ownValues(values);
+    checkEveryGoal("values held by each example");
 }
 
 }  // namespace

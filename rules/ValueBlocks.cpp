@@ -14,15 +14,21 @@ ValueBlocks::ValueBlocks() {
         byAttribute.resize(static_cast<std::size_t>(attributeCount));
         for (int j = 0; j < attributeCount; ++j)
             if (!infos[j].IsDecision() && GivesConditions(infos[j].GetKind())) usable.push_back(j);
+        store = examples[0].Columns();
+        for (unsigned e = 0; store && e < exampleCount; ++e)
+            if (examples[e].Columns() != store || examples[e].Row() != static_cast<int>(e)) store = nullptr;
+        if (store) {
+            storeCodes.resize(static_cast<std::size_t>(attributeCount));
+            for (int j : usable) storeCodes[j].assign(static_cast<std::size_t>(store->DistinctCount(j)), Unseen);
+        }
     }
     // The codes and the size of every block first, so that the blocks take
     // one allocation each way; then every example goes to the block of each
     // of its values.
     for (unsigned e = 0; e < exampleCount; ++e)
         for (int j : usable) {
-            const double v = examples[e].GetValue(j);
-            if (v != v) continue;
-            const unsigned code = byAttribute[j].Add(v, static_cast<unsigned>(blockCount.size()));
+            const unsigned code = AddExampleValue(e, j, static_cast<unsigned>(blockCount.size()));
+            if (code == NoCandidate) continue;
             if (code == blockCount.size()) blockCount.push_back(0);
             ++blockCount[code];
         }
@@ -43,11 +49,26 @@ ValueBlocks::ValueBlocks() {
     std::vector<std::size_t> next(listStart);
     for (unsigned e = 0; e < exampleCount; ++e)
         for (int j : usable) {
-            const unsigned code = byAttribute[j].Find(examples[e].GetValue(j));
+            const unsigned code = ExampleCode(e, j);
             if (code == NoCandidate) continue;
             if (rowOf[code] == Listed)
                 members[next[code]++] = e;
             else
                 bits[rowOf[code] * words + e / 64] |= Word(1) << (e % 64);
         }
+}
+
+unsigned ValueBlocks::AddExampleValue(unsigned e, int j, unsigned next) {
+    unsigned* known = store ? &storeCodes[j][store->Code(static_cast<int>(e), j)] : nullptr;
+    if (known && *known != Unseen) return *known;
+    const double v = CurrentDataSet.examples[e].GetValue(j);
+    const unsigned code = v != v ? NoCandidate : byAttribute[j].Add(v, next);
+    if (known) *known = code;
+    return code;
+}
+
+unsigned ValueBlocks::ExampleCode(unsigned e, int j) const {
+    if (store) return storeCodes[j][store->Code(static_cast<int>(e), j)];
+    const double v = CurrentDataSet.examples[e].GetValue(j);
+    return v != v ? NoCandidate : byAttribute[j].Find(v);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "isf/RColumnStore.h"
 #include "rules/ValueIndex.h"
 
 // The blocks of every (attribute, value) pair of the data set of
@@ -35,6 +36,9 @@ public:
     std::size_t ValueCount() const { return blockCount.size(); }
     // The code of the value of attribute, or NoCandidate.
     unsigned Code(int attribute, double value) const { return byAttribute[attribute].Find(value); }
+    // The code of the value of attribute of example e of the data set: from
+    // the table's own codes when it has them, without comparing values.
+    unsigned ExampleCode(unsigned e, int attribute) const;
     unsigned BlockCount(unsigned code) const { return code == NoCandidate ? 0 : blockCount[code]; }
     // The block of a code as words, or null when it is kept as a list; that
     // of NoCandidate is empty.
@@ -48,6 +52,12 @@ public:
 
 private:
     static constexpr std::size_t Listed = ~std::size_t(0);
+    static constexpr unsigned Unseen = NoCandidate - 1;
+
+    // ExampleCode while the codes are given: the value met first is added
+    // as code next. Values are compared once per distinct value of the
+    // table's codes rather than once per example.
+    unsigned AddExampleValue(unsigned e, int attribute, unsigned next);
     // Words take at most 2 * DenseFactor times the room of the list.
     static constexpr std::size_t DenseFactor = 16;
 
@@ -55,7 +65,11 @@ private:
     std::size_t words = 0;
     std::vector<int> usable;
     std::vector<ValueIndex> byAttribute;  // by attribute index
-    std::vector<unsigned> blockCount;     // by code
+    // When example e is row e of one column store (a table as read): by
+    // attribute, the code of each of the store's codes, Unseen until met.
+    const RColumnStore* store = nullptr;
+    std::vector<std::vector<unsigned>> storeCodes;
+    std::vector<unsigned> blockCount;  // by code
     // By code: the block's row of words, or Listed; row 0 is the empty block.
     std::vector<std::size_t> rowOf;
     std::vector<Word> bits;
