@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The entry of candidate c in a list of overlaps in candidate order, or the
+// list's end.
+std::vector<Overlap>::iterator FindOverlap(std::vector<Overlap>& relevant, unsigned c) {
+    const auto at = std::lower_bound(relevant.begin(), relevant.end(), c,
+                                     [](const Overlap& entry, unsigned k) { return entry.candidate < k; });
+    return at != relevant.end() && at->candidate == c ? at : relevant.end();
+}
+
+}  // namespace
+
 PathCache::PathCache(const CodedGoal& goal, const UncoveredRows& rows, std::size_t budget)
     : coded(goal),
       uncovered(rows),
@@ -156,9 +168,7 @@ void PathCache::Refresh(PathNode* node) {
             for (unsigned t = 0; t < columns; ++t) {
                 const unsigned c = coded.RowCandidate(r, t);
                 if (c == NoCandidate) continue;
-                const auto at = std::lower_bound(relevant.begin(), relevant.end(), c,
-                                                 [](const Overlap& entry, unsigned k) { return entry.candidate < k; });
-                emptied |= --at->count == 0;
+                emptied |= --FindOverlap(relevant, c)->count == 0;
             }
         if (!emptied) return;
         for (const Overlap& entry : relevant)
@@ -179,10 +189,7 @@ void PathCache::Refresh(PathNode* node) {
         // A path whose condition no longer meets G is never walked again.
         auto& children = node->children;
         for (std::size_t i = 0; i < children.size();) {
-            const auto at =
-                std::lower_bound(node->relevant.begin(), node->relevant.end(), children[i].first,
-                                 [](const Overlap& entry, unsigned candidate) { return entry.candidate < candidate; });
-            if (at != node->relevant.end() && at->candidate == children[i].first) {
+            if (FindOverlap(node->relevant, children[i].first) != node->relevant.end()) {
                 ++i;
                 continue;
             }
