@@ -53,9 +53,6 @@ public:
     const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
     const Word* BlockWords(unsigned candidate) const { return blockOf[candidate]; }
     const Word* GoalWords() const { return goalWords; }
-    bool InBlock(unsigned candidate, unsigned example) const {
-        return (BlockWords(candidate)[example / 64] >> (example % 64)) & 1u;
-    }
     unsigned BlockCount(unsigned candidate) const { return blockCount[candidate]; }  // |block|
     unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
     // Example → row, or NoRow outside the goal.

@@ -34,10 +34,9 @@ public:
     const std::vector<int>& Attributes() const { return usable; }
     // The number of codes.
     std::size_t ValueCount() const { return blockCount.size(); }
-    // The code of the value of attribute, or NoCandidate.
-    unsigned Code(int attribute, double value) const { return byAttribute[attribute].Find(value); }
     // The code of the value of attribute of example e of the data set: from
-    // the table's own codes when it has them, without comparing values.
+    // the table's own codes when it has them, without comparing values; or
+    // NoCandidate.
     unsigned ExampleCode(unsigned e, int attribute) const;
     unsigned BlockCount(unsigned code) const { return code == NoCandidate ? 0 : blockCount[code]; }
     // The block of a code as words, or null when it is kept as a list; that
