@@ -2,37 +2,52 @@
 
 #include <algorithm>
 
+RuleSettler::RuleSettler(const CodedGoal& coded)
+    : coded(coded), inside(new SurvivorWord[coded.WordCount()]), first(new SurvivorWord[coded.WordCount()]) {}
+
 void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
-    inside.clear();
-    outside.clear();
-    levels.assign(1, 0);
+    insideCount = 0;
+    firstCount = 0;
+    deeper.clear();
+    levels.clear();
     const std::size_t k = conditions.size();
     static_assert(Depth == 3, "survivors are gathered from three blocks");
     if (k < Depth) return;
+    // One pass over every word of the three blocks without branches: each
+    // word is written to both lists and kept where it has members.
+    const std::size_t words = coded.WordCount();
     const CodedGoal::Word* goalWords = coded.GoalWords();
-    coded.ForEachMatch(
-        CodedGoal::Among::All,
-        {coded.BlockWords(conditions[k - 1]), coded.BlockWords(conditions[k - 2]), coded.BlockWords(conditions[k - 3])},
-        [&](std::size_t w, CodedGoal::Word x) {
-            if (const CodedGoal::Word in = x & goalWords[w]) inside.push_back({w, in});
-            if (const CodedGoal::Word out = x & ~goalWords[w]) outside.push_back({w, out});
-            return true;
-        });
+    const CodedGoal::Word* b0 = coded.BlockWords(conditions[k - 1]);
+    const CodedGoal::Word* b1 = coded.BlockWords(conditions[k - 2]);
+    const CodedGoal::Word* b2 = coded.BlockWords(conditions[k - 3]);
+    SurvivorWord* in = inside.get();
+    SurvivorWord* out = first.get();
+    std::size_t ins = 0, outs = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        const CodedGoal::Word x = b0[w] & b1[w] & b2[w];
+        const CodedGoal::Word g = goalWords[w];
+        in[ins] = {w, x & g};
+        out[outs] = {w, x & ~g};
+        ins += (x & g) != 0;
+        outs += (x & ~g) != 0;
+    }
+    insideCount = ins;
+    firstCount = outs;
     // Each level keeps the words of the one before with members matching
     // one more condition. The last level asked for is k - 1: no example
     // outside the goal matches the whole path.
+    levels.push_back(0);
     for (std::size_t d = Depth; d + 1 < k; ++d) {
-        const std::size_t from = levels.back();
-        const std::size_t to = outside.size();
-        levels.push_back(to);
-        if (from == to) break;
         const CodedGoal::Word* block = coded.BlockWords(conditions[k - 1 - d]);
+        const std::size_t from = d == Depth ? 0 : levels[levels.size() - 2];
+        const std::size_t to = d == Depth ? firstCount : levels.back();
         for (std::size_t i = from; i < to; ++i) {
-            const SurvivorWord word = outside[i];
-            if (const CodedGoal::Word deeper = word.members & block[word.w]) outside.push_back({word.w, deeper});
+            const SurvivorWord word = d == Depth ? first[i] : deeper[i];
+            if (const CodedGoal::Word members = word.members & block[word.w]) deeper.push_back({word.w, members});
         }
+        levels.push_back(deeper.size());
+        if (levels.back() == levels[levels.size() - 2]) break;
     }
-    levels.push_back(outside.size());
 }
 
 void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
@@ -120,8 +135,9 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
         TestedBlocks(conditions, keep, k, 0, k - Depth);
-        for (const SurvivorWord& word : inside)
-            CodedGoal::ForEachBit(word.w, Matching(word.w, word.members), [&](unsigned e) { members.push_back(e); });
+        for (std::size_t i = 0; i < insideCount; ++i)
+            CodedGoal::ForEachBit(inside[i].w, Matching(inside[i].w, inside[i].members),
+                                  [&](unsigned e) { members.push_back(e); });
         return RCompactSet(exampleCount, std::move(members));
     }
     // The block lies in the goal, so starting from the goal's words loses

@@ -2,6 +2,7 @@
 #define LEM_RULES_RULESETTLER_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "rules/CodedGoal.h"
@@ -17,7 +18,7 @@
 // words of the examples where they are.
 class RuleSettler {
 public:
-    explicit RuleSettler(const CodedGoal& coded) : coded(coded) {}
+    explicit RuleSettler(const CodedGoal& coded);
 
     // path: the chosen candidates in order; walked: the path's nodes by
     // depth. Sets kept[i] false for a dropped condition; returns the block.
@@ -34,10 +35,12 @@ private:
     void ListSurvivors(const std::vector<unsigned>& path);
     // The outside survivors that match the last d conditions, d >= Depth.
     const SurvivorWord* LevelBegin(std::size_t d) const {
-        return outside.data() + (d - Depth < levels.size() ? levels[d - Depth] : outside.size());
+        if (d == Depth) return first.get();
+        return deeper.data() + (d - Depth < levels.size() ? levels[d - Depth - 1] : deeper.size());
     }
     const SurvivorWord* LevelEnd(std::size_t d) const {
-        return outside.data() + (d - Depth + 1 < levels.size() ? levels[d - Depth + 1] : outside.size());
+        if (d == Depth) return first.get() + firstCount;
+        return deeper.data() + (d - Depth < levels.size() ? levels[d - Depth] : deeper.size());
     }
     // Gathers into tested the blocks of the conditions of path kept in
     // [from, to) but j, the later conditions first: they part the examples
@@ -57,9 +60,14 @@ private:
     RCompactSet KeptBlock(const std::vector<unsigned>& path, const std::vector<bool>& kept, bool listed);
 
     const CodedGoal& coded;
-    // Kept from rule to rule to spare allocations. outside holds the levels
-    // one after the other, level Depth + i from levels[i] on.
-    std::vector<SurvivorWord> inside, outside;
+    // Kept from rule to rule to spare allocations. The survivors in the
+    // goal and those outside at level Depth have room for a word of every
+    // block word, the first insideCount and firstCount listed; the deeper
+    // levels follow one another, level Depth + 1 + i in [levels[i],
+    // levels[i + 1]).
+    std::unique_ptr<SurvivorWord[]> inside, first;
+    std::size_t insideCount = 0, firstCount = 0;
+    std::vector<SurvivorWord> deeper;
     std::vector<std::size_t> levels;
     std::vector<const CodedGoal::Word*> tested;
 };
