@@ -78,6 +78,28 @@ public:
         return code == NoNarrowCode ? NoCandidate : candidateAt[column * NarrowCodes + code];
     }
 
+    // Counts kept by slot rather than by candidate spare the lookup of a
+    // row's candidates: a candidate's slot is its column and code (its own
+    // number when the codes are wide), and slots of no candidate may hold
+    // anything.
+    std::size_t SlotCount() const { return narrow ? std::size_t(columns) * SlotsPerColumn : conditions.size(); }
+    unsigned SlotOf(unsigned candidate) const {
+        return narrow ? columnOf[candidate] * SlotsPerColumn + codeOf[candidate] : candidate;
+    }
+    // Adds step to the slot of each of the row's values.
+    void AddRowToSlots(unsigned row, unsigned* slots, int step) const {
+        const unsigned n = columns;
+        const unsigned add = static_cast<unsigned>(step);
+        if (narrow) {
+            const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
+            for (unsigned t = 0; t < n; ++t, slots += SlotsPerColumn) slots[code[t]] += add;
+            return;
+        }
+        const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
+        for (unsigned t = 0; t < n; ++t)
+            if (code[t] != NoCandidate) slots[code[t]] += add;
+    }
+
     // Adds step (+1 or -1) to counts[c] for the candidate c of each of the
     // row's values: how every per-candidate count of the covering changes
     // when a row joins or leaves a set.
@@ -183,6 +205,7 @@ private:
     // candidates; the byte NoNarrowCode stands for none.
     static constexpr unsigned NarrowCodes = 255;
     static constexpr std::uint8_t NoNarrowCode = 0xFF;
+    static constexpr unsigned SlotsPerColumn = 256;
 
     // Appends the code of candidate (NoCandidate: none) in column t to the
     // row codes; the first candidate too many for a byte makes every code

@@ -19,7 +19,7 @@ PathCache::PathCache(const CodedGoal& goal, const UncoveredRows& rows, std::size
       uncovered(rows),
       firstLevel(goal.CandidateCount()),
       cacheBudget(budget ? budget : std::max<std::size_t>(2 * goal.CodeBytes(), std::size_t(4) << 20)),
-      scratch(goal.CandidateCount(), 0),
+      scratch(goal.SlotCount(), 0),
       touched((goal.CandidateCount() + 63) / 64, 0) {}
 
 void PathCache::BeginRule() {
@@ -125,8 +125,8 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
         CountRows(kept, &parent->relevant, node);
     } else {
         // Fewer rows leave than stay: take them off the parent's counts.
-        for (const Overlap& entry : parent->relevant) scratch[entry.candidate] = entry.count;
-        for (unsigned r : dropped) coded.AddRow(r, scratch, -1);
+        for (const Overlap& entry : parent->relevant) scratch[coded.SlotOf(entry.candidate)] = entry.count;
+        for (unsigned r : dropped) coded.AddRowToSlots(r, scratch.data(), -1);
         KeepRelevant(&parent->relevant, node);
     }
     node->rows.assign(kept.begin(), kept.end());
@@ -175,12 +175,13 @@ void PathCache::Refresh(PathNode* node) {
             if (entry.count != 0) relevant[kept++] = entry;
     } else {
         // Load the counts, take the rows off, keep what is left.
-        for (const Overlap& entry : relevant) scratch[entry.candidate] = entry.count;
-        for (unsigned r : gone) coded.AddRow(r, scratch, -1);
+        for (const Overlap& entry : relevant) scratch[coded.SlotOf(entry.candidate)] = entry.count;
+        for (unsigned r : gone) coded.AddRowToSlots(r, scratch.data(), -1);
         for (const Overlap& entry : relevant) {
             const unsigned c = entry.candidate;
-            const unsigned count = scratch[c];
-            scratch[c] = 0;
+            unsigned& slot = scratch[coded.SlotOf(c)];
+            const unsigned count = slot;
+            slot = 0;
             if (count != 0) relevant[kept++] = {c, count};
         }
     }
@@ -254,7 +255,7 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
     const unsigned columns = coded.ColumnCount();
     const std::size_t among = parentRelevant ? parentRelevant->size() : coded.CandidateCount();
     if (rows.size() * columns + touched.size() >= among) {
-        for (unsigned r : rows) coded.AddRow(r, scratch, 1);
+        for (unsigned r : rows) coded.AddRowToSlots(r, scratch.data(), 1);
         KeepRelevant(parentRelevant, node);
         return;
     }
@@ -265,14 +266,15 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
         for (unsigned t = 0; t < columns; ++t) {
             const unsigned c = coded.RowCandidate(r, t);
             if (c == NoCandidate) continue;
-            ++scratch[c];
+            ++scratch[coded.SlotOf(c)];
             touched[c / 64] |= CodedGoal::Word(1) << (c % 64);
         }
     keptOverlaps.clear();
     for (std::size_t w = 0; w < touched.size(); ++w) {
         CodedGoal::ForEachBit(w, touched[w], [&](unsigned c) {
-            keptOverlaps.push_back({c, scratch[c]});
-            scratch[c] = 0;
+            unsigned& slot = scratch[coded.SlotOf(c)];
+            keptOverlaps.push_back({c, slot});
+            slot = 0;
         });
         touched[w] = 0;
     }
@@ -282,8 +284,9 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
 void PathCache::KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node) {
     keptOverlaps.clear();
     const auto keep = [&](unsigned c) {
-        if (scratch[c] != 0) keptOverlaps.push_back({c, scratch[c]});
-        scratch[c] = 0;
+        unsigned& slot = scratch[coded.SlotOf(c)];
+        if (slot != 0) keptOverlaps.push_back({c, slot});
+        slot = 0;
     };
     if (parentRelevant) {
         for (const Overlap& entry : *parentRelevant) keep(entry.candidate);

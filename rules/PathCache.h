@@ -101,8 +101,9 @@ private:
     std::size_t cacheBudget;
     std::size_t ruleNumber = 0;  // of the rule being made
 
-    // By candidate, all zero between uses: counts being made, and a bit for
-    // each candidate met while counting few rows.
+    // Counts being made, by the candidates' slots (CodedGoal::SlotOf), those
+    // of candidates all zero between uses; and by candidate, a bit for each
+    // candidate met while counting few rows.
     std::vector<unsigned> scratch;
     std::vector<CodedGoal::Word> touched;
     // Working lists, kept to spare allocations: what a new node will hold is
