@@ -46,7 +46,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
                 // and keeps NoCandidate, which no byte equals.
                 codeOf.push_back(narrow ? NoCandidate : candidate);
                 if (code == NoCandidate) {
-                    AppendCode(t, NoCandidate);
+                    AppendCode(NoCandidate);
                     continue;
                 }
                 candidateOf[code] = candidate;
@@ -55,7 +55,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
                     candidateAt[t * NarrowCodes + columnRanks[t]++] = candidate;
                 }
             }
-            AppendCode(t, candidate);
+            AppendCode(candidate);
         }
     });
     // The goal's words, then those of the blocks the pass keeps as lists.
@@ -78,7 +78,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
         }
 }
 
-void CodedGoal::AppendCode(unsigned t, unsigned candidate) {
+void CodedGoal::AppendCode(unsigned candidate) {
     if (narrow && candidate != NoCandidate && codeOf[candidate] == NoCandidate) {
         // A column with too many candidates for a byte: every code becomes
         // the candidate itself.

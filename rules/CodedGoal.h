@@ -207,10 +207,10 @@ private:
     static constexpr std::uint8_t NoNarrowCode = 0xFF;
     static constexpr unsigned SlotsPerColumn = 256;
 
-    // Appends the code of candidate (NoCandidate: none) in column t to the
-    // row codes; the first candidate too many for a byte makes every code
-    // wide.
-    void AppendCode(unsigned t, unsigned candidate);
+    // Appends the code of candidate (NoCandidate: none) to the row codes,
+    // the next column of the row being coded; the first candidate too many
+    // for a byte makes every code wide.
+    void AppendCode(unsigned candidate);
 
     ObjectSet goal;
     unsigned exampleCount;
