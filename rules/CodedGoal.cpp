@@ -5,6 +5,7 @@
 
 #include "driver/CurrentDataSet.h"
 #include "isf/TExample.h"
+#include "rules/SplitBits.h"
 
 CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     : goal(target), exampleCount(CurrentDataSet.exampleCount > 0 ? CurrentDataSet.exampleCount : 0) {
@@ -70,6 +71,9 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     }
     rowOf.assign(exampleCount, NoRow);
     for (std::size_t r = 0; r < members.size(); ++r) rowOf[members[r]] = static_cast<unsigned>(r);
+    insideWords = (members.size() + 63) / 64;
+    outsideWords = (exampleCount - members.size() + 63) / 64;
+    spaceBlocks.resize(conditions.size());
     inGoal.assign(conditions.size(), 0);
     for (unsigned r = 0; r < members.size(); ++r)
         for (unsigned t = 0; t < columns; ++t) {
@@ -103,11 +107,18 @@ bool CodedGoal::OutsideMatch(const std::vector<unsigned>& set) const {
     if (set.empty()) return goal.Count() < exampleCount;
     if (set.size() == 1) return blockCount[set[0]] > inGoal[set[0]];
     std::vector<const Word*> blocks;
-    for (unsigned c : set) blocks.push_back(BlockWords(c));
+    for (unsigned c : set) blocks.push_back(SpaceBlock(Space::Outside, c));
     bool found = false;
-    ForEachMatch(Among::Outside, blocks, [&](std::size_t, Word) {
+    ForEachMatch(Space::Outside, nullptr, blocks, [&](std::size_t, Word) {
         found = true;
         return false;
     });
     return found;
+}
+
+const CodedGoal::Word* CodedGoal::MakeSpaceBlocks(unsigned candidate) const {
+    std::unique_ptr<Word[]> both(new Word[insideWords + outsideWords]());
+    SplitBits(blockOf[candidate], goalWords, words, exampleCount, both.get(), both.get() + insideWords);
+    spaceBlocks[candidate] = std::move(both);
+    return spaceBlocks[candidate].get();
 }

@@ -21,8 +21,7 @@
 //
 // The kernels here are the two ways the covering reads the data: a row's
 // codes (AddRow) and the words where a conjunction of blocks, taken over the
-// goal, over the examples outside it or over all examples, still has members
-// (Gather).
+// goal's rows or over the examples outside it, still has members (Gather).
 class CodedGoal {
 public:
     using Word = std::uint64_t;
@@ -52,7 +51,6 @@ public:
 
     const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
     const Word* BlockWords(unsigned candidate) const { return blockOf[candidate]; }
-    const Word* GoalWords() const { return goalWords; }
     unsigned BlockCount(unsigned candidate) const { return blockCount[candidate]; }  // |block|
     unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
     // Example → row, or NoRow outside the goal.
@@ -127,17 +125,28 @@ public:
         Word members;
     };
 
-    // The examples a Gather starts from: the goal's, those outside it, or all.
-    enum class Among { Goal, Outside, All };
+    // The covering reads the blocks in two spaces of positions: the goal's
+    // rows (Inside, position r for row r) and the examples outside the goal
+    // in increasing order (Outside). A block in a space is the block
+    // compacted to the space's positions: together the two take the room of
+    // the block, and every pass of the covering reads only the positions it
+    // is about, without the goal's words. A candidate's blocks in the spaces
+    // are made the first time they are asked for.
+    enum class Space { Inside, Outside };
+    std::size_t SpaceWords(Space space) const { return space == Space::Inside ? insideWords : outsideWords; }
+    const Word* SpaceBlock(Space space, unsigned candidate) const {
+        const Word* both = spaceBlocks[candidate] ? spaceBlocks[candidate].get() : MakeSpaceBlocks(candidate);
+        return space == Space::Inside ? both : both + insideWords;
+    }
+    // The example of a row.
+    unsigned ExampleOfRow(unsigned row) const { return members[row]; }
 
-    // Intersects the examples among with every block of blocks (never empty)
-    // a word at a time. Calls visit(w, x) in increasing w for every word w
-    // where the intersection x is not 0, and dropped(w, lost, j) for the bits
-    // lost of word w when block j is taken in, for j from 3 on (the first
-    // three are combined at once). Stops as soon as either returns false.
-    // The examples outside the goal are taken as the goal's complement, whose
-    // spare bits beyond the last example vanish in the intersection with a
-    // block.
+    // Intersects the positions of space in set (null: all) with every block
+    // of blocks (never empty, all of space) a word at a time. Calls visit(w,
+    // x) in increasing w for every word w where the intersection x is not 0,
+    // and dropped(w, lost, j) for the bits lost of word w when block j is
+    // taken in, for j from 3 on (the first three are combined at once).
+    // Stops as soon as either returns false.
     //
     // Most words are empty after three blocks; those that are not are first
     // gathered, a stretch at a time, by a loop without branches, then taken
@@ -145,20 +154,21 @@ public:
     // other. This runs several times faster than leaving each word as soon as
     // it can.
     template <class Dropped, class Visit>
-    void Gather(Among among, const std::vector<const Word*>& blocks, Dropped dropped, Visit visit) const {
+    void Gather(Space space, const Word* set, const std::vector<const Word*>& blocks, Dropped dropped,
+                Visit visit) const {
         const std::size_t n = blocks.size();
-        const Word flip = among == Among::Outside ? ~Word(0) : 0;
-        const Word all = among == Among::All ? ~Word(0) : 0;
+        const std::size_t words = SpaceWords(space);
         const Word* b0 = blocks[0];
         const Word* b1 = n > 1 ? blocks[1] : b0;
         const Word* b2 = n > 2 ? blocks[2] : b0;
+        const Word* base = set ? set : b0;
         std::size_t at[Stretch];
         Word hit[Stretch];
         for (std::size_t from = 0; from < words; from += Stretch) {
             const std::size_t to = std::min(words, from + Stretch);
             std::size_t found = 0;
             for (std::size_t w = from; w < to; ++w) {
-                const Word x = ((goalWords[w] | all) ^ flip) & b0[w] & b1[w] & b2[w];
+                const Word x = base[w] & b0[w] & b1[w] & b2[w];
                 at[found] = w;
                 hit[found] = x;
                 found += x != 0;
@@ -183,9 +193,9 @@ public:
     }
     // Gather without looking at what each block drops.
     template <class Visit>
-    void ForEachMatch(Among among, const std::vector<const Word*>& blocks, Visit visit) const {
+    void ForEachMatch(Space space, const Word* set, const std::vector<const Word*>& blocks, Visit visit) const {
         const auto ignore = [](std::size_t, Word, unsigned) { return true; };
-        Gather(among, blocks, ignore, visit);
+        Gather(space, set, blocks, ignore, visit);
     }
 
     // Whether some example outside the goal matches every candidate in set.
@@ -206,6 +216,9 @@ private:
     static constexpr unsigned NarrowCodes = 255;
     static constexpr std::uint8_t NoNarrowCode = 0xFF;
     static constexpr unsigned SlotsPerColumn = 256;
+
+    // Makes the candidate's blocks in the two spaces, one after the other.
+    const Word* MakeSpaceBlocks(unsigned candidate) const;
 
     // Appends the code of candidate (NoCandidate: none) to the row codes,
     // the next column of the row being coded; the first candidate too many
@@ -238,6 +251,10 @@ private:
     std::vector<unsigned> codeOf;       // by candidate: its code in the row codes
     std::vector<unsigned> columnRanks;  // by column: the candidates given a narrow code
     std::vector<unsigned> members;      // the rows' examples, increasing
+    std::size_t insideWords = 0, outsideWords = 0;
+    // By candidate, made when first asked for: its block in Inside, then in
+    // Outside.
+    mutable std::vector<std::unique_ptr<Word[]>> spaceBlocks;
     unsigned columns = 0;
 };
 

@@ -74,45 +74,64 @@ TEST_F(CodedGoalTest, RowsAreCodedByTheirCandidates) {
     EXPECT_EQ(std::vector<unsigned>(coded.CandidateCount(), 0), counts);
 }
 
-// The gather against sets built example by example: what it visits, what
-// each block from the fourth on drops, and where it stops when told to.
+// The gather against sets built example by example, in both spaces and
+// from a set of positions: what it visits, what each block from the fourth
+// on drops, and where it stops when told to. The blocks in a space are the
+// blocks compacted to the goal's rows or to the examples outside it.
 TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
     const CodedGoal coded(goal);
-    using Among = CodedGoal::Among;
+    using Space = CodedGoal::Space;
     const std::vector<std::vector<unsigned>> conjunctions = {{0},          {3, 1},          {0, 2, 5},
                                                              {1, 3, 6, 8}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10}};
-    for (const std::vector<unsigned>& candidates : conjunctions) {
-        for (Among among : {Among::Goal, Among::Outside, Among::All}) {
-            SCOPED_TRACE(testing::Message() << candidates.size() << " blocks, among " << static_cast<int>(among));
+    struct Case {
+        const char* name;
+        Space space;
+        bool fromSet;  // from every third position only
+    };
+    for (const Case& c : {Case{"inside", Space::Inside, false}, Case{"outside", Space::Outside, false},
+                          Case{"inside, from a set", Space::Inside, true}}) {
+        // The examples at the positions of the space, and the set.
+        std::vector<unsigned> exampleAt;
+        for (unsigned e = 0; e < Examples; ++e)
+            if (goal.IsMember(e) == (c.space == Space::Inside)) exampleAt.push_back(e);
+        if (c.space == Space::Inside) {
+            for (unsigned r = 0; r < exampleAt.size(); ++r) ASSERT_EQ(exampleAt[r], coded.ExampleOfRow(r));
+        }
+        ASSERT_EQ((exampleAt.size() + 63) / 64, coded.SpaceWords(c.space));
+        std::vector<CodedGoal::Word> set(coded.SpaceWords(c.space), 0);
+        for (std::size_t p = 0; p < exampleAt.size(); p += 3) set[p / 64] |= CodedGoal::Word(1) << (p % 64);
+        for (const std::vector<unsigned>& candidates : conjunctions) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << candidates.size() << " blocks");
             std::vector<const CodedGoal::Word*> blocks;
-            for (unsigned c : candidates) blocks.push_back(coded.BlockWords(c));
-            // Expected: for each example, how many blocks it passes.
-            std::vector<unsigned> passes(Examples, 0);
-            for (unsigned e = 0; e < Examples; ++e) {
-                if ((among == Among::Goal && !goal.IsMember(e)) || (among == Among::Outside && goal.IsMember(e)))
-                    continue;
+            for (unsigned k : candidates) blocks.push_back(coded.SpaceBlock(c.space, k));
+            // Expected: for each position, how many blocks it passes, plus 1;
+            // 0 when not among the positions started from.
+            std::vector<unsigned> passes(exampleAt.size(), 0);
+            for (std::size_t p = 0; p < exampleAt.size(); ++p) {
+                if (c.fromSet && p % 3 != 0) continue;
                 unsigned j = 0;
-                while (j < candidates.size() && Satisfies(e, candidates[j], coded)) ++j;
-                passes[e] = j + 1;  // 0: not among the examples started from
+                while (j < candidates.size() && Satisfies(exampleAt[p], candidates[j], coded)) ++j;
+                passes[p] = j + 1;
             }
-            std::vector<unsigned> matched, droppedAt(Examples, 0);
+            const CodedGoal::Word* from = c.fromSet ? set.data() : nullptr;
+            std::vector<unsigned> matched, droppedAt(exampleAt.size(), 0);
             coded.Gather(
-                among, blocks,
+                c.space, from, blocks,
                 [&](std::size_t w, CodedGoal::Word lost, unsigned j) {
-                    CodedGoal::ForEachBit(w, lost, [&](unsigned e) { droppedAt[e] = j; });
+                    CodedGoal::ForEachBit(w, lost, [&](unsigned p) { droppedAt[p] = j; });
                     return true;
                 },
                 [&](std::size_t w, CodedGoal::Word x) {
-                    CodedGoal::ForEachBit(w, x, [&](unsigned e) { matched.push_back(e); });
+                    CodedGoal::ForEachBit(w, x, [&](unsigned p) { matched.push_back(p); });
                     return true;
                 });
             std::vector<unsigned> expected;
-            for (unsigned e = 0; e < Examples; ++e) {
-                const unsigned kept = passes[e] ? passes[e] - 1 : 0;
-                if (passes[e] && kept == candidates.size()) expected.push_back(e);
+            for (unsigned p = 0; p < exampleAt.size(); ++p) {
+                const unsigned kept = passes[p] ? passes[p] - 1 : 0;
+                if (passes[p] && kept == candidates.size()) expected.push_back(p);
                 // Dropped at block j >= 3 when it passed the first j only.
-                const unsigned dropped = passes[e] && kept >= 3 && kept < candidates.size() ? kept : 0;
-                ASSERT_EQ(dropped, droppedAt[e]) << "example " << e;
+                const unsigned dropped = passes[p] && kept >= 3 && kept < candidates.size() ? kept : 0;
+                ASSERT_EQ(dropped, droppedAt[p]) << "position " << p;
             }
             EXPECT_EQ(expected, matched);
             // Told to stop at the second word with members, it visits no more.
@@ -120,7 +139,7 @@ TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
             for (std::size_t i = 0; i < expected.size(); ++i)
                 wordsWithMatches += i == 0 || expected[i] / 64 != expected[i - 1] / 64;
             std::size_t visits = 0;
-            coded.ForEachMatch(among, blocks, [&](std::size_t, CodedGoal::Word) { return ++visits < 2; });
+            coded.ForEachMatch(c.space, from, blocks, [&](std::size_t, CodedGoal::Word) { return ++visits < 2; });
             EXPECT_EQ(std::min<std::size_t>(2, wordsWithMatches), visits);
         }
     }

@@ -52,12 +52,10 @@ PathNode* PathCache::FirstLevel(unsigned candidate) {
         // are still uncovered.
         std::vector<unsigned>& rows = entering;
         rows.clear();
-        coded.ForEachMatch(CodedGoal::Among::Goal, {coded.BlockWords(candidate)},
+        coded.ForEachMatch(CodedGoal::Space::Inside, uncovered.Words(),
+                           {coded.SpaceBlock(CodedGoal::Space::Inside, candidate)},
                            [&](std::size_t w, CodedGoal::Word x) {
-                               CodedGoal::ForEachBit(w, x, [&](unsigned e) {
-                                   const unsigned r = coded.RowOf(e);
-                                   if (!uncovered.IsCovered(r)) rows.push_back(r);
-                               });
+                               CodedGoal::ForEachBit(w, x, [&](unsigned r) { rows.push_back(r); });
                                return true;
                            });
         node->rows.assign(rows.begin(), rows.end());
@@ -211,8 +209,9 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
     }
     std::vector<CodedGoal::MemberWord>& listed = listing;
     listed.clear();
+    const CodedGoal::Space outsideSpace = CodedGoal::Space::Outside;
     if (parent->outsideListed) {
-        const CodedGoal::Word* block = coded.BlockWords(c);
+        const CodedGoal::Word* block = coded.SpaceBlock(outsideSpace, c);
         for (const CodedGoal::MemberWord& word : parent->outside)
             if (const CodedGoal::Word members = word.members & block[word.w]) listed.push_back({word.w, members});
         node->outside.assign(listed.begin(), listed.end());
@@ -220,20 +219,20 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
         node->stops = node->outside.empty();
         return;
     }
-    // Listed once they lie in at most an eighth of the words of a block: a
+    // Listed once they lie in at most an eighth of the words outside: a
     // gather that finds more stops early, and the children of a node rarely
     // repay a longer list (a limit of every word made runs 15% slower on a
     // million rows). While far more are expected (as if the conditions were
     // independent), only whether there is one is asked, which the first words
     // answer.
-    const std::size_t limit = std::max<std::size_t>(coded.WordCount() / 8, 64);
+    const std::size_t limit = std::max<std::size_t>(coded.SpaceWords(outsideSpace) / 8, 64);
     node->outsideGuess = parent->outsideGuess * coded.BlockCount(c) / std::max(coded.ExampleCount(), 1u);
     const bool expectMany = node->outsideGuess > static_cast<double>(limit);
     std::size_t count = 0;
     std::vector<const CodedGoal::Word*>& path = blockList;
     path.clear();
-    for (const PathNode* on = node; on; on = on->parent) path.push_back(coded.BlockWords(on->candidate));
-    coded.ForEachMatch(CodedGoal::Among::Outside, path, [&](std::size_t w, CodedGoal::Word x) {
+    for (const PathNode* on = node; on; on = on->parent) path.push_back(coded.SpaceBlock(outsideSpace, on->candidate));
+    coded.ForEachMatch(outsideSpace, nullptr, path, [&](std::size_t w, CodedGoal::Word x) {
         ++count;
         if (expectMany || count > limit) return false;
         listed.push_back({w, x});

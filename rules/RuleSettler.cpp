@@ -3,7 +3,26 @@
 #include <algorithm>
 
 RuleSettler::RuleSettler(const CodedGoal& coded)
-    : coded(coded), inside(new SurvivorWord[coded.WordCount()]), first(new SurvivorWord[coded.WordCount()]) {}
+    : coded(coded),
+      inside(new SurvivorWord[coded.SpaceWords(CodedGoal::Space::Inside)]),
+      first(new SurvivorWord[coded.SpaceWords(CodedGoal::Space::Outside)]) {}
+
+std::size_t RuleSettler::ListWords(CodedGoal::Space space, const std::vector<unsigned>& conditions,
+                                   SurvivorWord* into) const {
+    const std::size_t k = conditions.size();
+    const CodedGoal::Word* b0 = coded.SpaceBlock(space, conditions[k - 1]);
+    const CodedGoal::Word* b1 = coded.SpaceBlock(space, conditions[k - 2]);
+    const CodedGoal::Word* b2 = coded.SpaceBlock(space, conditions[k - 3]);
+    const std::size_t words = coded.SpaceWords(space);
+    // Without branches: each word is written and kept where it has members.
+    std::size_t listed = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        const CodedGoal::Word x = b0[w] & b1[w] & b2[w];
+        into[listed] = {w, x};
+        listed += x != 0;
+    }
+    return listed;
+}
 
 void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     insideCount = 0;
@@ -13,32 +32,15 @@ void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     const std::size_t k = conditions.size();
     static_assert(Depth == 3, "survivors are gathered from three blocks");
     if (k < Depth) return;
-    // One pass over every word of the three blocks without branches: each
-    // word is written to both lists and kept where it has members.
-    const std::size_t words = coded.WordCount();
-    const CodedGoal::Word* goalWords = coded.GoalWords();
-    const CodedGoal::Word* b0 = coded.BlockWords(conditions[k - 1]);
-    const CodedGoal::Word* b1 = coded.BlockWords(conditions[k - 2]);
-    const CodedGoal::Word* b2 = coded.BlockWords(conditions[k - 3]);
-    SurvivorWord* in = inside.get();
-    SurvivorWord* out = first.get();
-    std::size_t ins = 0, outs = 0;
-    for (std::size_t w = 0; w < words; ++w) {
-        const CodedGoal::Word x = b0[w] & b1[w] & b2[w];
-        const CodedGoal::Word g = goalWords[w];
-        in[ins] = {w, x & g};
-        out[outs] = {w, x & ~g};
-        ins += (x & g) != 0;
-        outs += (x & ~g) != 0;
-    }
-    insideCount = ins;
-    firstCount = outs;
+    // One pass over the words of the three blocks in each space.
+    insideCount = ListWords(CodedGoal::Space::Inside, conditions, inside.get());
+    firstCount = ListWords(CodedGoal::Space::Outside, conditions, first.get());
     // Each level keeps the words of the one before with members matching
     // one more condition. The last level asked for is k - 1: no example
     // outside the goal matches the whole path.
     levels.push_back(0);
     for (std::size_t d = Depth; d + 1 < k; ++d) {
-        const CodedGoal::Word* block = coded.BlockWords(conditions[k - 1 - d]);
+        const CodedGoal::Word* block = coded.SpaceBlock(CodedGoal::Space::Outside, conditions[k - 1 - d]);
         const std::size_t from = d == Depth ? 0 : levels[levels.size() - 2];
         const std::size_t to = d == Depth ? firstCount : levels.back();
         for (std::size_t i = from; i < to; ++i) {
@@ -50,11 +52,11 @@ void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     }
 }
 
-void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
-                               std::size_t from, std::size_t to) {
+void RuleSettler::TestedBlocks(CodedGoal::Space space, const std::vector<unsigned>& path,
+                               const std::vector<bool>& kept, std::size_t j, std::size_t from, std::size_t to) {
     tested.clear();
     for (std::size_t i = to; i > from; --i)
-        if (i - 1 != j && kept[i - 1]) tested.push_back(coded.BlockWords(path[i - 1]));
+        if (i - 1 != j && kept[i - 1]) tested.push_back(coded.SpaceBlock(space, path[i - 1]));
 }
 
 RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const std::vector<const PathNode*>& walked,
@@ -92,14 +94,14 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
             const PathNode* prefix =
                 firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= Depth) {
-                TestedBlocks(conditions, keep, j, 0, j);
+                TestedBlocks(CodedGoal::Space::Outside, conditions, keep, j, 0, j);
                 for (const SurvivorWord* word = LevelBegin(after); word != LevelEnd(after); ++word)
                     if (Matching(word->w, word->members)) {
                         stays = true;
                         break;
                     }
             } else if (prefix && prefix->outsideListed) {
-                TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
+                TestedBlocks(CodedGoal::Space::Outside, conditions, keep, j, std::min(firstDrop, j), k);
                 for (const CodedGoal::MemberWord& word : prefix->outside)
                     if (Matching(word.w, word.members)) {
                         stays = true;
@@ -134,18 +136,19 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
     for (std::size_t i = k - std::min<std::size_t>(k, Depth); i < k; ++i) lastKept = lastKept && keep[i];
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
-        TestedBlocks(conditions, keep, k, 0, k - Depth);
+        TestedBlocks(CodedGoal::Space::Inside, conditions, keep, k, 0, k - Depth);
         for (std::size_t i = 0; i < insideCount; ++i)
             CodedGoal::ForEachBit(inside[i].w, Matching(inside[i].w, inside[i].members),
-                                  [&](unsigned e) { members.push_back(e); });
+                                  [&](unsigned r) { members.push_back(coded.ExampleOfRow(r)); });
         return RCompactSet(exampleCount, std::move(members));
     }
     // The block lies in the goal, so starting from the goal's words loses
     // nothing and ends most words early; the last conditions first.
     std::vector<const CodedGoal::Word*> blocks;
-    for (std::size_t i = active.size(); i > 0; --i) blocks.push_back(coded.BlockWords(active[i - 1]));
-    coded.ForEachMatch(CodedGoal::Among::Goal, blocks, [&](std::size_t w, CodedGoal::Word x) {
-        CodedGoal::ForEachBit(w, x, [&](unsigned e) { members.push_back(e); });
+    for (std::size_t i = active.size(); i > 0; --i)
+        blocks.push_back(coded.SpaceBlock(CodedGoal::Space::Inside, active[i - 1]));
+    coded.ForEachMatch(CodedGoal::Space::Inside, nullptr, blocks, [&](std::size_t w, CodedGoal::Word x) {
+        CodedGoal::ForEachBit(w, x, [&](unsigned r) { members.push_back(coded.ExampleOfRow(r)); });
         return true;
     });
     return RCompactSet(exampleCount, std::move(members));

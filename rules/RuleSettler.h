@@ -33,6 +33,9 @@ private:
     // Lists the survivors of the path: those in the goal, and by level d
     // from Depth on, those outside it that match the last d conditions.
     void ListSurvivors(const std::vector<unsigned>& path);
+    // Lists into into the words of space where the last Depth conditions
+    // have members; returns how many.
+    std::size_t ListWords(CodedGoal::Space space, const std::vector<unsigned>& conditions, SurvivorWord* into) const;
     // The outside survivors that match the last d conditions, d >= Depth.
     const SurvivorWord* LevelBegin(std::size_t d) const {
         if (d == Depth) return first.get();
@@ -45,8 +48,8 @@ private:
     // Gathers into tested the blocks of the conditions of path kept in
     // [from, to) but j, the later conditions first: they part the examples
     // listed sooner.
-    void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j, std::size_t from,
-                      std::size_t to);
+    void TestedBlocks(CodedGoal::Space space, const std::vector<unsigned>& path, const std::vector<bool>& kept,
+                      std::size_t j, std::size_t from, std::size_t to);
     // The members of word w of x that lie in every block of tested.
     CodedGoal::Word Matching(std::size_t w, CodedGoal::Word x) const {
         for (const CodedGoal::Word* block : tested) {

@@ -24,6 +24,8 @@ public:
     const std::vector<unsigned>& Log() const { return log; }
     // |block ∩ U| by candidate.
     const std::vector<unsigned>& Counts() const { return counts; }
+    // U as the words of its rows (CodedGoal::Space::Inside).
+    const CodedGoal::Word* Words() const { return words.data(); }
 
     // Takes the goal's examples in block out of U.
     void Cover(const RCompactSet& block);
@@ -34,6 +36,7 @@ private:
     std::vector<unsigned> coveredAt;
     std::vector<unsigned> log;
     std::vector<unsigned> counts;
+    std::vector<CodedGoal::Word> words;
 };
 
 #endif
