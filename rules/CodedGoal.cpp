@@ -1,5 +1,6 @@
 #include "rules/CodedGoal.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -103,11 +104,21 @@ void CodedGoal::AppendCode(unsigned candidate) {
     }
 }
 
+void CodedGoal::SmallestFirst(Space space, const std::vector<unsigned>& candidates,
+                              std::vector<const Word*>& blocks) const {
+    thread_local std::vector<unsigned> order;
+    order.assign(candidates.begin(), candidates.end());
+    std::sort(order.begin(), order.end(),
+              [&](unsigned a, unsigned b) { return SpaceCount(space, a) < SpaceCount(space, b); });
+    blocks.clear();
+    for (unsigned c : order) blocks.push_back(SpaceBlock(space, c));
+}
+
 bool CodedGoal::OutsideMatch(const std::vector<unsigned>& set) const {
     if (set.empty()) return goal.Count() < exampleCount;
     if (set.size() == 1) return blockCount[set[0]] > inGoal[set[0]];
     std::vector<const Word*> blocks;
-    for (unsigned c : set) blocks.push_back(SpaceBlock(Space::Outside, c));
+    SmallestFirst(Space::Outside, set, blocks);
     bool found = false;
     ForEachMatch(Space::Outside, nullptr, blocks, [&](std::size_t, Word) {
         found = true;

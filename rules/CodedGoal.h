@@ -138,6 +138,14 @@ public:
         const Word* both = spaceBlocks[candidate] ? spaceBlocks[candidate].get() : MakeSpaceBlocks(candidate);
         return space == Space::Inside ? both : both + insideWords;
     }
+    // How many positions of space the candidate's block has.
+    unsigned SpaceCount(Space space, unsigned candidate) const {
+        return space == Space::Inside ? inGoal[candidate] : blockCount[candidate] - inGoal[candidate];
+    }
+    // The blocks in space of candidates into blocks, the smallest first: a
+    // gather is as fast as the first three blocks leave few words, and the
+    // words gathered do not depend on the order.
+    void SmallestFirst(Space space, const std::vector<unsigned>& candidates, std::vector<const Word*>& blocks) const;
     // The example of a row.
     unsigned ExampleOfRow(unsigned row) const { return members[row]; }
 

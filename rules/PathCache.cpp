@@ -229,10 +229,10 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
     node->outsideGuess = parent->outsideGuess * coded.BlockCount(c) / std::max(coded.ExampleCount(), 1u);
     const bool expectMany = node->outsideGuess > static_cast<double>(limit);
     std::size_t count = 0;
-    std::vector<const CodedGoal::Word*>& path = blockList;
-    path.clear();
-    for (const PathNode* on = node; on; on = on->parent) path.push_back(coded.SpaceBlock(outsideSpace, on->candidate));
-    coded.ForEachMatch(outsideSpace, nullptr, path, [&](std::size_t w, CodedGoal::Word x) {
+    pathCandidates.clear();
+    for (const PathNode* on = node; on; on = on->parent) pathCandidates.push_back(on->candidate);
+    coded.SmallestFirst(outsideSpace, pathCandidates, blockList);
+    coded.ForEachMatch(outsideSpace, nullptr, blockList, [&](std::size_t w, CodedGoal::Word x) {
         ++count;
         if (expectMany || count > limit) return false;
         listed.push_back({w, x});

@@ -112,6 +112,7 @@ private:
     std::vector<Overlap> keptOverlaps;
     std::vector<CodedGoal::MemberWord> listing;
     std::vector<const CodedGoal::Word*> blockList;
+    std::vector<unsigned> pathCandidates;
 };
 
 #endif

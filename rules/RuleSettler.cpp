@@ -134,19 +134,32 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
     std::vector<unsigned> members;
     bool lastKept = listed && k >= Depth;
     for (std::size_t i = k - std::min<std::size_t>(k, Depth); i < k; ++i) lastKept = lastKept && keep[i];
+    std::vector<const CodedGoal::Word*> blocks;
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
-        TestedBlocks(CodedGoal::Space::Inside, conditions, keep, k, 0, k - Depth);
-        for (std::size_t i = 0; i < insideCount; ++i)
-            CodedGoal::ForEachBit(inside[i].w, Matching(inside[i].w, inside[i].members),
+        // The survivors are parted by one block after another, the smallest
+        // first, so that the loads of a block do not wait on each other.
+        active.clear();
+        for (std::size_t i = 0; i + Depth < k; ++i)
+            if (keep[i]) active.push_back(conditions[i]);
+        coded.SmallestFirst(CodedGoal::Space::Inside, active, blocks);
+        std::size_t left = insideCount;
+        for (const CodedGoal::Word* block : blocks) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < left; ++i) {
+                const SurvivorWord word = inside[i];
+                inside[kept] = {word.w, word.members & block[word.w]};
+                kept += inside[kept].members != 0;
+            }
+            left = kept;
+        }
+        for (std::size_t i = 0; i < left; ++i)
+            CodedGoal::ForEachBit(inside[i].w, inside[i].members,
                                   [&](unsigned r) { members.push_back(coded.ExampleOfRow(r)); });
         return RCompactSet(exampleCount, std::move(members));
     }
-    // The block lies in the goal, so starting from the goal's words loses
-    // nothing and ends most words early; the last conditions first.
-    std::vector<const CodedGoal::Word*> blocks;
-    for (std::size_t i = active.size(); i > 0; --i)
-        blocks.push_back(coded.SpaceBlock(CodedGoal::Space::Inside, active[i - 1]));
+    // The block lies in the goal: the gather runs over the goal's rows.
+    coded.SmallestFirst(CodedGoal::Space::Inside, active, blocks);
     coded.ForEachMatch(CodedGoal::Space::Inside, nullptr, blocks, [&](std::size_t w, CodedGoal::Word x) {
         CodedGoal::ForEachBit(w, x, [&](unsigned r) { members.push_back(coded.ExampleOfRow(r)); });
         return true;
