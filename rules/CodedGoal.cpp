@@ -70,8 +70,12 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
             row[*e / 64] |= Word(1) << (*e % 64);
         blockOf[listed[i].first] = row;
     }
-    rowOf.assign(exampleCount, NoRow);
-    for (std::size_t r = 0; r < members.size(); ++r) rowOf[members[r]] = static_cast<unsigned>(r);
+    rowsBefore.resize(words);
+    unsigned rows = 0;
+    for (std::size_t w = 0; w < words; ++w) {
+        rowsBefore[w] = rows;
+        rows += static_cast<unsigned>(__builtin_popcountll(goalWords[w]));
+    }
     insideWords = (members.size() + 63) / 64;
     outsideWords = (exampleCount - members.size() + 63) / 64;
     spaceBlocks.resize(conditions.size());

@@ -54,7 +54,13 @@ public:
     unsigned BlockCount(unsigned candidate) const { return blockCount[candidate]; }  // |block|
     unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
     // Example → row, or NoRow outside the goal.
-    unsigned RowOf(unsigned example) const { return example < rowOf.size() ? rowOf[example] : NoRow; }
+    unsigned RowOf(unsigned example) const {
+        if (example >= exampleCount) return NoRow;
+        const Word word = goalWords[example / 64];
+        const Word below = (Word(1) << (example % 64)) - 1;
+        if (!((word >> (example % 64)) & 1)) return NoRow;
+        return rowsBefore[example / 64] + static_cast<unsigned>(__builtin_popcountll(word & below));
+    }
     // The row's value of the candidate's attribute is the candidate's value.
     bool RowMatches(unsigned row, unsigned candidate) const {
         return RowCode(row, columnOf[candidate]) == codeOf[candidate];
@@ -246,7 +252,7 @@ private:
     std::vector<unsigned> blockCount;
     std::vector<unsigned> inGoal;
     std::vector<unsigned> columnOf;  // the candidate's column in the codes
-    std::vector<unsigned> rowOf;
+    std::vector<unsigned> rowsBefore;  // by word of the goal: the rows in the words before it
     // The row codes, code [row * columns + column] for the row's value of the
     // column's attribute. Narrow (a byte each, the value's rank among the
     // column's candidates, with candidateAt[column * NarrowCodes + rank] the
