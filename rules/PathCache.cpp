@@ -219,13 +219,13 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
         node->stops = node->outside.empty();
         return;
     }
-    // Listed once they lie in at most an eighth of the words outside: a
+    // Listed once they lie in at most a sixteenth of the words outside: a
     // gather that finds more stops early, and the children of a node rarely
-    // repay a longer list (a limit of every word made runs 15% slower on a
-    // million rows). While far more are expected (as if the conditions were
-    // independent), only whether there is one is asked, which the first words
-    // answer.
-    const std::size_t limit = std::max<std::size_t>(coded.SpaceWords(outsideSpace) / 8, 64);
+    // repay a longer list (on a million rows, an eighth runs 4% slower, a
+    // quarter 8%, every word 15%; a thirty-second 2%). While far more are
+    // expected (as if the conditions were independent), only whether there
+    // is one is asked, which the first words answer.
+    const std::size_t limit = std::max<std::size_t>(coded.SpaceWords(outsideSpace) / 16, 64);
     node->outsideGuess = parent->outsideGuess * coded.BlockCount(c) / std::max(coded.ExampleCount(), 1u);
     const bool expectMany = node->outsideGuess > static_cast<double>(limit);
     std::size_t count = 0;
