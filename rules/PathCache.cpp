@@ -221,8 +221,8 @@ void PathCache::SetOutside(PathNode* node, const PathNode* parent) {
     }
     // Listed once they lie in at most a sixteenth of the words outside: a
     // gather that finds more stops early, and the children of a node rarely
-    // repay a longer list (on a million rows, an eighth runs 4% slower, a
-    // quarter 8%, every word 15%; a thirty-second 2%). While far more are
+    // repay a longer list (on a million rows an eighth ran 4% slower and a
+    // thirty-second 2%; longer limits cost more still). While far more are
     // expected (as if the conditions were independent), only whether there
     // is one is asked, which the first words answer.
     const std::size_t limit = std::max<std::size_t>(coded.SpaceWords(outsideSpace) / 16, 64);
