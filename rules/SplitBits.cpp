@@ -49,32 +49,28 @@ Word Valid(std::size_t w, unsigned positions) {
     return below >= 64 ? ~Word(0) : (Word(1) << below) - 1;
 }
 
-void SplitPortable(const Word* set, const Word* mask, std::size_t words, unsigned positions, Word* inside,
-                   Word* outside) {
+// The split with extract(x, mask), the bits of x at the members of mask.
+template <class Extract>
+inline __attribute__((always_inline)) void SplitWith(Extract extract, const Word* set, const Word* mask,
+                                                     std::size_t words, unsigned positions, Word* inside,
+                                                     Word* outside) {
     BitWriter in(inside), out(outside);
     for (std::size_t w = 0; w < words; ++w) {
         const Word m = mask[w];
         const Word o = ~m & Valid(w, positions);
-        in.Append(ExtractPortable(set[w], m), static_cast<unsigned>(__builtin_popcountll(m)));
-        out.Append(ExtractPortable(set[w], o), static_cast<unsigned>(__builtin_popcountll(o)));
+        in.Append(extract(set[w], m), static_cast<unsigned>(__builtin_popcountll(m)));
+        out.Append(extract(set[w], o), static_cast<unsigned>(__builtin_popcountll(o)));
     }
     in.Finish();
     out.Finish();
 }
 
 #ifdef LEM_HAVE_PEXT
-// The same loop with the instruction, which the function may use alone.
+// The split with the instruction, which only this function may use.
 __attribute__((target("bmi2"))) void SplitWithPext(const Word* set, const Word* mask, std::size_t words,
                                                    unsigned positions, Word* inside, Word* outside) {
-    BitWriter in(inside), out(outside);
-    for (std::size_t w = 0; w < words; ++w) {
-        const Word m = mask[w];
-        const Word o = ~m & Valid(w, positions);
-        in.Append(_pext_u64(set[w], m), static_cast<unsigned>(__builtin_popcountll(m)));
-        out.Append(_pext_u64(set[w], o), static_cast<unsigned>(__builtin_popcountll(o)));
-    }
-    in.Finish();
-    out.Finish();
+    SplitWith([](Word x, Word m) __attribute__((target("bmi2"))) { return _pext_u64(x, m); }, set, mask, words,
+              positions, inside, outside);
 }
 #endif
 
@@ -90,5 +86,5 @@ void SplitBits(const Word* set, const Word* mask, std::size_t words, unsigned po
     }
 #endif
     (void)how;
-    SplitPortable(set, mask, words, positions, inside, outside);
+    SplitWith(ExtractPortable, set, mask, words, positions, inside, outside);
 }
