@@ -79,6 +79,9 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     insideWords = (members.size() + 63) / 64;
     outsideWords = (exampleCount - members.size() + 63) / 64;
     spaceBlocks.resize(conditions.size());
+    slotted = narrow && conditions.size() <= SlottedPerColumn * static_cast<std::size_t>(columns);
+    slotOf.resize(conditions.size());
+    for (unsigned c = 0; c < conditions.size(); ++c) slotOf[c] = slotted ? columnOf[c] * SlotsPerColumn + codeOf[c] : c;
     inGoal.assign(conditions.size(), 0);
     for (unsigned r = 0; r < members.size(); ++r)
         for (unsigned t = 0; t < columns; ++t) {

@@ -83,46 +83,32 @@ public:
     }
 
     // Counts kept by slot rather than by candidate spare the lookup of a
-    // row's candidates: a candidate's slot is its column and code (its own
-    // number when the codes are wide), and slots of no candidate may hold
-    // anything.
-    std::size_t SlotCount() const { return narrow ? std::size_t(columns) * SlotsPerColumn : conditions.size(); }
-    unsigned SlotOf(unsigned candidate) const {
-        return narrow ? columnOf[candidate] * SlotsPerColumn + codeOf[candidate] : candidate;
-    }
+    // row's candidates: while the columns have few candidates each, a
+    // candidate's slot is its column and code, and slots of no candidate may
+    // hold anything; otherwise (where the lookups of slots would cost more
+    // than they spare) a slot is a candidate.
+    std::size_t SlotCount() const { return slotted ? std::size_t(columns) * SlotsPerColumn : conditions.size(); }
+    unsigned SlotOf(unsigned candidate) const { return slotOf[candidate]; }
+    // Whether slots are columns and codes, not candidates.
+    bool Slotted() const { return slotted; }
+    // The slot of the row's value of column, when slotted.
+    unsigned RowSlot(unsigned row, unsigned column) const { return column * SlotsPerColumn + RowCode(row, column); }
     // Adds step to the slot of each of the row's values.
     void AddRowToSlots(unsigned row, unsigned* slots, int step) const {
-        const unsigned n = columns;
-        const unsigned add = static_cast<unsigned>(step);
-        if (narrow) {
-            const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
-            for (unsigned t = 0; t < n; ++t, slots += SlotsPerColumn) slots[code[t]] += add;
+        if (!slotted) {
+            AddRowTo(row, slots, step);
             return;
         }
-        const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
-        for (unsigned t = 0; t < n; ++t)
-            if (code[t] != NoCandidate) slots[code[t]] += add;
+        const unsigned n = columns;
+        const unsigned add = static_cast<unsigned>(step);
+        const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
+        for (unsigned t = 0; t < n; ++t, slots += SlotsPerColumn) slots[code[t]] += add;
     }
 
     // Adds step (+1 or -1) to counts[c] for the candidate c of each of the
     // row's values: how every per-candidate count of the covering changes
     // when a row joins or leaves a set.
-    void AddRow(unsigned row, std::vector<unsigned>& counts, int step) const {
-        // Locals, as the stores into counts could otherwise alias them.
-        const unsigned n = columns;
-        unsigned* count = counts.data();
-        const unsigned add = static_cast<unsigned>(step);
-        if (narrow) {
-            const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
-            const unsigned* candidate = candidateAt.data();
-            for (unsigned t = 0; t < n; ++t, candidate += NarrowCodes)
-                if (code[t] != NoNarrowCode) count[candidate[code[t]]] += add;
-            return;
-        }
-        const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
-        for (unsigned t = 0; t < n; ++t)
-            if (code[t] != NoCandidate) count[code[t]] += add;
-    }
+    void AddRow(unsigned row, std::vector<unsigned>& counts, int step) const { AddRowTo(row, counts.data(), step); }
 
     // The members of word w of a set of examples, for sets kept as their
     // words that have members.
@@ -230,7 +216,26 @@ private:
     static constexpr unsigned NarrowCodes = 255;
     static constexpr std::uint8_t NoNarrowCode = 0xFF;
     static constexpr unsigned SlotsPerColumn = 256;
+    // Counts are slotted while the columns have at most this many candidates
+    // each on average.
+    static constexpr std::size_t SlottedPerColumn = 16;
 
+    // AddRow into counts by candidate.
+    void AddRowTo(unsigned row, unsigned* count, int step) const {
+        // Locals, as the stores into counts could otherwise alias them.
+        const unsigned n = columns;
+        const unsigned add = static_cast<unsigned>(step);
+        if (narrow) {
+            const std::uint8_t* code = narrowCodes.data() + static_cast<std::size_t>(row) * n;
+            const unsigned* candidate = candidateAt.data();
+            for (unsigned t = 0; t < n; ++t, candidate += NarrowCodes)
+                if (code[t] != NoNarrowCode) count[candidate[code[t]]] += add;
+            return;
+        }
+        const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
+        for (unsigned t = 0; t < n; ++t)
+            if (code[t] != NoCandidate) count[code[t]] += add;
+    }
     // Makes the candidate's blocks in the two spaces, one after the other.
     const Word* MakeSpaceBlocks(unsigned candidate) const;
 
@@ -263,6 +268,8 @@ private:
     std::vector<unsigned> wideCodes;
     std::vector<unsigned> candidateAt;
     std::vector<unsigned> codeOf;       // by candidate: its code in the row codes
+    std::vector<unsigned> slotOf;       // by candidate: SlotOf
+    bool slotted = false;
     std::vector<unsigned> columnRanks;  // by column: the candidates given a narrow code
     std::vector<unsigned> members;      // the rows' examples, increasing
     std::size_t insideWords = 0, outsideWords = 0;

@@ -261,23 +261,33 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
     // Far fewer values in the rows than candidates to look at (tables of
     // many values): the candidates met are marked as they are counted, and
     // taken from the marks in candidate order.
+    if (coded.Slotted())
+        CountTouched(rows, [&](unsigned r, unsigned t, unsigned) { return coded.RowSlot(r, t); },
+                     [&](unsigned c) { return coded.SlotOf(c); });
+    else
+        CountTouched(rows, [](unsigned, unsigned, unsigned c) { return c; }, [](unsigned c) { return c; });
+    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
+}
+
+template <class RowSlot, class SlotOf>
+void PathCache::CountTouched(const std::vector<unsigned>& rows, RowSlot rowSlot, SlotOf slotOf) {
+    const unsigned columns = coded.ColumnCount();
     for (unsigned r : rows)
         for (unsigned t = 0; t < columns; ++t) {
             const unsigned c = coded.RowCandidate(r, t);
             if (c == NoCandidate) continue;
-            ++scratch[coded.SlotOf(c)];
+            ++scratch[rowSlot(r, t, c)];
             touched[c / 64] |= CodedGoal::Word(1) << (c % 64);
         }
     keptOverlaps.clear();
     for (std::size_t w = 0; w < touched.size(); ++w) {
         CodedGoal::ForEachBit(w, touched[w], [&](unsigned c) {
-            unsigned& slot = scratch[coded.SlotOf(c)];
+            unsigned& slot = scratch[slotOf(c)];
             keptOverlaps.push_back({c, slot});
             slot = 0;
         });
         touched[w] = 0;
     }
-    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
 }
 
 void PathCache::KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node) {

@@ -83,6 +83,11 @@ private:
     // Counts rows into the scratch counts, then keeps in the node those of
     // parentRelevant (null: every candidate) that meet them.
     void CountRows(const std::vector<unsigned>& rows, const std::vector<Overlap>* parentRelevant, PathNode* node);
+    // Counts rows into the scratch counts by slot (rowSlot(row, column,
+    // candidate)), marking the candidates met, and lists those into
+    // keptOverlaps in candidate order, clearing their counts (slotOf).
+    template <class RowSlot, class SlotOf>
+    void CountTouched(const std::vector<unsigned>& rows, RowSlot rowSlot, SlotOf slotOf);
     // The node's relevant candidates from the scratch counts of those of its
     // parent (null: every candidate), which it clears.
     void KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node);
