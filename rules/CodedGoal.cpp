@@ -79,7 +79,8 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     insideWords = (members.size() + 63) / 64;
     outsideWords = (exampleCount - members.size() + 63) / 64;
     spaceBlocks.resize(conditions.size());
-    slotted = narrow && conditions.size() <= SlottedPerColumn * static_cast<std::size_t>(columns);
+    slotted = narrow && conditions.size() <= SlottedPerColumn * static_cast<std::size_t>(columns) &&
+              static_cast<std::size_t>(columns) * SlotsPerColumn <= MostSlots;
     slotOf.resize(conditions.size());
     for (unsigned c = 0; c < conditions.size(); ++c) slotOf[c] = slotted ? columnOf[c] * SlotsPerColumn + codeOf[c] : c;
     inGoal.assign(conditions.size(), 0);

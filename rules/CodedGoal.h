@@ -83,10 +83,10 @@ public:
     }
 
     // Counts kept by slot rather than by candidate spare the lookup of a
-    // row's candidates: while the columns have few candidates each, a
-    // candidate's slot is its column and code, and slots of no candidate may
-    // hold anything; otherwise (where the lookups of slots would cost more
-    // than they spare) a slot is a candidate.
+    // row's candidates: while the columns are few and have few candidates
+    // each, a candidate's slot is its column and code, and slots of no
+    // candidate may hold anything; otherwise (where the lookups of slots
+    // would cost more than they spare) a slot is a candidate.
     std::size_t SlotCount() const { return slotted ? std::size_t(columns) * SlotsPerColumn : conditions.size(); }
     unsigned SlotOf(unsigned candidate) const { return slotOf[candidate]; }
     // Whether slots are columns and codes, not candidates.
@@ -217,8 +217,12 @@ private:
     static constexpr std::uint8_t NoNarrowCode = 0xFF;
     static constexpr unsigned SlotsPerColumn = 256;
     // Counts are slotted while the columns have at most this many candidates
-    // each on average.
+    // each on average, and while the slots stay within the processor's
+    // first cache: a row's counts touch a slot a column, and slots spread
+    // over a table of many columns cost a cache miss each (twice the time
+    // on a table of 180 columns).
     static constexpr std::size_t SlottedPerColumn = 16;
+    static constexpr std::size_t MostSlots = 8192;
 
     // AddRow into counts by candidate.
     void AddRowTo(unsigned row, unsigned* count, int step) const {
