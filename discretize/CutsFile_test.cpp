@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST(CutsFileTest, MalformedLinesNameFileAndLine) {
 }
 
 TEST(CutsFileTest, ReadsFileAndReportsMissingOne) {
-    const std::string path = ::testing::TempDir() + "cutsfile_test.txt";
+    const std::string path = ::testing::TempDir() + "cutsfile_test_" + std::to_string(::getpid()) + ".txt";
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(nullptr, file);
     ASSERT_TRUE(CutsFile::Write(file, {Cuts("age", CutMethod::Width, {30.5})}));

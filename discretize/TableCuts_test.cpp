@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "isf/TExample.h"
 
@@ -16,7 +17,8 @@ class TableCutsTest : public ::testing::Test {
 protected:
     // Reads text as an information system file.
     StoredTable Table(const std::string& text) {
-        const std::string path = ::testing::TempDir() + "tablecuts_test.isf";
+        // Tests run as processes of their own, at once: a file of each.
+        const std::string path = ::testing::TempDir() + "tablecuts_test_" + std::to_string(::getpid()) + ".isf";
         std::FILE* file = std::fopen(path.c_str(), "w");
         EXPECT_NE(nullptr, file);
         std::fputs(text.c_str(), file);

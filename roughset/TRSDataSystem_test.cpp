@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "tests/support/TestTable.h"
 
@@ -161,7 +162,7 @@ TEST(TRSDataSystemTest, FindsAttributeByExactName) {
 }
 
 TEST(TRSDataSystemTest, UnknownDecisionEndsRunWithMessage) {
-    const std::string output = testing::TempDir() + "unknown_decision.txt";
+    const std::string output = testing::TempDir() + "unknown_decision_" + std::to_string(::getpid()) + ".txt";
     std::remove(output.c_str());
     Table table = MakeTable({ListA, {"Class", Enlisted, true, {"p"}}}, {{0, 0}});
     EXPECT_EXIT(
