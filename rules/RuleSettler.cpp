@@ -52,11 +52,11 @@ void RuleSettler::ListSurvivors(const std::vector<unsigned>& conditions) {
     }
 }
 
-void RuleSettler::TestedBlocks(CodedGoal::Space space, const std::vector<unsigned>& path,
-                               const std::vector<bool>& kept, std::size_t j, std::size_t from, std::size_t to) {
+void RuleSettler::TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j,
+                               std::size_t from, std::size_t to) {
     tested.clear();
     for (std::size_t i = to; i > from; --i)
-        if (i - 1 != j && kept[i - 1]) tested.push_back(coded.SpaceBlock(space, path[i - 1]));
+        if (i - 1 != j && kept[i - 1]) tested.push_back(coded.SpaceBlock(CodedGoal::Space::Outside, path[i - 1]));
 }
 
 RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const std::vector<const PathNode*>& walked,
@@ -94,14 +94,14 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
             const PathNode* prefix =
                 firstDrop < j ? (firstDrop > 0 ? walked[firstDrop - 1] : nullptr) : (j > 0 ? walked[j - 1] : nullptr);
             if (after >= Depth) {
-                TestedBlocks(CodedGoal::Space::Outside, conditions, keep, j, 0, j);
+                TestedBlocks(conditions, keep, j, 0, j);
                 for (const SurvivorWord* word = LevelBegin(after); word != LevelEnd(after); ++word)
                     if (Matching(word->w, word->members)) {
                         stays = true;
                         break;
                     }
             } else if (prefix && prefix->outsideListed) {
-                TestedBlocks(CodedGoal::Space::Outside, conditions, keep, j, std::min(firstDrop, j), k);
+                TestedBlocks(conditions, keep, j, std::min(firstDrop, j), k);
                 for (const CodedGoal::MemberWord& word : prefix->outside)
                     if (Matching(word.w, word.members)) {
                         stays = true;
