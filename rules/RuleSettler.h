@@ -46,9 +46,8 @@ private:
         return deeper.data() + (d - Depth < levels.size() ? levels[d - Depth] : deeper.size());
     }
     // Gathers into tested the blocks outside the goal of the conditions of
-    // path kept in
-    // [from, to) but j, the later conditions first: they part the examples
-    // listed sooner.
+    // path kept in [from, to) but j, the later conditions first: they part
+    // the examples listed sooner.
     void TestedBlocks(const std::vector<unsigned>& path, const std::vector<bool>& kept, std::size_t j, std::size_t from,
                       std::size_t to);
     // The members of word w of x that lie in every block of tested.
