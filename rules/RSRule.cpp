@@ -1,7 +1,9 @@
 #include "rules/RSRule.h"
 
+#include <charconv>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "driver/CurrentDataSet.h"
 
@@ -10,7 +12,7 @@ namespace {
 // The attribute's name and the text of value, empty when there is no
 // descriptor to ask.
 struct PairText {
-    RXString name;
+    const char* name = "";
     RXString value;
 };
 
@@ -21,6 +23,14 @@ PairText Describe(const AttributeInfo* infos, int attribute, double value) {
         text.value = infos[attribute].ValueText(value);
     }
     return text;
+}
+
+// value with two decimals, as "%.2f" writes it.
+void AppendFixed2(std::string& out, double value) {
+    char digits[64];
+    const std::to_chars_result written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    out.append(digits, written.ptr);
 }
 
 // The percentage m of count, written as 0 when count is 0.
@@ -104,67 +114,139 @@ void RSRule::PrintConditions(const AttributeInfo* infos) const {
     std::fputs(ConditionsText(infos).c_str(), stdout);
 }
 
-bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
-                       const ObjectSet& concepts) const {
-    bool first = true;
-    for (const RuleCondition& condition : selectors) {
-        if (!condition.active) continue;
-        const PairText text = Describe(infos, condition.attribute, condition.value);
-        std::fprintf(stream, "%s(%s = %s)", first ? "" : " & ", text.name.c_str(), text.value.c_str());
-        first = false;
-    }
-    std::fputs(" => ", stream);
-    first = true;
-    if (conceptValues) {
-        concepts.ForEachMember([&](unsigned j) {
-            const PairText text = Describe(infos, decisionIndex, conceptValues[j]);
-            std::fprintf(stream, "%s(%s = %s)", first ? "" : " OR ", text.name.c_str(), text.value.c_str());
-            first = false;
-        });
-    }
-    std::fputs("; ", stream);
+namespace {
+
+// Rule sets of large tables print millions of numbers: a rule is written
+// into one buffer, the numbers by to_chars, and handed to the stream at once.
+void AppendNumber(std::string& out, unsigned n) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, written.ptr);
+}
+
+void AppendPair(std::string& out, const char* separator, const PairText& text) {
+    out += separator;
+    out += '(';
+    out += text.name;
+    out += " = ";
+    out += text.value;
+    out += ')';
+}
+
+bool Write(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
     return !std::ferror(stream);
 }
 
-bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
+}  // namespace
+
+void RSRule::AppendRule(std::string& out, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
+                        const ObjectSet& concepts) const {
+    bool first = true;
+    for (const RuleCondition& condition : selectors) {
+        if (!condition.active) continue;
+        AppendPair(out, first ? "" : " & ", Describe(infos, condition.attribute, condition.value));
+        first = false;
+    }
+    out += " => ";
+    first = true;
+    if (conceptValues) {
+        concepts.ForEachMember([&](unsigned j) {
+            AppendPair(out, first ? "" : " OR ", Describe(infos, decisionIndex, conceptValues[j]));
+            first = false;
+        });
+    }
+    out += "; ";
+}
+
+void RSRule::AppendStatistics(std::string& out, const ObjectSet& x) const {
     const unsigned n = block.Count();
     const unsigned m = block.IntersectionCount(x);
-    std::fprintf(stream, "[%d, %d, %.2f%%, %.2f%%]", static_cast<int>(n), static_cast<int>(m), Percentage(m, x.Count()),
-                 Percentage(m, n));
-    return !std::ferror(stream);
+    // Counts are below 2^31: a data set's examples are counted by int.
+    out += '[';
+    AppendNumber(out, n);
+    out += ", ";
+    AppendNumber(out, m);
+    out += ", ";
+    AppendFixed2(out, Percentage(m, x.Count()));
+    out += "%, ";
+    AppendFixed2(out, Percentage(m, n));
+    out += "%]";
+}
+
+void RSRule::AppendDistribution(std::string& out, int conceptCount, const double* conceptValues, int decisionIndex,
+                                const TExample* examples) const {
+    const unsigned k = conceptCount > 0 && conceptValues ? static_cast<unsigned>(conceptCount) : 0u;
+    // The block's members with their decisions; without a decision attribute
+    // to read, no example belongs to a concept.
+    struct Member {
+        unsigned example;
+        bool decided;
+        double decision;
+    };
+    thread_local std::vector<Member> members;
+    members.clear();
+    if (k > 0 && examples && decisionIndex >= 0) {
+        block.ForEachMember([&](unsigned e) {
+            const bool decided = decisionIndex < examples[e].Count();
+            members.push_back({e, decided, decided ? examples[e].GetValue(decisionIndex) : 0.0});
+        });
+    }
+    const auto inConcept = [&](const Member& member, unsigned j) {
+        return member.decided && member.decision == conceptValues[j];
+    };
+    out += '[';
+    for (unsigned j = 0; j < k; ++j) {
+        unsigned count = 0;
+        for (const Member& member : members) count += inConcept(member, j);
+        if (j > 0) out += ", ";
+        AppendNumber(out, count);
+    }
+    out += "]\n[";
+    for (unsigned j = 0; j < k; ++j) {
+        if (j > 0) out += ", ";
+        out += '{';
+        bool first = true;
+        for (const Member& member : members) {
+            if (!inConcept(member, j)) continue;
+            if (!first) out += ", ";
+            first = false;
+            AppendNumber(out, member.example + 1);
+        }
+        out += '}';
+    }
+    out += "]\n";
+}
+
+bool RSRule::PrintRule(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
+                       const ObjectSet& concepts) const {
+    std::string text;
+    AppendRule(text, infos, decisionIndex, conceptValues, concepts);
+    return Write(stream, text);
+}
+
+bool RSRule::PrintStatistics(std::FILE* stream, const ObjectSet& x) const {
+    std::string text;
+    AppendStatistics(text, x);
+    return Write(stream, text);
 }
 
 bool RSRule::PrintDistribution(std::FILE* stream, int conceptCount, const double* conceptValues, int decisionIndex,
                                const TExample* examples) const {
-    const unsigned k = conceptCount > 0 && conceptValues ? static_cast<unsigned>(conceptCount) : 0u;
-    // The members of the block in each concept, ascending.
-    std::vector<std::vector<unsigned>> byConcept(k);
-    // Without a decision attribute to read, no example belongs to a concept.
-    if (examples && decisionIndex >= 0) {
-        block.ForEachMember([&](unsigned e) {
-            if (decisionIndex >= examples[e].Count()) return;
-            const double decision = examples[e].GetValue(decisionIndex);
-            for (unsigned j = 0; j < k; ++j)
-                if (decision == conceptValues[j]) byConcept[j].push_back(e);
-        });
-    }
-    std::fputc('[', stream);
-    for (unsigned j = 0; j < k; ++j)
-        std::fprintf(stream, j == 0 ? "%u" : ", %u", static_cast<unsigned>(byConcept[j].size()));
-    std::fputs("]\n[", stream);
-    for (unsigned j = 0; j < k; ++j) {
-        if (j > 0) std::fputs(", ", stream);
-        std::fputc('{', stream);
-        for (std::size_t i = 0; i < byConcept[j].size(); ++i)
-            std::fprintf(stream, i == 0 ? "%u" : ", %u", byConcept[j][i] + 1);
-        std::fputc('}', stream);
-    }
-    std::fputs("]\n", stream);
-    return !std::ferror(stream);
+    std::string text;
+    AppendDistribution(text, conceptCount, conceptValues, decisionIndex, examples);
+    return Write(stream, text);
 }
 
 bool RSRule::Print(std::FILE* stream, const AttributeInfo* infos, int decisionIndex, const ObjectSet& x,
                    const double* conceptValues, const ObjectSet& concepts, const TExample* examples) const {
-    return PrintRule(stream, infos, decisionIndex, conceptValues, concepts) && PrintStatistics(stream, x) &&
-           PrintDistribution(stream, static_cast<int>(concepts.Size()), conceptValues, decisionIndex, examples);
+    thread_local std::string text;
+    text.clear();
+    AppendRule(text, infos, decisionIndex, conceptValues, concepts);
+    AppendStatistics(text, x);
+    AppendDistribution(text, static_cast<int>(concepts.Size()), conceptValues, decisionIndex, examples);
+    const bool written = Write(stream, text);
+    // The buffer outlives the call; one of a rule with a vast block is let go.
+    if (text.capacity() > (std::size_t(1) << 20)) std::string().swap(text);
+    return written;
 }

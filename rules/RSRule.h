@@ -73,6 +73,14 @@ public:
     unsigned char active = 1;
 
 private:
+    // The texts of PrintRule, PrintStatistics and PrintDistribution, appended
+    // to out.
+    void AppendRule(std::string& out, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
+                    const ObjectSet& concepts) const;
+    void AppendStatistics(std::string& out, const ObjectSet& x) const;
+    void AppendDistribution(std::string& out, int conceptCount, const double* conceptValues, int decisionIndex,
+                            const TExample* examples) const;
+
     unsigned exampleCount;
 };
 
