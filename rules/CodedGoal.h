@@ -164,8 +164,11 @@ public:
         const Word* base = set ? set : b0;
         std::size_t at[Stretch];
         Word hit[Stretch];
-        for (std::size_t from = 0; from < words; from += Stretch) {
-            const std::size_t to = std::min(words, from + Stretch);
+        // The stretches start short and double: a gather that stops at its
+        // first word found (is there any?) mostly stops within a few words.
+        for (std::size_t from = 0, stretch = FirstStretch; from < words;
+             from += stretch, stretch = std::min(2 * stretch, Stretch)) {
+            const std::size_t to = std::min(words, from + stretch);
             std::size_t found = 0;
             for (std::size_t w = from; w < to; ++w) {
                 const Word x = base[w] & b0[w] & b1[w] & b2[w];
@@ -211,6 +214,7 @@ public:
 
 private:
     static constexpr std::size_t Stretch = 256;
+    static constexpr std::size_t FirstStretch = 8;
     // A column's codes fit a byte while it has at most NarrowCodes
     // candidates; the byte NoNarrowCode stands for none.
     static constexpr unsigned NarrowCodes = 255;
