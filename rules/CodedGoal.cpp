@@ -125,7 +125,7 @@ void CodedGoal::SmallestFirst(Space space, const std::vector<unsigned>& candidat
 bool CodedGoal::OutsideMatch(const std::vector<unsigned>& set) const {
     if (set.empty()) return goal.Count() < exampleCount;
     if (set.size() == 1) return blockCount[set[0]] > inGoal[set[0]];
-    std::vector<const Word*> blocks;
+    thread_local std::vector<const Word*> blocks;
     SmallestFirst(Space::Outside, set, blocks);
     bool found = false;
     ForEachMatch(Space::Outside, nullptr, blocks, [&](std::size_t, Word) {

@@ -59,6 +59,7 @@ private:
     PathCache cache;
     RuleSettler settler;
     std::vector<unsigned char> inPath;  // by candidate: chosen for the rule being made
+    std::vector<bool> kept;             // by condition of the rule being made: kept
     // The candidates by their overlap with U when last sorted, the largest
     // first: overlaps only shrink, so the first condition of a rule is found
     // among the first few.
@@ -128,7 +129,6 @@ unsigned Covering::ChooseAfter(PathNode* node) const {
 }
 
 RSRule* Covering::MakeRule(const std::vector<unsigned>& path, const std::vector<const PathNode*>& walked) {
-    std::vector<bool> kept;
     auto rule = std::make_unique<RSRule>(settler.Settle(path, walked, kept));
     // Rule sets of large tables hold millions of conditions: no spare room.
     rule->selectors.reserve(path.size());

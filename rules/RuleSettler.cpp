@@ -71,7 +71,6 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
     // the first drop (kept by the walked nodes when few).
     bool listed = false;
     std::size_t firstDrop = k;
-    std::vector<unsigned> rest;
     for (std::size_t j = 0; j < k; ++j) {
         bool stays = false;
         // The later conditions first: they part the examples outside the
@@ -122,7 +121,7 @@ RCompactSet RuleSettler::Settle(const std::vector<unsigned>& conditions, const s
 RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, const std::vector<bool>& keep,
                                    bool listed) {
     const std::size_t k = conditions.size();
-    std::vector<unsigned> active;
+    active.clear();
     for (std::size_t i = 0; i < k; ++i)
         if (keep[i]) active.push_back(conditions[i]);
     const unsigned exampleCount = coded.ExampleCount();
@@ -134,7 +133,6 @@ RCompactSet RuleSettler::KeptBlock(const std::vector<unsigned>& conditions, cons
     std::vector<unsigned> members;
     bool lastKept = listed && k >= Depth;
     for (std::size_t i = k - std::min<std::size_t>(k, Depth); i < k; ++i) lastKept = lastKept && keep[i];
-    std::vector<const CodedGoal::Word*> blocks;
     if (lastKept) {
         // Every member matches the last conditions, all kept: a survivor.
         // The survivors are parted by one block after another, the smallest

@@ -73,6 +73,9 @@ private:
     std::vector<SurvivorWord> deeper;
     std::vector<std::size_t> levels;
     std::vector<const CodedGoal::Word*> tested;
+    // Working lists of Settle and KeptBlock, kept to spare allocations.
+    std::vector<unsigned> rest, active;
+    std::vector<const CodedGoal::Word*> blocks;
 };
 
 #endif
