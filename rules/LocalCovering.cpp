@@ -72,6 +72,8 @@ unsigned Covering::Choose(const std::vector<Overlap>& relevant) const {
     unsigned best = NoCandidate;
     unsigned bestCount = 0;
     for (const Overlap& entry : relevant) {
+        // Most entries fall short of the best so far: that is asked first.
+        if (entry.count < bestCount) continue;
         const unsigned c = entry.candidate;
         if (inPath[c]) continue;
         if (entry.count > bestCount) {

@@ -123,7 +123,7 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
         CountRows(kept, &parent->relevant, node);
     } else {
         // Fewer rows leave than stay: take them off the parent's counts.
-        for (const Overlap& entry : parent->relevant) scratch[coded.SlotOf(entry.candidate)] = entry.count;
+        LoadCounts(parent->relevant);
         for (unsigned r : dropped) coded.AddRowToSlots(r, scratch.data(), -1);
         KeepRelevant(&parent->relevant, node);
     }
@@ -173,7 +173,7 @@ void PathCache::Refresh(PathNode* node) {
             if (entry.count != 0) relevant[kept++] = entry;
     } else {
         // Load the counts, take the rows off, keep what is left.
-        for (const Overlap& entry : relevant) scratch[coded.SlotOf(entry.candidate)] = entry.count;
+        LoadCounts(relevant);
         for (unsigned r : gone) coded.AddRowToSlots(r, scratch.data(), -1);
         for (const Overlap& entry : relevant) {
             const unsigned c = entry.candidate;
@@ -290,19 +290,44 @@ void PathCache::CountTouched(const std::vector<unsigned>& rows, RowSlot rowSlot,
     }
 }
 
+void PathCache::LoadCounts(const std::vector<Overlap>& relevant) {
+    if (coded.Slotted()) {
+        for (const Overlap& entry : relevant) scratch[coded.SlotOf(entry.candidate)] = entry.count;
+    } else {
+        unsigned* counts = scratch.data();
+        for (const Overlap& entry : relevant) counts[entry.candidate] = entry.count;
+    }
+}
+
 void PathCache::KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node) {
-    keptOverlaps.clear();
+    if (coded.Slotted())
+        KeepRelevantBy(parentRelevant, node, [&](unsigned c) { return coded.SlotOf(c); });
+    else
+        KeepRelevantBy(parentRelevant, node, [](unsigned c) { return c; });
+}
+
+template <class SlotOf>
+void PathCache::KeepRelevantBy(const std::vector<Overlap>* parentRelevant, PathNode* node, SlotOf slotOf) {
+    // Without branches: every candidate is written, and kept where it has a
+    // count.
+    const std::size_t among = parentRelevant ? parentRelevant->size() : coded.CandidateCount();
+    keptOverlaps.resize(among);
+    Overlap* out = keptOverlaps.data();
+    unsigned* counts = scratch.data();
+    std::size_t kept = 0;
     const auto keep = [&](unsigned c) {
-        unsigned& slot = scratch[coded.SlotOf(c)];
-        if (slot != 0) keptOverlaps.push_back({c, slot});
+        unsigned& slot = counts[slotOf(c)];
+        const unsigned count = slot;
         slot = 0;
+        out[kept] = {c, count};
+        kept += count != 0;
     };
     if (parentRelevant) {
         for (const Overlap& entry : *parentRelevant) keep(entry.candidate);
     } else {
-        for (unsigned c = 0; c < coded.CandidateCount(); ++c) keep(c);
+        for (unsigned c = 0; c < among; ++c) keep(c);
     }
-    node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
+    node->relevant.assign(out, out + kept);
 }
 
 void PathCache::Account(PathNode* node, bool add) {

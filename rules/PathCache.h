@@ -91,6 +91,10 @@ private:
     // The node's relevant candidates from the scratch counts of those of its
     // parent (null: every candidate), which it clears.
     void KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node);
+    template <class SlotOf>
+    void KeepRelevantBy(const std::vector<Overlap>* parentRelevant, PathNode* node, SlotOf slotOf);
+    // Puts the counts of relevant into the scratch counts.
+    void LoadCounts(const std::vector<Overlap>& relevant);
     void Account(PathNode* node, bool add);
     void Forget(PathNode* node);
     // Lets go of the kept paths that no recent rule walked, the least recent
