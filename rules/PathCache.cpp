@@ -311,8 +311,8 @@ void PathCache::KeepRelevantBy(const std::vector<Overlap>* parentRelevant, PathN
     // Without branches: every candidate is written, and kept where it has a
     // count.
     const std::size_t among = parentRelevant ? parentRelevant->size() : coded.CandidateCount();
-    keptOverlaps.resize(among);
-    Overlap* out = keptOverlaps.data();
+    if (keepRoom.size() < among) keepRoom.resize(among);  // never shrunk, so never zeroed again
+    Overlap* out = keepRoom.data();
     unsigned* counts = scratch.data();
     std::size_t kept = 0;
     const auto keep = [&](unsigned c) {

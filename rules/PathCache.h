@@ -119,6 +119,7 @@ private:
     // gathered here, then copied at its final size.
     std::vector<unsigned> entering, leaving;  // rows of the parent's G staying and leaving
     std::vector<Overlap> keptOverlaps;
+    std::vector<Overlap> keepRoom;  // KeepRelevantBy's, as long as the longest list kept
     std::vector<CodedGoal::MemberWord> listing;
     std::vector<const CodedGoal::Word*> blockList;
     std::vector<unsigned> pathCandidates;
