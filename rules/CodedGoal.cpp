@@ -102,7 +102,7 @@ void CodedGoal::AppendCode(unsigned candidate) {
         }
         for (unsigned c = 0; c < codeOf.size(); ++c) codeOf[c] = c;
         narrow = false;
-        std::vector<std::uint8_t>().swap(narrowCodes);
+        decltype(narrowCodes)().swap(narrowCodes);
         std::vector<unsigned>().swap(candidateAt);
     }
     if (narrow) {
@@ -136,8 +136,24 @@ bool CodedGoal::OutsideMatch(const std::vector<unsigned>& set) const {
 }
 
 const CodedGoal::Word* CodedGoal::MakeSpaceBlocks(unsigned candidate) const {
-    std::unique_ptr<Word[]> both(new Word[insideWords + outsideWords]());
-    SplitBits(blockOf[candidate], goalWords, words, exampleCount, both.get(), both.get() + insideWords);
-    spaceBlocks[candidate] = std::move(both);
-    return spaceBlocks[candidate].get();
+    const std::size_t n = insideWords + outsideWords;
+    if (spaceRoomLeft < n) {
+        // Blocks over many examples are made in room for many at once, on
+        // large pages (driver/LargePages): the gathers read several blocks at
+        // a time, at places far apart. Small ones are made one by one,
+        // taking no more memory than they need.
+        const bool large = n >= LargeSpaceWords;
+        const std::size_t room = large ? std::max(n, SpaceChunkWords / n * n) : n;
+        Word* made = large ? static_cast<Word*>(AllocateLargePages(room * sizeof(Word))) : new Word[room];
+        spaceChunks.emplace_back(made, SpaceRoomOwner{large ? room : 0});
+        spaceRoom = made;
+        spaceRoomLeft = room;
+    }
+    Word* both = spaceRoom;
+    spaceRoom += n;
+    spaceRoomLeft -= n;
+    std::fill(both, both + n, Word(0));
+    SplitBits(blockOf[candidate], goalWords, words, exampleCount, both, both + insideWords);
+    spaceBlocks[candidate] = both;
+    return both;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/LargePages.h"
 #include "roughset/ObjectSet.h"
 #include "rules/BuildCandidates.h"
 #include "rules/ValueBlocks.h"
@@ -127,7 +128,7 @@ public:
     enum class Space { Inside, Outside };
     std::size_t SpaceWords(Space space) const { return space == Space::Inside ? insideWords : outsideWords; }
     const Word* SpaceBlock(Space space, unsigned candidate) const {
-        const Word* both = spaceBlocks[candidate] ? spaceBlocks[candidate].get() : MakeSpaceBlocks(candidate);
+        const Word* both = spaceBlocks[candidate] ? spaceBlocks[candidate] : MakeSpaceBlocks(candidate);
         return space == Space::Inside ? both : both + insideWords;
     }
     // How many positions of space the candidate's block has.
@@ -272,8 +273,9 @@ private:
     // candidate) while every column has few enough candidates; otherwise
     // wide, the candidate itself, or NoCandidate (see CandidateCodes).
     bool narrow = true;
-    std::vector<std::uint8_t> narrowCodes;
-    std::vector<unsigned> wideCodes;
+    // On large pages when large: rows are read at places far apart.
+    std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>> narrowCodes;
+    std::vector<unsigned, LargePageAllocator<unsigned>> wideCodes;
     std::vector<unsigned> candidateAt;
     std::vector<unsigned> codeOf;       // by candidate: its code in the row codes
     std::vector<unsigned> slotOf;       // by candidate: SlotOf
@@ -283,7 +285,22 @@ private:
     std::size_t insideWords = 0, outsideWords = 0;
     // By candidate, made when first asked for: its block in Inside, then in
     // Outside.
-    mutable std::vector<std::unique_ptr<Word[]>> spaceBlocks;
+    mutable std::vector<const Word*> spaceBlocks;
+    // The room the blocks are made in, and what is left of the last.
+    struct SpaceRoomOwner {
+        std::size_t largeWords;  // 0 for room from new[]
+        void operator()(Word* room) const noexcept {
+            if (largeWords)
+                FreeLargePages(room, largeWords * sizeof(Word));
+            else
+                delete[] room;
+        }
+    };
+    mutable std::vector<std::unique_ptr<Word[], SpaceRoomOwner>> spaceChunks;
+    mutable Word* spaceRoom = nullptr;
+    mutable std::size_t spaceRoomLeft = 0;
+    static constexpr std::size_t SpaceChunkWords = std::size_t(1) << 20;  // 8 MB
+    static constexpr std::size_t LargeSpaceWords = 4096;                  // 32 KB a block
     unsigned columns = 0;
 };
 
