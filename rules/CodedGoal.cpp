@@ -28,7 +28,6 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     // an empty block.
     std::vector<unsigned> candidateOf(blocks.ValueCount(), NoCandidate);
     const TExample* examples = CurrentDataSet.examples;
-    std::vector<std::pair<unsigned, unsigned>> listed;  // (candidate, code) of blocks kept as lists
     goal.ForEachMember([&](unsigned i) {
         if (i >= exampleCount) return;
         members.push_back(i);
@@ -40,7 +39,8 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
                 candidate = static_cast<unsigned>(conditions.size());
                 conditions.push_back({j, examples[i].GetValue(j)});
                 blockOf.push_back(blocks.BlockWords(code));
-                if (!blockOf.back() && code != NoCandidate) listed.push_back({candidate, code});
+                // A block the pass keeps as a list is read from the list.
+                listedCode.push_back(blockOf.back() ? NoCandidate : code);
                 blockCount.push_back(blocks.BlockCount(code));
                 columnOf.push_back(t);
                 // Wide, a candidate is its own code. Narrow, it takes the next
@@ -60,16 +60,10 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
             AppendCode(candidate);
         }
     });
-    // The goal's words, then those of the blocks the pass keeps as lists.
-    ownBits.assign((1 + listed.size()) * words, 0);
+    passBlocks = &blocks;
+    ownBits.resize(words);
     for (std::size_t w = 0; w < words; ++w) ownBits[w] = goal.WordAt(w);
     goalWords = ownBits.data();
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        Word* row = ownBits.data() + (1 + i) * words;
-        for (const unsigned* e = blocks.ListBegin(listed[i].second); e != blocks.ListEnd(listed[i].second); ++e)
-            row[*e / 64] |= Word(1) << (*e % 64);
-        blockOf[listed[i].first] = row;
-    }
     rowsBefore.resize(words);
     unsigned rows = 0;
     for (std::size_t w = 0; w < words; ++w) {
@@ -153,7 +147,24 @@ const CodedGoal::Word* CodedGoal::MakeSpaceBlocks(unsigned candidate) const {
     spaceRoom += n;
     spaceRoomLeft -= n;
     std::fill(both, both + n, Word(0));
-    SplitBits(blockOf[candidate], goalWords, words, exampleCount, both, both + insideWords);
+    if (blockOf[candidate]) {
+        SplitBits(blockOf[candidate], goalWords, words, exampleCount, both, both + insideWords);
+    } else if (listedCode[candidate] != NoCandidate) {
+        // Each member goes to its row, or to its place among the examples
+        // outside the goal: itself less the goal's examples before it.
+        const unsigned code = listedCode[candidate];
+        Word* inside = both;
+        Word* outside = both + insideWords;
+        for (const unsigned* e = passBlocks->ListBegin(code); e != passBlocks->ListEnd(code); ++e) {
+            const Word word = goalWords[*e / 64];
+            const unsigned before =
+                rowsBefore[*e / 64] + static_cast<unsigned>(__builtin_popcountll(word & ((Word(1) << (*e % 64)) - 1)));
+            if ((word >> (*e % 64)) & 1)
+                inside[before / 64] |= Word(1) << (before % 64);
+            else
+                outside[(*e - before) / 64] |= Word(1) << ((*e - before) % 64);
+        }
+    }
     spaceBlocks[candidate] = both;
     return both;
 }

@@ -51,7 +51,6 @@ public:
     std::size_t CodeBytes() const { return static_cast<std::size_t>(RowCount()) * columns * sizeof(unsigned); }
 
     const Condition& ConditionOf(unsigned candidate) const { return conditions[candidate]; }
-    const Word* BlockWords(unsigned candidate) const { return blockOf[candidate]; }
     unsigned BlockCount(unsigned candidate) const { return blockCount[candidate]; }  // |block|
     unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
     // Example → row, or NoRow outside the goal.
@@ -258,10 +257,13 @@ private:
     std::size_t words = 0;
     std::unique_ptr<ValueBlocks> ownBlocks;  // when not given the pass's
     std::vector<Condition> conditions;
-    std::vector<const Word*> blockOf;  // the candidates' blocks as words
-    // The goal's words, then the words of the candidates whose blocks the
-    // pass keeps as lists.
-    std::vector<Word> ownBits;
+    // The candidates' blocks as words, or null where the pass keeps the
+    // block as the list of the code listedCode (NoCandidate for the empty
+    // block of a value that is not a number).
+    const ValueBlocks* passBlocks = nullptr;
+    std::vector<const Word*> blockOf;
+    std::vector<unsigned> listedCode;
+    std::vector<Word> ownBits;  // the goal's words
     const Word* goalWords = nullptr;
     std::vector<unsigned> blockCount;
     std::vector<unsigned> inGoal;

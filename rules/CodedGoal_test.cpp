@@ -193,8 +193,21 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
                 EXPECT_EQ(expected[k]->attribute, condition.attribute);
                 EXPECT_EQ(0, std::memcmp(&expected[k]->value, &condition.value, sizeof(double)));
                 EXPECT_EQ(expected[k]->block.Count(), coded.BlockCount(k));
-                for (std::size_t w = 0; w < coded.WordCount(); ++w)
-                    ASSERT_EQ(expected[k]->block.WordAt(w), coded.BlockWords(k)[w]) << "word " << w;
+                // The block in the two spaces: its examples in the goal at
+                // their rows, the others at their places among those outside.
+                const auto bitAt = [](const CodedGoal::Word* words, unsigned position) {
+                    return ((words[position / 64] >> (position % 64)) & 1) != 0;
+                };
+                unsigned outside = 0;
+                for (unsigned e = 0; e < exampleCount; ++e) {
+                    const bool member = expected[k]->block.IsMember(e);
+                    if (goal.IsMember(e))
+                        ASSERT_EQ(member, bitAt(coded.SpaceBlock(CodedGoal::Space::Inside, k), coded.RowOf(e)))
+                            << "example " << e;
+                    else
+                        ASSERT_EQ(member, bitAt(coded.SpaceBlock(CodedGoal::Space::Outside, k), outside++))
+                            << "example " << e;
+                }
             }
             ASSERT_EQ(codes.members.size(), coded.RowCount());
             const std::size_t width = codes.attributes.size();
