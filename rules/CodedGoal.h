@@ -74,6 +74,16 @@ public:
         const std::size_t at = static_cast<std::size_t>(row) * columns + column;
         return narrow ? narrowCodes[at] : wideCodes[at];
     }
+    // Asks the processor to fetch the row's code of column ahead of use.
+    // Loops over a list of rows read their codes at places far apart, a
+    // cache miss each: fetched some rows ahead, the misses overlap.
+    void PrefetchCode(unsigned row, unsigned column) const {
+        const std::size_t at = static_cast<std::size_t>(row) * columns + column;
+        if (narrow)
+            __builtin_prefetch(narrowCodes.data() + at);
+        else
+            __builtin_prefetch(wideCodes.data() + at);
+    }
     // The candidate of the row's value of the column's attribute, or
     // NoCandidate.
     unsigned RowCandidate(unsigned row, unsigned column) const {

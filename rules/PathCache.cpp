@@ -107,6 +107,8 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
     std::size_t live = 0, in = 0, out = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned r = parent->rows[i];
+        // The code of the row ScanAhead on is fetched now.
+        if (i + ScanAhead < n) coded.PrefetchCode(parent->rows[i + ScanAhead], column);
         const bool uncoveredRow = !uncovered.IsCovered(r);
         const bool matches = coded.RowCode(r, column) == code;
         parent->rows[live] = r;
@@ -124,7 +126,7 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
     } else {
         // Fewer rows leave than stay: take them off the parent's counts.
         LoadCounts(parent->relevant);
-        for (unsigned r : dropped) coded.AddRowToSlots(r, scratch.data(), -1);
+        AddRows(dropped, -1);
         KeepRelevant(&parent->relevant, node);
     }
     node->rows.assign(kept.begin(), kept.end());
@@ -174,7 +176,7 @@ void PathCache::Refresh(PathNode* node) {
     } else {
         // Load the counts, take the rows off, keep what is left.
         LoadCounts(relevant);
-        for (unsigned r : gone) coded.AddRowToSlots(r, scratch.data(), -1);
+        AddRows(gone, -1);
         for (const Overlap& entry : relevant) {
             const unsigned c = entry.candidate;
             unsigned& slot = scratch[coded.SlotOf(c)];
@@ -254,7 +256,7 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
     const unsigned columns = coded.ColumnCount();
     const std::size_t among = parentRelevant ? parentRelevant->size() : coded.CandidateCount();
     if (rows.size() * columns + touched.size() >= among) {
-        for (unsigned r : rows) coded.AddRowToSlots(r, scratch.data(), 1);
+        AddRows(rows, 1);
         KeepRelevant(parentRelevant, node);
         return;
     }
@@ -287,6 +289,14 @@ void PathCache::CountTouched(const std::vector<unsigned>& rows, RowSlot rowSlot,
             slot = 0;
         });
         touched[w] = 0;
+    }
+}
+
+void PathCache::AddRows(const std::vector<unsigned>& rows, int step) {
+    const std::size_t n = rows.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + CountAhead < n) coded.PrefetchCode(rows[i + CountAhead], 0);
+        coded.AddRowToSlots(rows[i], scratch.data(), step);
     }
 }
 

@@ -93,6 +93,8 @@ private:
     void KeepRelevant(const std::vector<Overlap>* parentRelevant, PathNode* node);
     template <class SlotOf>
     void KeepRelevantBy(const std::vector<Overlap>* parentRelevant, PathNode* node, SlotOf slotOf);
+    // Adds step to the scratch counts of every value of the rows.
+    void AddRows(const std::vector<unsigned>& rows, int step);
     // Puts the counts of relevant into the scratch counts.
     void LoadCounts(const std::vector<Overlap>& relevant);
     void Account(PathNode* node, bool add);
@@ -101,6 +103,12 @@ private:
     // first, until they take at most half the budget.
     void Evict();
     void EvictOlder(std::vector<std::pair<unsigned, std::unique_ptr<PathNode>>>& children, std::size_t before);
+
+    // How many rows ahead the loops over rows fetch a row's codes (see
+    // CodedGoal::PrefetchCode): a split reads one code a row, a count all of
+    // them. On a million rows the splits took half the time without.
+    static constexpr std::size_t ScanAhead = 32;
+    static constexpr std::size_t CountAhead = 16;
 
     const CodedGoal& coded;
     const UncoveredRows& uncovered;
