@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/CurrentDataSet.h"
@@ -17,10 +18,15 @@
 // fills a parser's arrays (CopyParsedTable), without reading a file. Rows hold
 // stored values: list attributes are coded by position, "?" is MissingValue.
 struct TableColumn {
+    // A constructor rather than an aggregate: GCC 12 at -O3 takes the vector
+    // of an aggregate built inside an array of cases for uninitialized.
+    TableColumn(const char* name, unsigned char kind, bool decision = false, std::vector<const char*> values = {})
+        : name(name), kind(kind), decision(decision), values(std::move(values)) {}
+
     const char* name;
     unsigned char kind;
-    bool decision = false;
-    std::vector<const char*> values = {};  // names of a list kind
+    bool decision;
+    std::vector<const char*> values;  // names of a list kind
 };
 
 // The data system over a table; it owns the descriptors and examples.
