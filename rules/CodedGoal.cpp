@@ -156,13 +156,9 @@ const CodedGoal::Word* CodedGoal::MakeSpaceBlocks(unsigned candidate) const {
         Word* inside = both;
         Word* outside = both + insideWords;
         for (const unsigned* e = passBlocks->ListBegin(code); e != passBlocks->ListEnd(code); ++e) {
-            const Word word = goalWords[*e / 64];
-            const unsigned before =
-                rowsBefore[*e / 64] + static_cast<unsigned>(__builtin_popcountll(word & ((Word(1) << (*e % 64)) - 1)));
-            if ((word >> (*e % 64)) & 1)
-                inside[before / 64] |= Word(1) << (before % 64);
-            else
-                outside[(*e - before) / 64] |= Word(1) << ((*e - before) % 64);
+            const unsigned before = GoalExamplesBefore(*e);
+            const unsigned at = InTheGoal(*e) ? before : *e - before;
+            (InTheGoal(*e) ? inside : outside)[at / 64] |= Word(1) << (at % 64);
         }
     }
     spaceBlocks[candidate] = both;

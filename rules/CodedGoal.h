@@ -55,11 +55,8 @@ public:
     unsigned InGoal(unsigned candidate) const { return inGoal[candidate]; }          // |block ∩ goal|
     // Example → row, or NoRow outside the goal.
     unsigned RowOf(unsigned example) const {
-        if (example >= exampleCount) return NoRow;
-        const Word word = goalWords[example / 64];
-        const Word below = (Word(1) << (example % 64)) - 1;
-        if (!((word >> (example % 64)) & 1)) return NoRow;
-        return rowsBefore[example / 64] + static_cast<unsigned>(__builtin_popcountll(word & below));
+        if (example >= exampleCount || !InTheGoal(example)) return NoRow;
+        return GoalExamplesBefore(example);
     }
     // The row's value of the candidate's attribute is the candidate's value.
     bool RowMatches(unsigned row, unsigned candidate) const {
@@ -253,6 +250,14 @@ private:
         const unsigned* code = wideCodes.data() + static_cast<std::size_t>(row) * n;
         for (unsigned t = 0; t < n; ++t)
             if (code[t] != NoCandidate) count[code[t]] += add;
+    }
+    bool InTheGoal(unsigned example) const { return (goalWords[example / 64] >> (example % 64)) & 1; }
+    // How many of the goal's examples come before example: its row when it
+    // is in the goal; otherwise its place among the others is example less
+    // this.
+    unsigned GoalExamplesBefore(unsigned example) const {
+        const Word below = (Word(1) << (example % 64)) - 1;
+        return rowsBefore[example / 64] + static_cast<unsigned>(__builtin_popcountll(goalWords[example / 64] & below));
     }
     // Makes the candidate's blocks in the two spaces, one after the other.
     const Word* MakeSpaceBlocks(unsigned candidate) const;

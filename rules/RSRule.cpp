@@ -33,6 +33,28 @@ void AppendFixed2(std::string& out, double value) {
     out.append(digits, written.ptr);
 }
 
+// Rule sets of large tables print millions of numbers: a rule is written
+// into one buffer, the numbers by to_chars, and handed to the stream at once.
+void AppendNumber(std::string& out, unsigned n) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, written.ptr);
+}
+
+void AppendPair(std::string& out, const char* separator, const PairText& text) {
+    out += separator;
+    out += '(';
+    out += text.name;
+    out += " = ";
+    out += text.value;
+    out += ')';
+}
+
+bool Write(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    return !std::ferror(stream);
+}
+
 // The percentage m of count, written as 0 when count is 0.
 double Percentage(unsigned m, unsigned count) {
     return count == 0 ? 0.0 : (m * 100.0) / count;
@@ -113,32 +135,6 @@ std::string RSRule::ConditionsText(const AttributeInfo* infos) const {
 void RSRule::PrintConditions(const AttributeInfo* infos) const {
     std::fputs(ConditionsText(infos).c_str(), stdout);
 }
-
-namespace {
-
-// Rule sets of large tables print millions of numbers: a rule is written
-// into one buffer, the numbers by to_chars, and handed to the stream at once.
-void AppendNumber(std::string& out, unsigned n) {
-    char digits[16];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
-    out.append(digits, written.ptr);
-}
-
-void AppendPair(std::string& out, const char* separator, const PairText& text) {
-    out += separator;
-    out += '(';
-    out += text.name;
-    out += " = ";
-    out += text.value;
-    out += ')';
-}
-
-bool Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return !std::ferror(stream);
-}
-
-}  // namespace
 
 void RSRule::AppendRule(std::string& out, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
                         const ObjectSet& concepts) const {
