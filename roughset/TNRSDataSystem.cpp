@@ -10,21 +10,13 @@ int TNRSDataSystem::ComputeBoundaries() {
     classOfAtom.assign(atomCount + 1, -1);
     boundaryCount = 1;
     if (countsBuilt) {
-        bool everyAtomDefinite = false;
-        for (int key : conceptKey) everyAtomDefinite |= key == CountsEveryExample;
-
-        // The concepts an atom meets follow from the keys of its nonzero
-        // counts, stored in ascending order; their bytes name the pattern.
+        // The concepts an atom meets are those of its nonzero counts, stored
+        // in ascending order; their bytes name the pattern.
         std::unordered_map<std::string_view, int> classOfPattern;
         for (int a = 1; a <= atomCount; ++a) {
             const int first = entryStart[a], last = entryStart[a + 1];
-            const bool definite =
-                everyAtomDefinite || (last - first == 1 && static_cast<int>(entryCount[first]) == AtomTotal(a));
-            if (everyAtomDefinite) {
-                classOfAtom[a] = 0;
-                continue;
-            }
-            const std::string_view pattern(reinterpret_cast<const char*>(entryKey.data() + first),
+            const bool definite = last - first == 1 && static_cast<int>(entryCount[first]) == AtomTotal(a);
+            const std::string_view pattern(reinterpret_cast<const char*>(entryConcept.data() + first),
                                            static_cast<std::size_t>(last - first) * sizeof(int));
             auto found = classOfPattern.find(pattern);
             if (found != classOfPattern.end()) {

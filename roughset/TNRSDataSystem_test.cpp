@@ -101,11 +101,20 @@ TEST(TNRSDataSystemTest, ExamplesOutsideEveryConceptFormBoundaries) {
     EXPECT_EQ(std::vector<unsigned>({0, 4, 5}), SetMembers(data.GetLowerApproximation(0)));
 }
 
-TEST(TNRSDataSystemTest, ConceptCountingEveryExampleMakesAllDefinite) {
-    Table table = MakeTable({ListA, {"d", Integer, true}}, {{1, -1}, {1, 2}, {2, 2}, {2, 3}});
+// -1 and fractions are concepts of their own: the atom holding 2 and -1 is a
+// boundary, and so is the atom holding 0.5 and 1.5 (it met no concept when
+// counting by truncated values, and its rules had no decision).
+TEST(TNRSDataSystemTest, NumericDecisionsCountByExactValue) {
+    Table table = MakeTable({ListA, {"d", Continuous, true}},
+                            {{1, -1}, {1, 2}, {2, 2}, {3, 0.5}, {3, 1.5}, {4, 1.5}, {5, -1}});
     table.Form("d");
-    EXPECT_EQ(1, table.data->ComputeBoundaries());
-    EXPECT_EQ(std::vector<int>({0, 0}), Classes(*table.data));
+    EXPECT_EQ(3, table.data->ComputeBoundaries());
+    EXPECT_EQ(std::vector<int>({1, 0, 2, 0, 0}), Classes(*table.data));
+    EXPECT_EQ(std::vector<unsigned>({0, 1}), SetMembers(table.data->GetBoundaryObjects(1)));
+    // Concepts ascending: -1, 0.5, 1.5, 2.
+    EXPECT_EQ(std::vector<unsigned>({0, 3}), SetMembers(table.data->GetBoundaryConcepts(1)));
+    EXPECT_EQ(std::vector<unsigned>({3, 4}), SetMembers(table.data->GetBoundaryObjects(2)));
+    EXPECT_EQ(std::vector<unsigned>({1, 2}), SetMembers(table.data->GetBoundaryConcepts(2)));
 }
 
 TEST(TNRSDataSystemTest, NoConceptsPutsEveryAtomInOneClass) {
@@ -117,8 +126,8 @@ TEST(TNRSDataSystemTest, NoConceptsPutsEveryAtomInOneClass) {
 }
 
 // The straightforward reading: pairwise atoms, count tables per concept by
-// the truncated concept value, boundary classes by pairwise comparison of the
-// zero patterns.
+// exact decision value, boundary classes by pairwise comparison of the zero
+// patterns.
 struct Reference {
     std::vector<int> atomOf;
     int atomCount = 0;
@@ -142,10 +151,9 @@ struct Reference {
         totals.assign(atomCount + 1, 0.0f);
         for (int e = 0; e < n; ++e) totals[atomOf[e]] += 1;
         for (double value : concepts) {
-            const int target = static_cast<int>(value);
             std::vector<float> count(atomCount + 1, 0.0f);
             for (int e = 0; e < n; ++e)
-                if (target == -1 || rows[e][decision] == target) count[atomOf[e]] += 1;
+                if (rows[e][decision] == value) count[atomOf[e]] += 1;
             counts.push_back(count);
         }
         classOf.assign(atomCount + 1, -1);

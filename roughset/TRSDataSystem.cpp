@@ -7,7 +7,6 @@
 #include <unordered_set>
 
 #include "util/EndRun.h"
-#include "util/Numbers.h"
 
 namespace {
 
@@ -166,67 +165,51 @@ void TRSDataSystem::FormAtoms() {
     for (int e = 0; e < exampleCount; ++e) atomMembers[next[atomOfExample[e]]++] = e;
 }
 
-int TRSDataSystem::KeyOfDecisionValue(double value) const {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return -1;
-    const std::int32_t whole = static_cast<std::int32_t>(value);
-    if (static_cast<double>(whole) != value) return -1;
-    auto it = std::lower_bound(keyTarget.begin(), keyTarget.end(), whole);
-    if (it == keyTarget.end() || *it != whole) return -1;
-    return static_cast<int>(it - keyTarget.begin());
+int TRSDataSystem::ConceptOfDecisionValue(double value) const {
+    // Concept values are ascending and distinct, and stored values are never
+    // NaN.
+    auto it = std::lower_bound(conceptValues.begin(), conceptValues.end(), value);
+    if (it == conceptValues.end() || !(*it == value)) return -1;
+    return static_cast<int>(it - conceptValues.begin());
 }
 
 void TRSDataSystem::BuildCountTables() {
     const int conceptCount = GetConceptCount();
-    keyTarget.clear();
-    for (int i = 0; i < conceptCount; ++i) {
-        const std::int32_t target = TruncateToInt32OrMinimum(conceptValues[i]);
-        if (target != -1) keyTarget.push_back(target);
-    }
-    std::sort(keyTarget.begin(), keyTarget.end());
-    keyTarget.erase(std::unique(keyTarget.begin(), keyTarget.end()), keyTarget.end());
-    const int keyCount = static_cast<int>(keyTarget.size());
-    conceptKey.assign(conceptCount, CountsEveryExample);
-    for (int i = 0; i < conceptCount; ++i) {
-        const std::int32_t target = TruncateToInt32OrMinimum(conceptValues[i]);
-        if (target != -1)
-            conceptKey[i] =
-                static_cast<int>(std::lower_bound(keyTarget.begin(), keyTarget.end(), target) - keyTarget.begin());
-    }
 
-    // Per atom: tally the keys of its members, then keep the nonzero ones.
+    // Per atom: tally the concepts of its members, then keep the nonzero ones.
     entryStart.assign(atomCount + 2, 0);
-    entryKey.clear();
+    entryConcept.clear();
     entryCount.clear();
-    std::vector<std::uint32_t> tally(keyCount, 0);
+    std::vector<std::uint32_t> tally(static_cast<std::size_t>(conceptCount), 0);
     std::vector<int> touched;
     for (int a = 1; a <= atomCount; ++a) {
         touched.clear();
         for (int m = atomStart[a]; m < atomStart[a + 1]; ++m) {
-            const int key = KeyOfDecisionValue(examples[atomMembers[m]].GetValue(decisionAttribute));
-            if (key < 0) continue;
-            if (tally[key]++ == 0) touched.push_back(key);
+            const int i = ConceptOfDecisionValue(examples[atomMembers[m]].GetValue(decisionAttribute));
+            if (i < 0) continue;
+            if (tally[i]++ == 0) touched.push_back(i);
         }
         std::sort(touched.begin(), touched.end());
-        for (int key : touched) {
-            entryKey.push_back(key);
-            entryCount.push_back(tally[key]);
-            tally[key] = 0;
+        for (int i : touched) {
+            entryConcept.push_back(i);
+            entryCount.push_back(tally[i]);
+            tally[i] = 0;
         }
-        entryStart[a + 1] = static_cast<int>(entryKey.size());
+        entryStart[a + 1] = static_cast<int>(entryConcept.size());
     }
 
-    // The same counts by key.
-    keyStart.assign(keyCount + 1, 0);
-    for (int key : entryKey) ++keyStart[key + 1];
-    for (int k = 0; k < keyCount; ++k) keyStart[k + 1] += keyStart[k];
-    keyAtom.assign(entryKey.size(), 0);
-    keyAtomCount.assign(entryKey.size(), 0);
-    std::vector<int> next(keyStart.begin(), keyStart.end() - 1);
+    // The same counts by concept.
+    conceptStart.assign(conceptCount + 1, 0);
+    for (int i : entryConcept) ++conceptStart[i + 1];
+    for (int i = 0; i < conceptCount; ++i) conceptStart[i + 1] += conceptStart[i];
+    conceptAtom.assign(entryConcept.size(), 0);
+    conceptAtomCount.assign(entryConcept.size(), 0);
+    std::vector<int> next(conceptStart.begin(), conceptStart.end() - 1);
     for (int a = 1; a <= atomCount; ++a)
         for (int n = entryStart[a]; n < entryStart[a + 1]; ++n) {
-            const int slot = next[entryKey[n]]++;
-            keyAtom[slot] = a;
-            keyAtomCount[slot] = entryCount[n];
+            const int slot = next[entryConcept[n]]++;
+            conceptAtom[slot] = a;
+            conceptAtomCount[slot] = entryCount[n];
         }
     countsBuilt = true;
     ++countsGeneration;
@@ -237,29 +220,25 @@ void TRSDataSystem::AddAtomMembers(ObjectSet& set, int atom) const {
 }
 
 bool TRSDataSystem::AtomMeetsConcept(int atom, int i) const {
-    const int key = conceptKey[i];
-    if (key == CountsEveryExample) return true;
-    const auto first = entryKey.begin() + entryStart[atom];
-    const auto last = entryKey.begin() + entryStart[atom + 1];
-    return std::binary_search(first, last, key);
+    const auto first = entryConcept.begin() + entryStart[atom];
+    const auto last = entryConcept.begin() + entryStart[atom + 1];
+    return std::binary_search(first, last, i);
 }
 
 // The ratio tests are monotone: an atom that concept i does not meet (ratio
-// 0) passes only if every atom passes, and a concept that counts every example
-// has ratio 1 everywhere. Only the atoms that meet a keyed concept need a look.
+// 0) passes only if every atom passes. Otherwise only the atoms that meet the
+// concept need a look.
 template <class Admit>
 ObjectSet TRSDataSystem::ApproximationOf(int i, Admit admit) const {
     ObjectSet result(static_cast<unsigned>(exampleCount > 0 ? exampleCount : 0));
     if (!countsBuilt || i < 0 || i >= GetConceptCount()) return result;
-    const int key = conceptKey[i];
-    if (key == CountsEveryExample ? admit(1.0) : admit(0.0)) {
+    if (admit(0.0)) {
         result.Fill();
         return result;
     }
-    if (key == CountsEveryExample) return result;
-    for (int n = keyStart[key]; n < keyStart[key + 1]; ++n) {
-        const int atom = keyAtom[n];
-        const double ratio = static_cast<double>(keyAtomCount[n]) / static_cast<double>(AtomTotal(atom));
+    for (int n = conceptStart[i]; n < conceptStart[i + 1]; ++n) {
+        const int atom = conceptAtom[n];
+        const double ratio = static_cast<double>(conceptAtomCount[n]) / static_cast<double>(AtomTotal(atom));
         if (admit(ratio)) AddAtomMembers(result, atom);
     }
     return result;
@@ -280,15 +259,13 @@ float TRSDataSystem::QualityOfClassification() const {
     const double threshold = beta;
     std::uint64_t sum = 0;
     for (int i = 0; i < GetConceptCount(); ++i) {
-        const int key = conceptKey[i];
-        if (key == CountsEveryExample ? 1.0 >= threshold : 0.0 >= threshold) {
+        if (0.0 >= threshold) {
             sum += static_cast<std::uint64_t>(exampleCount);
             continue;
         }
-        if (key == CountsEveryExample) continue;
-        for (int n = keyStart[key]; n < keyStart[key + 1]; ++n) {
-            const int total = AtomTotal(keyAtom[n]);
-            if (static_cast<double>(keyAtomCount[n]) / static_cast<double>(total) >= threshold) sum += total;
+        for (int n = conceptStart[i]; n < conceptStart[i + 1]; ++n) {
+            const int total = AtomTotal(conceptAtom[n]);
+            if (static_cast<double>(conceptAtomCount[n]) / static_cast<double>(total) >= threshold) sum += total;
         }
     }
     return static_cast<float>(static_cast<double>(sum) / static_cast<double>(exampleCount));

@@ -21,12 +21,11 @@
 // counts are built once, when the atoms are formed, so that every query costs
 // time linear in the examples (or less) however many atoms there are.
 //
-// Counting for a concept compares an example's decision value with the concept
-// value truncated toward zero to a 32-bit integer; a concept whose value
-// truncates to -1 counts every example. For whole-number concept values this
-// is the concept itself; a fractional concept value (a continuous decision, or
-// a missing numeric decision) counts the examples of its truncated value,
-// normally none. Concept objects, by contrast, match the concept value exactly.
+// An example counts for a concept when its decision value equals the concept
+// value exactly, as for the concept objects: a fractional value of a
+// continuous decision is a concept of its own, and so are -1 and the missing
+// value of a numeric decision. An example whose value is no concept value (a
+// missing value of a list decision) counts in its atom's total alone.
 class TRSDataSystem {
 public:
     // Takes over parser.infos and parser.examples and clears parser.ownsArrays.
@@ -73,9 +72,6 @@ public:
     bool GetVariablePrecision() const { return variablePrecision; }
 
 protected:
-    // conceptKey value of a concept that counts every example.
-    static constexpr int CountsEveryExample = -1;
-
     int AtomTotal(int atom) const { return atomStart[atom + 1] - atomStart[atom]; }
     // Makes every example of the atom a member of set.
     void AddAtomMembers(ObjectSet& set, int atom) const;
@@ -101,33 +97,28 @@ protected:
     std::vector<int> atomStart;
     std::vector<int> atomMembers;
 
-    // Concepts count by the truncated value of their concept value; concepts
-    // that truncate to the same whole number share one key and so one count
-    // table. conceptKey[i] is concept i's key, or CountsEveryExample.
+    // The count tables, keyed by concept number.
     bool countsBuilt = false;
     // Goes up whenever the count tables are rebuilt (atoms formed again or a
     // new decision), so that tables derived from them can tell they are stale.
     int countsGeneration = 0;
-    std::vector<int> conceptKey;
-    std::vector<std::int32_t> keyTarget;   // per key, its whole number, ascending
-    // The nonzero counts of each atom, keys ascending: entries entryStart[a]
-    // up to entryStart[a + 1] of entryKey and entryCount.
+    // The nonzero counts of each atom, concepts ascending: entries
+    // entryStart[a] up to entryStart[a + 1] of entryConcept and entryCount.
     std::vector<int> entryStart;
-    std::vector<int> entryKey;
+    std::vector<int> entryConcept;
     std::vector<std::uint32_t> entryCount;
-    // The same counts by key, atoms ascending: entries keyStart[k] up to
-    // keyStart[k + 1] of keyAtom and keyAtomCount.
-    std::vector<int> keyStart;
-    std::vector<int> keyAtom;
-    std::vector<std::uint32_t> keyAtomCount;
+    // The same counts by concept, atoms ascending: entries conceptStart[i] up to
+    // conceptStart[i + 1] of conceptAtom and conceptAtomCount.
+    std::vector<int> conceptStart;
+    std::vector<int> conceptAtom;
+    std::vector<std::uint32_t> conceptAtomCount;
 
 private:
     void BuildConceptValues();
     void FormAtoms();
     void BuildCountTables();
-    // Key of the examples whose decision value is value; -1 when it counts for
-    // no keyed concept.
-    int KeyOfDecisionValue(double value) const;
+    // The concept whose value is value exactly; -1 when there is none.
+    int ConceptOfDecisionValue(double value) const;
     float QualityOfClassification() const;
     // The atoms whose ratio for concept i passes admit, as a set over examples.
     template <class Admit>

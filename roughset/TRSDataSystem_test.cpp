@@ -265,11 +265,12 @@ TEST(TRSDataSystemTest, QualityCountsAdmittedAtomsPerConcept) {
     }
 }
 
-// A concept counts the examples whose decision equals its value truncated to
-// a whole number; -1 counts every example. Concept objects stay exact.
-TEST(TRSDataSystemTest, CountsForConceptByTruncatedValue) {
+// A concept counts the examples whose decision equals its value exactly, as
+// its concept objects do: a fraction, -1, the missing value and values beyond
+// the 32-bit range are concepts like any other.
+TEST(TRSDataSystemTest, CountsForConceptByExactValue) {
     const std::vector<std::vector<double>> rows = {
-        {0, 1.0}, {0, 1.0}, {1, 1.5}, {2, -1.0}, {0, 1.0}, {3, M}, {4, 3e9}, {5, -2147483648.0},
+        {0, 1.0}, {0, 1.0}, {1, 1.5}, {2, -1.0}, {0, 1.0}, {3, M}, {4, 3e9}, {5, -2147483648.0}, {6, 1.5}, {6, 1.0},
     };
     Table table = MakeTable({{"a", Integer}, {"d", Continuous, true}}, rows);
     table.Form("d");
@@ -278,21 +279,23 @@ TEST(TRSDataSystemTest, CountsForConceptByTruncatedValue) {
               std::vector<double>(values, values + table.data->GetConceptCount()));
     struct Case {
         int concept;
-        std::vector<unsigned> lower, objects;
+        std::vector<unsigned> objects, lower, upper;
     };
     const Case cases[] = {
-        {0, {7}, {7}},
-        {1, Range(0, 7), {3}},   // -1: every example counts
-        {2, {0, 1, 4}, {0, 1, 4}},
-        {3, {0, 1, 4}, {2}},   // 1.5 counts the examples of 1
-        {4, {}, {5}},   // the missing value counts as 99999
-        {5, {7}, {6}},   // out of range: as -2^31
+        {0, {7}, {7}, {7}},
+        {1, {3}, {3}, {3}},
+        {2, {0, 1, 4, 9}, {0, 1, 4}, {0, 1, 4, 8, 9}},
+        {3, {2, 8}, {2}, {2, 8, 9}},
+        {4, {5}, {5}, {5}},
+        {5, {6}, {6}, {6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.concept);
-        EXPECT_EQ(c.lower, SetMembers(table.data->GetLowerApproximation(c.concept)));
         EXPECT_EQ(c.objects, SetMembers(table.data->GetConceptObjects(c.concept)));
+        EXPECT_EQ(c.lower, SetMembers(table.data->GetLowerApproximation(c.concept)));
+        EXPECT_EQ(c.upper, SetMembers(table.data->GetUpperApproximation(c.concept)));
     }
+    EXPECT_FLOAT_EQ(8.0f / 10, table.quality);
 }
 
 TEST(TRSDataSystemTest, ChangingDecisionRecountsAtoms) {

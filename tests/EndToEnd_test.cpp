@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "tests/RunLem.h"
 #include "tests/support/ThreadsScope.h"
 
@@ -171,6 +173,38 @@ TEST(EndToEnd, ThreePassesWriteThreeRuleFiles) {
 
 TEST(EndToEnd, NumericDecisionWithMissingValues) {
     ExpectFixture("numeric", {"measures_rules.isf"});
+}
+
+// A numeric decision counts its examples by exact value: a fraction is a
+// concept of its own (it used to count the examples of its whole part, none,
+// and give a rule with no decision), and -1 counts its own examples (it used
+// to count every example, giving one rule without conditions).
+TEST(EndToEnd, NumericDecisionsCountByExactValue) {
+    const std::string config = "*RIR\nin: data\nout: rules\npasses: 1\ndecision: y\n";
+    const std::string head = "**ATTRIBUTES\na: (integer)\ny: (continuous)\ndecision: y\n**EXAMPLES\n";
+    struct Case {
+        const char* rows;
+        const char* rules;   // the rule lines of the rule file, without the class lines
+    };
+    const Case cases[] = {
+        {"1 1.5\n2 1.5\n3 1.5\n4 1.5\n5 1.5\n6 1.5\n7 1.5\n",
+         "rule 1.  => (y = 1.5); [7, 7, 100.00%, 100.00%][7]\n"},
+        {"1 -1\n2 -1\n3 2\n3 -1\n",
+         "rule 1. (a = 1) => (y = -1); [1, 1, 33.33%, 100.00%][1, 0]\n"
+         "rule 2. (a = 2) => (y = -1); [1, 1, 33.33%, 100.00%][1, 0]\n"
+         "! Approximate rules\n"
+         "rule 3. (a = 3) => (y = -1) OR (y = 2); [2, 2, 100.00%, 100.00%][1, 1]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        LemRun run = RunLemWith({{"run.cfg", config}, {"data.isf", head + c.rows + "**END\n"}}, {"run"});
+        ASSERT_EQ(0, run.exitStatus) << run.out;
+        std::string rules;
+        std::istringstream lines(run.files["rules.isf"]);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("rule ", 0) == 0 || line == "! Approximate rules") rules += line + "\n";
+        EXPECT_EQ(c.rules, rules);
+    }
 }
 
 }  // namespace

@@ -847,11 +847,10 @@ class DataSystem:
 
     def count_table(self, concept_value):
         """Per atom, the examples whose decision equals the concept value
-        truncated toward zero; the value -1 counts every example."""
+        exactly; None counts every example (the totals)."""
         counts = [0] * (self.atom_count + 1)
-        t = None if concept_value is None else trunc32(concept_value)
         for i in range(self.n):
-            if t is None or t == -1 or self.examples[i][self.decision] == t:
+            if concept_value is None or self.examples[i][self.decision] == concept_value:
                 counts[self.atom_of[i]] += 1
         return counts
 
