@@ -1,0 +1,60 @@
+#ifndef LEM_UTIL_OUTPUTFILE_H
+#define LEM_UTIL_OUTPUTFILE_H
+
+#include <cstdio>
+#include <string>
+
+// An output file that appears under its name only once it is complete.
+//
+// A name that is free or holds a regular file is written to a temporary file
+// beside it (".NAME.XXXXXX" in the same folder, so that the rename stays on
+// one file system), which Commit flushes to the disk and renames over the
+// name. Until then the name keeps what it held; a write that fails, an
+// OutputFile destroyed without Commit, a process that exits (any exit, also
+// from the out-of-memory handler) or is stopped by SIGINT, SIGTERM or SIGHUP
+// removes the temporary file and leaves nothing behind.
+//
+// A name that is a symbolic link, or a file that is no regular file (a
+// device, a pipe), is written through, as fopen would: such a name is never
+// replaced, and never removed on a failure.
+//
+// The replacing file keeps the mode of the file it replaces (a new one gets
+// the mode the umask leaves of 0666), and its owner where the process may set
+// it.
+class OutputFile {
+public:
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // Abandons a file that was not committed.
+    ~OutputFile();
+
+    // Opens name for writing in text mode; false (errno saying why) when the
+    // file or its temporary file cannot be created. An existing file that the
+    // process may not write is refused, as fopen would refuse it.
+    bool Open(const std::string& name);
+    // The stream to write; null unless open.
+    std::FILE* Stream() const { return stream; }
+    // Flushes, closes and puts the file under its name. False (errno saying
+    // why) when a write failed or the file could not be completed; the name
+    // then keeps what it held.
+    bool Commit();
+    // Closes and removes the temporary file; the name keeps what it held. A
+    // file written through stays as far as it was written.
+    void Abandon();
+
+    // True when the output goes to a temporary file (and not through).
+    bool Replaces() const { return !temporary.empty(); }
+
+private:
+    std::string name;
+    std::string temporary;   // empty when written through
+    std::FILE* stream = nullptr;
+    int slot = -1;           // the temporary file's place in the list of pending files
+};
+
+// Removes every temporary file of an OutputFile not yet committed. Safe in a
+// signal handler. Runs by itself at exit and on the signals above.
+void RemovePendingOutputs();
+
+#endif
