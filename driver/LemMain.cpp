@@ -18,6 +18,7 @@
 #include "rules/Goal.h"
 #include "rules/RuleFile.h"
 #include "util/FileName.h"
+#include "util/OutputFile.h"
 
 namespace {
 
@@ -41,9 +42,8 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     const GoalList goals = ListGoals(data, settings.variablePrecision);
     if (!FormatName(log, settings.outputTemplate, pass, outputName)) return false;
     Progress("Generating exact rules...");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> ruleFile(OpenRuleFile(outputName, parser, settings, log),
-                                                             std::fclose);
-    if (!ruleFile) return false;
+    OutputFile ruleFile;
+    if (!OpenRuleFile(outputName, parser, settings, log, ruleFile)) return false;
     PassRules rules = CoverGoals(goals, log);
     const float elapsedSeconds = WholeSecondsSince(start);
     std::printf("The time was: %g s\n", static_cast<double>(elapsedSeconds));
@@ -51,8 +51,8 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
 
     unsigned rulesWritten = 0;
     const bool written =
-        WriteRuleFile(ruleFile.get(), FileName(inputName), data, goals, rules, elapsedSeconds, rulesWritten);
-    if (!CloseRuleFile(ruleFile.release(), written, outputName, log)) return false;
+        WriteRuleFile(ruleFile.Stream(), FileName(inputName), data, goals, rules, elapsedSeconds, rulesWritten);
+    if (!CloseRuleFile(ruleFile, written, outputName, log)) return false;
     LogMessage(log, "Total number of rules %u\n", rulesWritten);
     return true;
 }
@@ -61,6 +61,7 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
 
 int LemMain(int argc, char** argv) {
     InstallOutOfMemoryHandler();
+    InstallOutputCleanup();
     PrintBanner("lem", "Tessaly", "2000-06-27", 1, 0);
     if (argc < 2) {
         std::printf("Missing configuration file\nUsage: RIR config_file[.cfg]\n");

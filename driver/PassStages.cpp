@@ -14,21 +14,22 @@ bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log) {
     return true;
 }
 
-std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
-                        std::FILE* log) {
+bool OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
+                  std::FILE* log, OutputFile& ruleFile) {
     const InputFile* input = FindSameFile(name.c_str(), parser.InputFiles());
     if (!input) input = FindSameFile(name.c_str(), settings.configFiles);
     if (input) {
         LogMessage(log, "Error: Rule file %s would overwrite input file %s.\n", name.c_str(), input->name.c_str());
-        return nullptr;
+        return false;
     }
-    std::FILE* ruleFile = std::fopen(name.c_str(), "w");
-    if (!ruleFile) LogMessage(log, "Error: Cannot create rule file %s.\n", name.c_str());
-    return ruleFile;
+    if (ruleFile.Open(name.c_str())) return true;
+    LogMessage(log, "Error: Cannot create rule file %s.\n", name.c_str());
+    return false;
 }
 
-bool CloseRuleFile(std::FILE* ruleFile, bool written, const RXString& name, std::FILE* log) {
-    if (std::fclose(ruleFile) == 0 && written) return true;
+bool CloseRuleFile(OutputFile& ruleFile, bool written, const RXString& name, std::FILE* log) {
+    if (!written) ruleFile.Abandon();
+    if (written && ruleFile.Commit()) return true;
     LogMessage(log, "Error: Cannot write rule file %s completely.\n", name.c_str());
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "driver/RunSettings.h"
 #include "isf/RGenericParser.h"
+#include "util/OutputFile.h"
 
 // The driver's own steps of a pass, around the stages of the libraries.
 
@@ -16,13 +17,16 @@ bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log);
 
 // Opens the rule file name of a pass for writing, unless it would replace
 // one of the pass's inputs (the table, a file it included, the configuration
-// file); null after logging why not.
-std::FILE* OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
-                        std::FILE* log);
+// file); false after logging why not. The file appears under its name only
+// when CloseRuleFile completes it: until then a rule file of an earlier run
+// stays as it was.
+bool OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, const RunSettings& settings,
+                  std::FILE* log, OutputFile& ruleFile);
 
-// Closes a rule file that was written (written: no write failed); false
-// after logging that it could not be written completely.
-bool CloseRuleFile(std::FILE* ruleFile, bool written, const RXString& name, std::FILE* log);
+// Completes a rule file that was written (written: no write failed); false
+// after logging that it could not be written completely, the name then
+// keeping what it held.
+bool CloseRuleFile(OutputFile& ruleFile, bool written, const RXString& name, std::FILE* log);
 
 // Opens the log file (LogFileName) for writing; null after saying on the
 // console that it cannot be opened.

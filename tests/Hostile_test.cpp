@@ -5,8 +5,13 @@
 // files of earlier passes as they were. Big inputs are made here at run time.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -323,6 +328,75 @@ TEST(Hostile, ExtremeValidTablesGiveRules) {
         EXPECT_NE(std::string::npos, rules.find(expected));
         EXPECT_EQ("**END\n", rules.substr(rules.size() - 6));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A table whose rules fill far more than a pipe's buffer on the console.
+std::string ManyRulesTable() {
+    std::mt19937 random(5);
+    std::string table = "**ATTRIBUTES\na: (integer)\nb: (integer)\nc: (integer)\nd: [p, q, r]\ndecision: d\n**EXAMPLES\n";
+    for (int row = 0; row < 3000; ++row)
+        table += std::to_string(random() % 40) + " " + std::to_string(random() % 40) + " " +
+                 std::to_string(random() % 40) + " " + "pqr"[random() % 3] + "\n";
+    return table + "**END\n";
+}
+
+bool HasTemporaryFile(const std::string& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".rules.isf.", 0) == 0) return true;
+    return false;
+}
+
+// A run stopped while it covers leaves the rule file of an earlier run as it
+// was, and no temporary file. The console is a pipe nobody reads, so the run
+// waits on it before it can finish the rule file.
+TEST(Hostile, AStoppedRunLeavesThePreviousRuleFile) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const std::string dir = MakeRunDirectory({{"run.cfg", "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n"},
+                                                  {"data.isf", ManyRulesTable()},
+                                                  {"rules.isf", StaleRules}});
+        int console[2];
+        ASSERT_EQ(0, pipe(console));
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(console[1], 1);
+            close(console[0]);
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(LEM_BINARY, LEM_BINARY, "run", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(console[1]);
+        for (int wait = 0; wait < 2000 && !HasTemporaryFile(dir); ++wait) usleep(5000);
+        EXPECT_TRUE(HasTemporaryFile(dir));
+        kill(child, signal);
+        close(console[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_FALSE(HasTemporaryFile(dir));
+        std::ifstream rules(dir + "/rules.isf");
+        EXPECT_EQ(StaleRules, std::string(std::istreambuf_iterator<char>(rules), {}));
+        RemoveRunDirectory(dir);
+    }
+}
+
+// A rule file that meets the file size limit (a full disk alike) ends the run
+// with its message and status 1, the earlier rule file kept.
+TEST(Hostile, ARuleFileBeyondTheSizeLimitKeepsThePreviousOne) {
+    const std::string dir = MakeRunDirectory({{"run.cfg", "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n"},
+                                              {"data.isf", ManyRulesTable()},
+                                              {"rules.isf", StaleRules}});
+    const std::string command = std::string("ulimit -f 16; exec ") + LEM_BINARY + " run";
+    LemRun run = RunProgramIn("/bin/sh", dir, {"-c", command});
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ("Error: Cannot write rule file rules.isf completely.", LastLine(run.files["lem.log"]));
+    EXPECT_EQ(StaleRules, run.files["rules.isf"]);
+    EXPECT_FALSE(HasTemporaryFile(dir));
+    RemoveRunDirectory(dir);
 }
 
 }  // namespace

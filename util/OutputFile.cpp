@@ -50,22 +50,9 @@ extern "C" void RemovePendingAndDie(int signal) {
     raise(signal);
 }
 
-// On the first output: clean up at exit and on the signals that stop a run,
-// unless a signal is ignored (as under nohup) or already handled.
-void InstallCleanup() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::atexit(RemovePendingOnExit);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-            struct sigaction current {};
-            if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
-            struct sigaction action {};
-            action.sa_handler = RemovePendingAndDie;
-            action.sa_flags = SA_RESETHAND;
-            sigemptyset(&action.sa_mask);
-            sigaction(signal, &action, nullptr);
-        }
-    });
+bool HasDefaultAction(int signal) {
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL;
 }
 
 mode_t CreationMode() {
@@ -89,6 +76,23 @@ std::string TemporaryTemplate(const std::string& name) {
 
 }  // namespace
 
+// A signal that is ignored (as under nohup) or handled already is left alone.
+void InstallOutputCleanup() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::atexit(RemovePendingOnExit);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            if (!HasDefaultAction(signal)) continue;
+            struct sigaction action {};
+            action.sa_handler = RemovePendingAndDie;
+            action.sa_flags = SA_RESETHAND;
+            sigemptyset(&action.sa_mask);
+            sigaction(signal, &action, nullptr);
+        }
+        if (HasDefaultAction(SIGXFSZ)) std::signal(SIGXFSZ, SIG_IGN);
+    });
+}
+
 void RemovePendingOutputs() {
     for (int s = 0; s < SlotCount; ++s)
         if (pendingInUse[s].load()) unlink(pendingPath[s]);
@@ -111,7 +115,7 @@ bool OutputFile::Open(const std::string& outputName) {
     }
     if (exists && access(name.c_str(), W_OK) != 0) return false;
 
-    InstallCleanup();
+    InstallOutputCleanup();
     std::string path = TemporaryTemplate(name);
     const int fd = mkstemp(&path[0]);
     if (fd < 0) return false;

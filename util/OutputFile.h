@@ -57,4 +57,11 @@ private:
 // signal handler. Runs by itself at exit and on the signals above.
 void RemovePendingOutputs();
 
+// Sets up the clean-up at exit and on the signals above, and lets a write
+// beyond the file size limit fail (to be reported like a full disk) rather
+// than end the process. The first OutputFile does it too; a program calls it
+// at its start so that its other files (a log) are covered from the first
+// write.
+void InstallOutputCleanup();
+
 #endif
