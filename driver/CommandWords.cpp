@@ -8,8 +8,13 @@ namespace {
 void PrintHelp() {
     std::printf(
         "Usage: lem config_file[.cfg]\n"
+        "       lem -q | --quiet config_file[.cfg]\n"
         "Induces decision rules with LEM2 from each table that the configuration file names\n"
         "and writes one rule file per pass; the log file lem.log goes beside the configuration.\n"
+        "Progress, each rule found and the time go to the console alone; messages of record (pass\n"
+        "lines, summaries, warnings, errors, rule totals) to the console and the log. With -q or\n"
+        "--quiet (the first argument only) the console shows only what the log records, and errors;\n"
+        "the log and the rule files are the same as without it.\n"
         "\n"
         "Configuration keys, one per line as \"key: value\":\n"
         "  *RIR       section of the keys below (required)\n"
@@ -29,6 +34,10 @@ void PrintHelp() {
 bool IsCommandWord(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
            std::strcmp(argument, "--version") == 0;
+}
+
+bool IsQuietWord(const char* argument) {
+    return std::strcmp(argument, "-q") == 0 || std::strcmp(argument, "--quiet") == 0;
 }
 
 void RunCommandWord(const char* argument) {

@@ -7,6 +7,11 @@
 // names a configuration file.
 bool IsCommandWord(const char* argument);
 
+// -q or --quiet, exactly, as the first argument: the configuration file is
+// then the second, and the console keeps only the lines that also go to the
+// log (SetQuietConsole).
+bool IsQuietWord(const char* argument);
+
 // Prints what the command word asks for, after the banner.
 void RunCommandWord(const char* argument);
 

@@ -46,8 +46,7 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     if (!OpenRuleFile(outputName, parser, settings, log, ruleFile)) return false;
     PassRules rules = CoverGoals(goals, log);
     const float elapsedSeconds = WholeSecondsSince(start);
-    std::printf("The time was: %g s\n", static_cast<double>(elapsedSeconds));
-    std::fflush(stdout);
+    ConsoleOnly("The time was: %g s\n", static_cast<double>(elapsedSeconds));
 
     unsigned rulesWritten = 0;
     const bool written =
@@ -62,16 +61,19 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
 int LemMain(int argc, char** argv) {
     InstallOutOfMemoryHandler();
     InstallOutputCleanup();
-    PrintBanner("lem", "Tessaly", "2000-06-27", 1, 0);
-    if (argc < 2) {
+    const bool quiet = argc >= 2 && IsQuietWord(argv[1]);
+    SetQuietConsole(quiet);
+    if (!quiet) PrintBanner("lem", "Tessaly", "2000-06-27", 1, 0);
+    const int configArgument = quiet ? 2 : 1;
+    if (argc <= configArgument) {
         std::printf("Missing configuration file\nUsage: RIR config_file[.cfg]\n");
         return 1;
     }
-    if (IsCommandWord(argv[1])) {
+    if (!quiet && IsCommandWord(argv[1])) {
         RunCommandWord(argv[1]);
         return 0;
     }
-    FileName configName(argv[1]);
+    FileName configName(argv[configArgument]);
     configName.SetDefaultExtension("cfg");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(OpenLogFile(argv[0], configName), std::fclose);
     if (!log) return 1;

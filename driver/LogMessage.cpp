@@ -5,6 +5,7 @@
 namespace {
 
 std::FILE* console = nullptr;   // nullptr: standard output
+bool quietConsole = false;
 
 }  // namespace
 
@@ -27,4 +28,21 @@ void LogMessage(std::FILE* log, const char* format, ...) {
         va_end(args);
         std::fflush(log);
     }
+}
+
+void SetQuietConsole(bool quiet) {
+    quietConsole = quiet;
+}
+
+bool QuietConsole() {
+    return quietConsole;
+}
+
+void ConsoleOnly(const char* format, ...) {
+    if (quietConsole) return;
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::fflush(stdout);
 }

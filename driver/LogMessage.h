@@ -19,4 +19,21 @@ void LogMessage(std::FILE* log, const char* format, ...)
 // the parser's messages off their results.
 std::FILE* SetMessageConsole(std::FILE* stream);
 
+// Quiet (lem -q): the console keeps the messages of record and drops the lines
+// that are shown there alone. Errors that reach the console alone (before
+// the log exists, or from deep inside a library just before the run ends)
+// are written directly, never through ConsoleOnly, so quiet hides none. Set
+// once, before any covering thread starts.
+void SetQuietConsole(bool quiet);
+bool QuietConsole();
+
+// Writes a line of the console alone (the banner's, progress, a concept's
+// heading, each rule as found, the time), printf-formatted, to standard
+// output and flushes it; writes nothing when the console is quiet.
+void ConsoleOnly(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 #endif

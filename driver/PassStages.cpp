@@ -48,6 +48,5 @@ float WholeSecondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 void Progress(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+    ConsoleOnly("%s\n", line);
 }

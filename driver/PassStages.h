@@ -36,7 +36,8 @@ std::FILE* OpenLogFile(const char* programPath, const FileName& configName);
 // float, as the rule file header and the console report them.
 float WholeSecondsSince(std::chrono::steady_clock::time_point start);
 
-// Writes line and a line end to standard output at once.
+// Writes line and a line end to standard output at once (ConsoleOnly: not
+// when the console is quiet).
 void Progress(const char* line);
 
 #endif

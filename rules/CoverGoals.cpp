@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "driver/LogMessage.h"
 #include "rules/GoalMessages.h"
 #include "rules/LocalCovering.h"
 
@@ -39,8 +40,7 @@ std::vector<const Goal*> InOrder(const GoalList& goals) {
 }
 
 void AnnounceApproximate() {
-    std::printf("Generating approximate rules...\n");
-    std::fflush(stdout);
+    ConsoleOnly("Generating approximate rules...\n");
 }
 
 // The rule sets by goal, in order, into rules.

@@ -5,6 +5,7 @@
 #include "driver/LogMessage.h"
 
 void GoalMessages::Console(const std::string& text) {
+    if (QuietConsole()) return;
     Line line{false, text};
     if (live)
         Write(line);

@@ -15,7 +15,7 @@ class GoalMessages {
 public:
     GoalMessages(std::FILE* log, bool live) : log(log), live(live) {}
 
-    // text to standard output.
+    // text to standard output; dropped at once when the console is quiet.
     void Console(const std::string& text);
     // A message of record, printf-formatted.
     void Logged(const char* format, ...)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/CurrentDataSet.h"
+#include "driver/LogMessage.h"
 #include "rules/CodedGoal.h"
 #include "rules/PathCache.h"
 #include "rules/RSRule.h"
@@ -170,12 +171,10 @@ RuleSet* Covering::Run() {
         RSRule* rule = MakeRule(path, walked);
         cache.EndRule();
         const std::string shown = rule->ConditionsText(CurrentDataSet.descriptors) + "\n";
-        if (messages) {
+        if (messages)
             messages->Console(shown);
-        } else {
-            std::fputs(shown.c_str(), stdout);
-            std::fflush(stdout);
-        }
+        else
+            ConsoleOnly("%s", shown.c_str());
         uncovered.Cover(rule->block);
         result->Add(rule);
     }

@@ -16,7 +16,8 @@ struct CoveringOptions {
     // The blocks of the pass, shared by the coverings of its goals; when
     // null, each call makes its own.
     const ValueBlocks* blocks = nullptr;
-    // Where each rule's conditions are shown; null for standard output.
+    // Where each rule's conditions are shown; null for standard output
+    // (ConsoleOnly: nothing when the console is quiet).
     GoalMessages* messages = nullptr;
 };
 

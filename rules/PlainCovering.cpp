@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/CurrentDataSet.h"
+#include "driver/LogMessage.h"
 #include "isf/AttributeInfo.h"
 #include "rules/RSRule.h"
 #include "rules/RSSelector.h"
@@ -83,9 +84,7 @@ RuleSet* PlainCovering(const ObjectSet& target) {
                 if (entry && entry->GoalOverlap(g).IsEmpty()) entry = nullptr;
         } while (!rule->BlockIsSubsetOf(goal));
         rule->DropRedundantConditions(goal);
-        rule->PrintConditions(CurrentDataSet.descriptors);
-        std::printf("\n");
-        std::fflush(stdout);
+        ConsoleOnly("%s\n", rule->ConditionsText(CurrentDataSet.descriptors).c_str());
         result->Add(rule);
         g = goal.Difference(result->Covered());
     }

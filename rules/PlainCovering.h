@@ -14,7 +14,7 @@
 // tested against.
 //
 // Reads CurrentDataSet; shows each rule's conditions on standard output as
-// it is found; the caller owns the result. When the goal is not a union of
+// it is found (not when the console is quiet); the caller owns the result. When the goal is not a union of
 // atoms it stops as LocalCovering does: the rule being built is dropped
 // unshown, the rules found so far are kept unpruned and the result is marked
 // incomplete.

@@ -238,3 +238,83 @@ TEST(EndToEnd, MissingDecisionAttributeExitsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quiet runs beside normal runs of the fixtures (one with warnings, one of
+// three passes): the same exit status and files, and a console that holds
+// exactly the lines of the log, with the goals covered on one thread and on
+// two (whose lines are kept and shown in goal order).
+TEST(EndToEnd, QuietShowsOnlyTheLogAndWritesTheSameFiles) {
+    for (const char* fixture : {"numeric", "passes"}) {
+        for (const char* threads : {"1", "2"}) {
+            ThreadsScope scope(threads);
+            LemRun normal = RunLem(fixture, {"run.cfg"});
+            ASSERT_EQ(0, normal.exitStatus) << normal.out;
+            for (const char* option : {"-q", "--quiet"}) {
+                SCOPED_TRACE(testing::Message() << fixture << " LEM_THREADS=" << threads << " " << option);
+                LemRun quiet = RunLem(fixture, {option, "run.cfg"});
+                EXPECT_EQ(0, quiet.exitStatus);
+                EXPECT_EQ("", quiet.err);
+                EXPECT_EQ(Expected(fixture, "lem.log"), quiet.files["lem.log"]);
+                EXPECT_EQ(quiet.files["lem.log"], quiet.out);
+                ASSERT_EQ(normal.files.size(), quiet.files.size());
+                for (const auto& file : normal.files) {
+                    SCOPED_TRACE(file.first);
+                    ASSERT_EQ(1u, quiet.files.count(file.first));
+                    EXPECT_EQ(MaskClock(file.second), MaskClock(quiet.files[file.first]));
+                }
+            }
+        }
+    }
+}
+
+// Every error a normal run shows is shown by a quiet run too, with the same
+// exit status: the console is the normal one without the banner, also for
+// errors that never reach the log.
+TEST(EndToEnd, QuietStillShowsErrors) {
+    struct Case { std::map<std::string, std::string> files; std::vector<std::string> args; const char* shown; };
+    const Case cases[] = {
+        {{}, {}, "Missing configuration file\nUsage: RIR config_file[.cfg]\n"},
+        {{}, {"run"}, "File not found run.cfg\n"},
+        {{{"runs/test.cfg", "*RIR\n"}, {"runs/lem.log/keep", ""}}, {"runs/test"},
+         "Error: Cannot open RIR log file runs/lem.log.\n"},
+        {{{"run.cfg", "*RIR\nin: data\npasses: 1\n"}}, {"run"}, "Pass: 1...\nError: Missing data file data.isf.\n"},
+        {{{"run.cfg", "*RIR\nin: data1\npasses: 1\ndecision: D\n"}, {"data1.isf", TinyTable}}, {"run"},
+         "Pass: 1...\n2 examples described by 1 attributes, 1 decisions, 0 weights\nCannot find D attribute\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LemRun normal = RunLemWith(c.files, c.args);
+        ASSERT_EQ(std::string(Banner) + c.shown, normal.out);
+        for (const char* option : {"-q", "--quiet"}) {
+            SCOPED_TRACE(option);
+            std::vector<std::string> args = c.args;
+            args.insert(args.begin(), option);
+            LemRun quiet = RunLemWith(c.files, args);
+            EXPECT_EQ(1, quiet.exitStatus);
+            EXPECT_EQ(c.shown, quiet.out);
+            EXPECT_EQ(normal.files, quiet.files);
+        }
+    }
+}
+
+// Only the exact first argument is the option; after it, the next argument
+// is the configuration file, whatever it looks like.
+TEST(EndToEnd, QuietOnlyAsFirstArgument) {
+    struct Case { std::vector<std::string> args; std::string shown; };
+    const Case cases[] = {
+        {{"-q", "--help"}, "File not found --help.cfg\n"},
+        {{"--quiet", "-q"}, "File not found -q.cfg\n"},
+        {{"run", "-q"}, Banner + std::string("File not found run.cfg\n")},
+        {{"-quiet"}, Banner + std::string("File not found -quiet.cfg\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LemRun run = RunLemWith({}, c.args);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ(c.shown, run.out);
+    }
+}
+
+}  // namespace
