@@ -84,5 +84,6 @@ int LemMain(int argc, char** argv) {
     for (unsigned pass = 1; ok && pass <= static_cast<unsigned>(settings.passes); ++pass)
         ok = RunPass(settings, pass, log.get());
     config.Close();
-    return ok ? 0 : 1;
+    const bool logWritten = CloseLogFile(log.release(), LogFileName(argv[0], configName));
+    return ok && logWritten ? 0 : 1;
 }

@@ -41,6 +41,14 @@ std::FILE* OpenLogFile(const char* programPath, const FileName& configName) {
     return log;
 }
 
+bool CloseLogFile(std::FILE* log, const FileName& name) {
+    const bool written = std::fflush(log) == 0 && !std::ferror(log);
+    if (std::fclose(log) == 0 && written) return true;
+    std::printf("Error: Cannot write log file %s completely.\n", name.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
 float WholeSecondsSince(std::chrono::steady_clock::time_point start) {
     const long long milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();

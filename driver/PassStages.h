@@ -32,6 +32,10 @@ bool CloseRuleFile(OutputFile& ruleFile, bool written, const RXString& name, std
 // console that it cannot be opened.
 std::FILE* OpenLogFile(const char* programPath, const FileName& configName);
 
+// Closes the log file name; false after saying on the console that a write
+// to it failed (a full disk), so that the run ends with status 1.
+bool CloseLogFile(std::FILE* log, const FileName& name);
+
 // Whole seconds since start, the fraction dropped before the conversion to
 // float, as the rule file header and the console report them.
 float WholeSecondsSince(std::chrono::steady_clock::time_point start);

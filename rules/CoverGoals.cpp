@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "driver/LogMessage.h"
@@ -54,9 +55,15 @@ void Distribute(const GoalList& goals, std::vector<std::unique_ptr<RuleSet>>& se
 unsigned CoveringThreads() {
     const char* text = std::getenv("LEM_THREADS");
     if (text && *text) {
-        char* end = nullptr;
-        const unsigned long n = std::strtoul(text, &end, 10);
-        if (*end == '\0' && n > 0 && n <= MaxCoveringThreads && text[0] != '-') return static_cast<unsigned>(n);
+        unsigned long n = 0;
+        const char* p = text;
+        for (; *p >= '0' && *p <= '9' && n <= MaxCoveringThreads; ++p) n = n * 10 + static_cast<unsigned long>(*p - '0');
+        if (*p == '\0' && n > 0 && n <= MaxCoveringThreads) return static_cast<unsigned>(n);
+        static std::once_flag warned;
+        std::call_once(warned, [text] {
+            std::fprintf(stderr, "Warning: LEM_THREADS=%s is not a whole number from 1 to %u; ignored.\n", text,
+                         MaxCoveringThreads);
+        });
     }
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? std::min(cores, MaxCoveringThreads) : 1;
@@ -104,8 +111,14 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log) {
             finished.notify_all();
         }
     };
+    // The system may refuse threads (a limit on processes): cover with those
+    // it gave, or on this thread alone when it gave none.
     std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    try {
+        for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    if (pool.empty()) work();
     for (std::size_t i = 0; i < order.size(); ++i) {
         {
             std::unique_lock<std::mutex> lock(mutex);

@@ -31,7 +31,9 @@ std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const Value
 PassRules CoverGoals(const GoalList& goals, std::FILE* log);
 
 // The threads that cover a pass's goals: LEM_THREADS when it is a whole
-// number from 1 to MaxCoveringThreads, otherwise one per core.
+// number from 1 to MaxCoveringThreads (digits alone), otherwise one per core;
+// any other value that is not empty is named in a warning on standard error,
+// once a run.
 constexpr unsigned MaxCoveringThreads = 256;
 unsigned CoveringThreads();
 

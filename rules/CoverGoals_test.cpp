@@ -94,7 +94,8 @@ TEST(CoverGoalsTest, ThreadCountComesFromLemThreadsWhenValid) {
         const char* text;
         unsigned expected;
     } cases[] = {{"1", 1},     {"2", 2},          {"256", 256},       {"0", byMachine}, {"-2", byMachine},
-                 {"", byMachine}, {"3x", byMachine}, {"257", byMachine}, {"two", byMachine}};
+                 {"", byMachine}, {"3x", byMachine}, {"257", byMachine}, {"two", byMachine},
+                 {"+1", byMachine}, {" 1", byMachine}, {"1 ", byMachine}, {"99999999999999999999", byMachine}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ThreadsScope threads(c.text);

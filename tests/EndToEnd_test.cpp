@@ -155,6 +155,21 @@ void ExpectFixture(const std::string& fixture, const std::vector<std::string>& r
     }
 }
 
+// A thread count that is no whole number from 1 to 256 is ignored, with one
+// warning a run; the output is that of any other count.
+TEST(EndToEnd, InvalidThreadCountsAreNamedAndIgnored) {
+    for (const char* threads : {"0", "-1", "abc", "2x", "+1", " 1"}) {
+        SCOPED_TRACE(threads);
+        ThreadsScope scope(threads);
+        LemRun run = RunLem("passes", {"run.cfg"});
+        ASSERT_EQ(0, run.exitStatus) << run.out << run.err;
+        EXPECT_EQ("Warning: LEM_THREADS=" + std::string(threads) + " is not a whole number from 1 to 256; ignored.\n",
+                  run.err);
+        EXPECT_EQ(Expected("passes", "stdout"), MaskClock(run.out));
+        EXPECT_EQ(Expected("passes", "lem.log"), run.files["lem.log"]);
+    }
+}
+
 TEST(EndToEnd, SmallTableGivesExactAndApproximateRules) {
     ExpectFixture("small", {"small_rules.isf"});
 }

@@ -198,6 +198,18 @@ TEST(Hostile, RuleFilePlacesThatCannotBeWrittenEndWithTheirMessage) {
     }
 }
 
+// A log that cannot be written (a full disk) fails the run at its end, the
+// rule files written as ever.
+TEST(Hostile, ALogThatCannotBeWrittenEndsTheRunWithItsMessage) {
+    LemRun run = RunLemWith({{"run.cfg", TwoPassConfig}, {"data1.isf", GoodTable}, {"data2.isf", GoodTable}},
+                            {"run"},
+                            [](const std::string& dir) { ASSERT_EQ(0, symlink("/dev/full", (dir + "/lem.log").c_str())); });
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ("Error: Cannot write log file lem.log completely.", LastLine(run.out));
+    EXPECT_EQ(FirstPassRules(), MaskClock(run.files["rules1.isf"]));
+    EXPECT_EQ(LastLine(FirstPassRules()), LastLine(run.files["rules2.isf"]));
+}
+
 TEST(Hostile, RuleFilesThatWouldOverwriteAnInputEndWithTheirMessage) {
     const auto link = [](const char* target, const char* name) -> Prepare {
         return [target, name](const std::string& dir) {
@@ -397,6 +409,33 @@ TEST(Hostile, ARuleFileBeyondTheSizeLimitKeepsThePreviousOne) {
     EXPECT_EQ(StaleRules, run.files["rules.isf"]);
     EXPECT_FALSE(HasTemporaryFile(dir));
     RemoveRunDirectory(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a limit on processes the system refuses every covering thread: the
+// pass is covered on the main thread, with the rules of any other run.
+TEST(Hostile, ARunThatGetsNoThreadsCoversOnItsOwn) {
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0 || access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "needs root, setpriv and prlimit to run as a user with a process limit";
+    const std::map<std::string, std::string> files = {
+        {"run.cfg", "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n"}, {"data.isf", ManyRulesTable()}};
+    const std::string dir = MakeRunDirectory(files);
+    // A copy of lem that nobody may run, wherever the build lies.
+    std::filesystem::copy_file(LEM_BINARY, dir + "/lem");
+    ASSERT_EQ(0, chmod(dir.c_str(), 0777));
+    // nobody has no other process, so a limit of one leaves room for lem alone.
+    LemRun limited = RunProgramIn("/usr/bin/setpriv", dir,
+                                  {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/prlimit", "--nproc=1:1",
+                                   "env", "LEM_THREADS=2", "ASAN_OPTIONS=detect_leaks=0", "./lem", "run"});
+    RemoveRunDirectory(dir);
+    LemRun plain = RunLemWith(files, {"run"});
+    ASSERT_EQ(0, plain.exitStatus);
+    EXPECT_EQ(0, limited.exitStatus) << limited.out << limited.err;
+    EXPECT_EQ(MaskClock(plain.out), MaskClock(limited.out));
+    EXPECT_EQ(MaskClock(plain.files["rules.isf"]), MaskClock(limited.files["rules.isf"]));
 }
 
 }  // namespace
