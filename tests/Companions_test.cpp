@@ -1,11 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/RunLem.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// Sets COLUMNS for the programs run while it lives (nullptr: unset), as
+// lem-classify sizes its confusion matrix by it; the old value comes back.
+class ColumnsVariable {
+public:
+    explicit ColumnsVariable(const char* value) {
+        if (const char* old = std::getenv("COLUMNS")) saved = old, wasSet = true;
+        if (value) setenv("COLUMNS", value, 1);
+        else unsetenv("COLUMNS");
+    }
+    ~ColumnsVariable() {
+        if (wasSet) setenv("COLUMNS", saved.c_str(), 1);
+        else unsetenv("COLUMNS");
+    }
+
+private:
+    std::string saved;
+    bool wasSet = false;
+};
 
 const char* const SmallTable =
     "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n"
@@ -84,6 +107,8 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
     // Examples 1 to 3 by their exact rules; 4 and 5 by the approximate rule,
     // whose tie goes to yes, the first class: example 5 is the one error.
+    // Output to a file and COLUMNS unset: the matrix may take 120 columns.
+    const ColumnsVariable columns(nullptr);
     LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--predictions", "out.csv", "small_rules", "small"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
@@ -102,12 +127,43 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
               "confusion matrix (true class by row, predicted class by column):\n"
               "true \\ predicted  yes  no  unclassified\n"
               "yes                 3   0             0\n"
-              "no                  1   1             0\n",
+              "no                  1   1             0\n"
+              "\n"
+              "class  precision   recall       F1\n"
+              "yes       75.00%  100.00%   85.71%\n"
+              "no       100.00%   50.00%   66.67%\n",
               run.out);
     EXPECT_EQ("example,true,predicted,match,support\n"
               "1,yes,yes,complete,2\n2,yes,yes,complete,2\n3,no,no,complete,2\n4,yes,yes,complete,2\n"
               "5,no,yes,complete,2\n",
               run.files["out.csv"]);
+}
+
+// The grid of the small table's matrix is 39 columns wide: past the width
+// that COLUMNS gives (120 when it is not a positive whole number and the
+// output no terminal) it becomes one line per true class, non-zero cells only.
+TEST(LemClassify, MatrixWiderThanColumnsListsNonZeroCells) {
+    const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
+    const std::string grid = "confusion matrix (true class by row, predicted class by column):\n"
+                             "true \\ predicted  yes  no  unclassified\n"
+                             "yes                 3   0             0\n"
+                             "no                  1   1             0\n";
+    const std::string list = "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
+                             "yes: yes 3\n"
+                             "no:  yes 1, no 1\n";
+    struct Case { const char* columns; const std::string& matrix; };
+    const Case cases[] = {{nullptr, grid}, {"39", grid}, {"38", list}, {"10", list}, {"0", grid}, {"wide", grid}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns ? c.columns : "(unset)");
+        const ColumnsVariable columns(c.columns);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"small_rules", "small"});
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        const std::size_t start = run.out.find("confusion matrix");
+        ASSERT_NE(std::string::npos, start) << run.out;
+        EXPECT_EQ(c.matrix + "\nclass  precision", run.out.substr(start, c.matrix.size() + 17));
+    }
+    RemoveRunDirectory(dir);
 }
 
 TEST(LemClassify, UsageErrorsExitTwo) {
