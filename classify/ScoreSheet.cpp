@@ -113,7 +113,8 @@ void ScoreSheet::PrintMatrix(std::FILE* out, std::size_t width) const {
     std::fprintf(out, "\n");
     for (std::size_t t = 0; t < rowNames.size(); ++t) {
         std::fprintf(out, "%-*s", static_cast<int>(labelWidth), rowNames[t].c_str());
-        for (std::size_t p = 0; p <= k; ++p) std::fprintf(out, "  %*ld", static_cast<int>(columnWidth[p]), matrix[t][p]);
+        for (std::size_t p = 0; p <= k; ++p)
+            std::fprintf(out, "  %*ld", static_cast<int>(columnWidth[p]), matrix[t][p]);
         std::fprintf(out, "\n");
     }
 }

@@ -240,7 +240,11 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
               "   3         8         4\n"
               "configuration: flu_cv.cfg\n",
               folds.out);
+    // The names are relative to the folder lem-folds ran in, which the
+    // comment names in full (as the system reports it, links resolved).
+    const std::string here = fs::canonical(dir).string();
     EXPECT_EQ("! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+              "! Run from " + here + " (the file names below are relative to it):\n"
               "! lem flu_cv.cfg induces the rules of every training set;\n"
               "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
               "*RIR\n"
@@ -250,6 +254,7 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
               "passes:   3\n"
               "decision: flu\n",
               folds.files["flu_cv.cfg"]);
+    EXPECT_EQ(0u, folds.files.count("flu_fold1.cuts"));
 
     // Every row lands in exactly one test fold; each training set holds the rest.
     std::vector<std::string> allTests;
@@ -285,9 +290,27 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     // The same seed gives the same files; another seed other folds.
     LemRun again = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", "again"});
     LemRun other = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu", "3", "--seed", "6", "--out", "other"});
-    RemoveRunDirectory(dir);
     ASSERT_EQ(0, again.exitStatus) << again.err;
     ASSERT_EQ(0, other.exitStatus) << other.err;
+
+    // The configuration written into a folder says the commands that work
+    // from the folder it names, and they do; names under an absolute --out
+    // work from anywhere.
+    const std::string comment = "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+                                "! Run from " + here + " (the file names below are relative to it):\n"
+                                "! lem again/flu_cv.cfg induces the rules of every training set;\n"
+                                "! lem-classify again/flu_cv.cfg then classifies every test set with them.\n";
+    EXPECT_EQ(comment, again.files["again/flu_cv.cfg"].substr(0, comment.size()));
+    EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here, {"again/flu_cv.cfg"}).exitStatus);
+    EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here, {"again/flu_cv.cfg"}).out);
+    LemRun absolute = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", here + "/abs"});
+    ASSERT_EQ(0, absolute.exitStatus) << absolute.err;
+    EXPECT_NE(std::string::npos, absolute.files["abs/flu_cv.cfg"].find(
+                                     "\n! Run from any folder (the file names below are absolute):\n! lem " + here +
+                                     "/abs/flu_cv.cfg induces"));
+    EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).exitStatus);
+    EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).out);
+    RemoveRunDirectory(dir);
     bool differs = false;
     for (const char* part : {"_fold1_train.isf", "_fold1_test.isf", "_fold2_test.isf", "_fold3_test.isf"}) {
         EXPECT_EQ(folds.files[std::string("flu") + part], again.files[std::string("again/flu") + part]);
@@ -393,6 +416,17 @@ TEST(LemFolds, DiscretizesEachFoldByCutsOfItsTrainingSetAlone) {
             const std::string test = folds.files[c.method + "/" + fold + "_test.isf"];
             EXPECT_EQ(Body(apply.files["train.isf"]), Body(train));
             EXPECT_EQ(Body(apply.files["test.isf"]), Body(test));
+
+            // The fold's saved cuts are those lem-discretize learns on its
+            // raw training set, and give its raw test set the fold's intervals.
+            const std::string cutsFile = c.method + "/" + fold + ".cuts";
+            LemRun saved =
+                RunProgramIn(LEM_DISCRETIZE_BINARY, dir, {"raw/" + fold + "_test.isf", "new.isf", "--cuts", cutsFile});
+            ASSERT_EQ(0, saved.exitStatus) << saved.err;
+            EXPECT_EQ(apply.files["fold.cuts"], folds.files[cutsFile]);
+            EXPECT_EQ(Body(test), Body(saved.files["new.isf"]));
+            EXPECT_NE(std::string::npos, test.find(" cuts learned on this fold's training set, saved in " + fold +
+                                                   ".cuts\n"));
             EXPECT_EQ(Declaration(train, "x"), Declaration(test, "x"));
             differsFromWhole =
                 differsFromWhole || Declaration(train, "x") != Declaration(whole.files["whole.isf"], "x");
@@ -432,6 +466,7 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
               "   1        10         5         1\n"
               "   2        10         5         1\n"
               "   3        10         5         1\n"
+              "cuts files: num_fold1.cuts to num_fold3.cuts\n"
               "configuration: num_cv.cfg\n",
               folds.out);
     for (int k = 1; k <= 3; ++k) {
