@@ -1,12 +1,15 @@
 #include "classify/ClassifyMain.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "util/ProgramMessages.h"
+#include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "util/FileName.h"
@@ -20,10 +23,12 @@ void PrintUsage(std::FILE* out) {
     std::fprintf(out,
                  "Usage: %s [--predictions FILE] RULES[.isf] TABLE[.isf]\n"
                  "       %s [--predictions FILE] CONFIG[.cfg]\n"
-                 "Classifies the examples of TABLE with the rules of RULES and reports the error rate\n"
-                 "and the confusion matrix; with one argument, classifies the test table of every pass\n"
-                 "of a cross-validation series (the \"test\" key of the *RIR section) with that pass's\n"
-                 "rule file and summarises the series.\n"
+                 "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
+                 "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
+                 "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
+                 "key of the *RIR section) with that pass's rule file and summarises the series.\n"
+                 "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
+                 "printed as one line per true class listing its non-zero cells.\n"
                  "\n"
                  "  -p, --predictions FILE  write one CSV row per example to FILE\n"
                  "  -h, --help              show this help and exit\n"
@@ -114,6 +119,7 @@ int LemClassifyMain(int argc, char** argv) {
     if (arguments < 1 || arguments > 2)
         return UsageError(Program, arguments < 1 ? "missing arguments: RULES TABLE or CONFIG" : "too many arguments");
 
+    const std::size_t width = ReportWidth(std::getenv("COLUMNS"), STDOUT_FILENO);
     std::vector<std::string> errors, warnings;
     if (arguments == 2) {
         TableClassification outcome;
@@ -129,7 +135,9 @@ int LemClassifyMain(int argc, char** argv) {
         std::printf("table:           %s\n", outcome.tablePath.c_str());
         outcome.sheet.PrintSummary(stdout);
         std::printf("\n");
-        outcome.sheet.PrintMatrix(stdout);
+        outcome.sheet.PrintMatrix(stdout, width);
+        std::printf("\n");
+        outcome.sheet.PrintClassFigures(stdout);
         return std::ferror(stdout) ? 1 : 0;
     }
 
@@ -143,6 +151,6 @@ int LemClassifyMain(int argc, char** argv) {
     std::vector<const TableClassification*> tables;
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     if (!predictions.empty() && !WritePredictions(predictions, tables, true)) return 1;
-    series.Print(stdout);
+    series.Print(stdout, width);
     return std::ferror(stdout) ? 1 : 0;
 }

@@ -13,6 +13,7 @@
 
 #include "classify/FoldSplitter.h"
 #include "discretize/CutOptions.h"
+#include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
 #include "isf/LoadedTable.h"
@@ -32,14 +33,16 @@ void PrintUsage(std::FILE* out) {
                  "Usage: %s [--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B]] TABLE[.isf] K\n"
                  "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
                  "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
-                 "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg' run the cross-validation.\n"
+                 "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
+                 "cross-validation (after --out DIR: 'lem DIR/NAME_cv.cfg', from this folder too).\n"
                  "\n"
                  "  -s, --seed N         seed of the shuffle (default 1)\n"
                  "  -d, --decision NAME  the decision attribute, when the table declares none or several\n"
                  "  -o, --out DIR        write the files into DIR (default: the current directory)\n"
                  "      --discretize M   cut the numeric attributes of each fold into intervals learned\n"
                  "                       on its training set alone: entropy, frequency, width or\n"
-                 "                       discernibility (as lem-discretize --method M)\n"
+                 "                       discernibility (as lem-discretize --method M), and save\n"
+                 "                       them in NAME_foldk.cuts (as lem-discretize --cuts-out)\n"
                  "  -b, --bins B         intervals per attribute for frequency and width (default %d)\n"
                  "  -h, --help           show this help and exit\n"
                  "  -V, --version        show the version and exit\n",
@@ -115,6 +118,33 @@ bool WriteFoldTable(const std::string& path, const LoadedTable& table, const std
         return false;
     }
     return true;
+}
+
+// Saves the cuts of a fold as lem-discretize --cuts-out does.
+bool WriteFoldCuts(const std::string& path, const std::vector<AttributeCuts>& cuts, std::string& error) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = CutsFile::Write(out, cuts);
+    if (std::fclose(out) != 0 || !written) {
+        error = "cannot write " + path + " completely";
+        return false;
+    }
+    return true;
+}
+
+// The comment line of the configuration that says where to run it from: the
+// names in it are relative to the folder lem-folds runs in, unless they are
+// absolute.
+std::string RunFromLine(const std::string& stem) {
+    if (!stem.empty() && stem.front() == '/') return "Run from any folder (the file names below are absolute):";
+    std::error_code failed;
+    const std::string here = fs::current_path(failed).string();
+    if (failed || here.find_first_of("\r\n") != std::string::npos)
+        return "Run from the folder lem-folds ran in (the file names below are relative to it):";
+    return "Run from " + here + " (the file names below are relative to it):";
 }
 
 // The training rows (all but fold f) and test rows (fold f), in table order.
@@ -267,7 +297,7 @@ int LemFoldsMain(int argc, char** argv) {
         if (cuts) {
             for (const AttributeCuts& attribute : *cuts) cutCount += attribute.cuts.size();
             made.push_back(std::string("numeric attributes cut into intervals by ") + CutMethodName(cutting.method) +
-                           " cuts learned on this fold's training set");
+                           " cuts learned on this fold's training set, saved in " + name + "_fold" + number + ".cuts");
         }
         std::vector<std::string> trainComments{about + ": training set (" + std::to_string(train.size()) +
                                                " examples)"};
@@ -277,7 +307,8 @@ int LemFoldsMain(int argc, char** argv) {
         if (!WriteFoldTable(stem + "_fold" + number + "_train.isf", table, train, trainComments, cuts, decisionIndex,
                             error) ||
             !WriteFoldTable(stem + "_fold" + number + "_test.isf", table, test, testComments, cuts, decisionIndex,
-                            error))
+                            error) ||
+            (cuts && !WriteFoldCuts(stem + "_fold" + number + ".cuts", *cuts, error)))
             return Failure(error);
         if (cuts)
             std::snprintf(line, sizeof line, "%4d  %8zu  %8zu  %8zu\n", f + 1, train.size(), test.size(), cutCount);
@@ -291,16 +322,18 @@ int LemFoldsMain(int argc, char** argv) {
     const std::string stemTemplate = TemplateText(stem);
     std::fprintf(config,
                  "! %d-fold cross-validation of %s.isf, %s (seed %llu).\n"
-                 "! lem %s_cv.cfg induces the rules of every training set;\n"
-                 "! lem-classify %s_cv.cfg then classifies every test set with them.\n"
+                 "! %s\n"
+                 "! lem %s induces the rules of every training set;\n"
+                 "! lem-classify %s then classifies every test set with them.\n"
                  "*RIR\n"
                  "in:       %s_fold%%d_train.isf\n"
                  "out:      %s_fold%%d_rules.isf\n"
                  "test:     %s_fold%%d_test.isf\n"
                  "passes:   %d\n"
                  "decision: %s\n",
-                 k, name.c_str(), "written by lem-folds", static_cast<unsigned long long>(seed), name.c_str(),
-                 name.c_str(), stemTemplate.c_str(), stemTemplate.c_str(), stemTemplate.c_str(), k, decision.c_str());
+                 k, name.c_str(), "written by lem-folds", static_cast<unsigned long long>(seed),
+                 RunFromLine(stem).c_str(), configPath.c_str(), configPath.c_str(), stemTemplate.c_str(),
+                 stemTemplate.c_str(), stemTemplate.c_str(), k, decision.c_str());
     const bool written = !std::ferror(config);
     if (std::fclose(config) != 0 || !written) return Failure("cannot write " + configPath + " completely");
     std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
@@ -314,6 +347,7 @@ int LemFoldsMain(int argc, char** argv) {
                         numeric == 1 ? "" : "s", CutMethodName(cutting.method));
     }
     std::fputs(report.c_str(), stdout);
+    if (discretize) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem.c_str(), stem.c_str(), k);
     std::printf("configuration: %s\n", configPath.c_str());
     return std::ferror(stdout) ? 1 : 0;
 }

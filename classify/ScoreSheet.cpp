@@ -62,7 +62,7 @@ void ScoreSheet::PrintSummary(std::FILE* out) const {
     std::fprintf(out, "no match:        %ld\n", Decided(MatchKind::None));
 }
 
-void ScoreSheet::PrintMatrix(std::FILE* out) const {
+void ScoreSheet::PrintMatrix(std::FILE* out, std::size_t width) const {
     const std::size_t k = classes.size();
     long unknown = 0;
     for (long count : matrix[k]) unknown += count;
@@ -73,19 +73,95 @@ void ScoreSheet::PrintMatrix(std::FILE* out) const {
 
     std::size_t labelWidth = std::string("true \\ predicted").size();
     for (const std::string& name : rowNames) labelWidth = std::max(labelWidth, name.size());
-    std::vector<std::size_t> width;
+    std::vector<std::size_t> columnWidth;
+    std::size_t gridWidth = labelWidth;
     for (std::size_t p = 0; p <= k; ++p) {
         std::size_t w = columnNames[p].size();
         for (std::size_t t = 0; t < rowNames.size(); ++t) w = std::max(w, std::to_string(matrix[t][p]).size());
-        width.push_back(w);
+        columnWidth.push_back(w);
+        gridWidth += 2 + w;
     }
+
+    if (gridWidth > width) {
+        // Too wide for the terminal: the rows with examples, their non-zero cells only.
+        std::vector<std::size_t> rows;
+        std::size_t nameWidth = 0;
+        for (std::size_t t = 0; t < rowNames.size(); ++t) {
+            if (std::any_of(matrix[t].begin(), matrix[t].end(), [](long count) { return count != 0; })) {
+                rows.push_back(t);
+                nameWidth = std::max(nameWidth, rowNames[t].size() + 1);
+            }
+        }
+        std::fprintf(out, "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n");
+        for (std::size_t t : rows) {
+            std::fprintf(out, "%-*s", static_cast<int>(nameWidth), (rowNames[t] + ":").c_str());
+            const char* separator = " ";
+            for (std::size_t p = 0; p <= k; ++p) {
+                if (matrix[t][p] == 0) continue;
+                std::fprintf(out, "%s%s %ld", separator, columnNames[p].c_str(), matrix[t][p]);
+                separator = ", ";
+            }
+            std::fprintf(out, "\n");
+        }
+        return;
+    }
+
     std::fprintf(out, "confusion matrix (true class by row, predicted class by column):\n");
     std::fprintf(out, "%-*s", static_cast<int>(labelWidth), "true \\ predicted");
-    for (std::size_t p = 0; p <= k; ++p) std::fprintf(out, "  %*s", static_cast<int>(width[p]), columnNames[p].c_str());
+    for (std::size_t p = 0; p <= k; ++p)
+        std::fprintf(out, "  %*s", static_cast<int>(columnWidth[p]), columnNames[p].c_str());
     std::fprintf(out, "\n");
     for (std::size_t t = 0; t < rowNames.size(); ++t) {
         std::fprintf(out, "%-*s", static_cast<int>(labelWidth), rowNames[t].c_str());
-        for (std::size_t p = 0; p <= k; ++p) std::fprintf(out, "  %*ld", static_cast<int>(width[p]), matrix[t][p]);
+        for (std::size_t p = 0; p <= k; ++p)
+            std::fprintf(out, "  %*ld", static_cast<int>(columnWidth[p]), matrix[t][p]);
         std::fprintf(out, "\n");
     }
+}
+
+long ScoreSheet::Predicted(std::size_t c) const {
+    long count = 0;
+    for (const std::vector<long>& row : matrix) count += row[c];
+    return count;
+}
+
+long ScoreSheet::Actual(std::size_t c) const {
+    long count = 0;
+    for (long cell : matrix[c]) count += cell;
+    return count;
+}
+
+std::optional<double> ScoreSheet::Precision(std::size_t c) const {
+    const long predicted = Predicted(c);
+    if (predicted == 0) return std::nullopt;
+    return static_cast<double>(matrix[c][c]) / static_cast<double>(predicted);
+}
+
+std::optional<double> ScoreSheet::Recall(std::size_t c) const {
+    const long actual = Actual(c);
+    if (actual == 0) return std::nullopt;
+    return static_cast<double>(matrix[c][c]) / static_cast<double>(actual);
+}
+
+std::optional<double> ScoreSheet::F1(std::size_t c) const {
+    const long predicted = Predicted(c), actual = Actual(c);
+    if (predicted == 0 || actual == 0) return std::nullopt;
+    // The harmonic mean of precision and recall, from the counts.
+    return 2.0 * static_cast<double>(matrix[c][c]) / static_cast<double>(predicted + actual);
+}
+
+void ScoreSheet::PrintClassFigures(std::FILE* out) const {
+    std::size_t nameWidth = std::string("class").size();
+    for (const std::string& name : classes) nameWidth = std::max(nameWidth, name.size());
+    const auto shown = [](const std::optional<double>& share) {
+        if (!share) return std::string("-");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f%%", 100.0 * *share);
+        return std::string(text);
+    };
+    // "100.00%" is the widest figure.
+    std::fprintf(out, "%-*s  %9s  %7s  %7s\n", static_cast<int>(nameWidth), "class", "precision", "recall", "F1");
+    for (std::size_t c = 0; c < classes.size(); ++c)
+        std::fprintf(out, "%-*s  %9s  %7s  %7s\n", static_cast<int>(nameWidth), classes[c].c_str(),
+                     shown(Precision(c)).c_str(), shown(Recall(c)).c_str(), shown(F1(c)).c_str());
 }

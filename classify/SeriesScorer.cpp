@@ -100,7 +100,7 @@ ScoreSheet SeriesScorer::Total() const {
     return total;
 }
 
-void SeriesScorer::Print(std::FILE* out) const {
+void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
     std::fprintf(out, "%4s  %8s  %6s  %10s\n", "pass", "examples", "errors", "error rate");
     for (std::size_t p = 0; p < passes.size(); ++p) {
         const ScoreSheet& sheet = passes[p].sheet;
@@ -113,5 +113,7 @@ void SeriesScorer::Print(std::FILE* out) const {
     std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",
                  total.ErrorRate(), total.Errors(), total.Examples(), total.Unclassified());
     std::fprintf(out, "\n");
-    total.PrintMatrix(out);
+    total.PrintMatrix(out, width);
+    std::fprintf(out, "\n");
+    total.PrintClassFigures(out);
 }

@@ -12,8 +12,8 @@
 // plus the key "test", a file name template like "in" and "out" for the
 // held-out table of each pass. Each pass classifies its test table with its
 // rule file; the summary gives the mean and sample standard deviation of the
-// pass error rates, the error rate over all test examples and the confusion
-// matrix summed over the passes.
+// pass error rates, the error rate over all test examples, the confusion
+// matrix summed over the passes and the per-class figures of that matrix.
 class SeriesScorer {
 public:
     // Reads the configuration (default extension "cfg"). False with Errors()
@@ -22,7 +22,9 @@ public:
     // Classifies every pass; stops at the first pass that fails.
     bool Run();
 
-    void Print(std::FILE* out) const;
+    // The pass lines, the summary, the summed confusion matrix (see
+    // ScoreSheet::PrintMatrix for width) and the figures of every class.
+    void Print(std::FILE* out, std::size_t width = DefaultReportWidth) const;
 
     const std::vector<TableClassification>& Passes() const { return passes; }
     double MeanErrorRate() const;

@@ -24,6 +24,8 @@ std::string Table(const char* rows) {
 
 // Three passes with error rates 0%, 50% and 100%; the third rule file lists
 // its classes the other way round, so the summed matrix must match by name.
+// Summed, yes is predicted 4 times (2 right) for 3 examples, no twice (1
+// right) for 4 examples, one of them unclassified.
 class SeriesScorerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,7 +94,11 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
         "confusion matrix (true class by row, predicted class by column):\n"
         "true \\ predicted  yes  no  unclassified\n"
         "yes                 2   1             0\n"
-        "no                  2   1             1\n",
+        "no                  2   1             1\n"
+        "\n"
+        "class  precision   recall       F1\n"
+        "yes       50.00%   66.67%   57.14%\n"
+        "no        50.00%   25.00%   33.33%\n",
         Printed(series));
 }
 

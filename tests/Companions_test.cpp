@@ -1,11 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/RunLem.h"
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// Sets COLUMNS for the programs run while it lives (nullptr: unset), as
+// lem-classify sizes its confusion matrix by it; the old value comes back.
+class ColumnsVariable {
+public:
+    explicit ColumnsVariable(const char* value) {
+        if (const char* old = std::getenv("COLUMNS")) saved = old, wasSet = true;
+        if (value) setenv("COLUMNS", value, 1);
+        else unsetenv("COLUMNS");
+    }
+    ~ColumnsVariable() {
+        if (wasSet) setenv("COLUMNS", saved.c_str(), 1);
+        else unsetenv("COLUMNS");
+    }
+
+private:
+    std::string saved;
+    bool wasSet = false;
+};
 
 const char* const SmallTable =
     "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n"
@@ -84,6 +107,8 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
     // Examples 1 to 3 by their exact rules; 4 and 5 by the approximate rule,
     // whose tie goes to yes, the first class: example 5 is the one error.
+    // Output to a file and COLUMNS unset: the matrix may take 120 columns.
+    const ColumnsVariable columns(nullptr);
     LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--predictions", "out.csv", "small_rules", "small"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
@@ -102,12 +127,43 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
               "confusion matrix (true class by row, predicted class by column):\n"
               "true \\ predicted  yes  no  unclassified\n"
               "yes                 3   0             0\n"
-              "no                  1   1             0\n",
+              "no                  1   1             0\n"
+              "\n"
+              "class  precision   recall       F1\n"
+              "yes       75.00%  100.00%   85.71%\n"
+              "no       100.00%   50.00%   66.67%\n",
               run.out);
     EXPECT_EQ("example,true,predicted,match,support\n"
               "1,yes,yes,complete,2\n2,yes,yes,complete,2\n3,no,no,complete,2\n4,yes,yes,complete,2\n"
               "5,no,yes,complete,2\n",
               run.files["out.csv"]);
+}
+
+// The grid of the small table's matrix is 39 columns wide: past the width
+// that COLUMNS gives (120 when it is not a positive whole number and the
+// output no terminal) it becomes one line per true class, non-zero cells only.
+TEST(LemClassify, MatrixWiderThanColumnsListsNonZeroCells) {
+    const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
+    const std::string grid = "confusion matrix (true class by row, predicted class by column):\n"
+                             "true \\ predicted  yes  no  unclassified\n"
+                             "yes                 3   0             0\n"
+                             "no                  1   1             0\n";
+    const std::string list = "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
+                             "yes: yes 3\n"
+                             "no:  yes 1, no 1\n";
+    struct Case { const char* columns; const std::string& matrix; };
+    const Case cases[] = {{nullptr, grid}, {"39", grid}, {"38", list}, {"10", list}, {"0", grid}, {"wide", grid}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns ? c.columns : "(unset)");
+        const ColumnsVariable columns(c.columns);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"small_rules", "small"});
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        const std::size_t start = run.out.find("confusion matrix");
+        ASSERT_NE(std::string::npos, start) << run.out;
+        EXPECT_EQ(c.matrix + "\nclass  precision", run.out.substr(start, c.matrix.size() + 17));
+    }
+    RemoveRunDirectory(dir);
 }
 
 TEST(LemClassify, UsageErrorsExitTwo) {
@@ -184,7 +240,11 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
               "   3         8         4\n"
               "configuration: flu_cv.cfg\n",
               folds.out);
+    // The names are relative to the folder lem-folds ran in, which the
+    // comment names in full (as the system reports it, links resolved).
+    const std::string here = fs::canonical(dir).string();
     EXPECT_EQ("! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+              "! Run from " + here + " (the file names below are relative to it):\n"
               "! lem flu_cv.cfg induces the rules of every training set;\n"
               "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
               "*RIR\n"
@@ -194,6 +254,7 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
               "passes:   3\n"
               "decision: flu\n",
               folds.files["flu_cv.cfg"]);
+    EXPECT_EQ(0u, folds.files.count("flu_fold1.cuts"));
 
     // Every row lands in exactly one test fold; each training set holds the rest.
     std::vector<std::string> allTests;
@@ -229,9 +290,27 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     // The same seed gives the same files; another seed other folds.
     LemRun again = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", "again"});
     LemRun other = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu", "3", "--seed", "6", "--out", "other"});
-    RemoveRunDirectory(dir);
     ASSERT_EQ(0, again.exitStatus) << again.err;
     ASSERT_EQ(0, other.exitStatus) << other.err;
+
+    // The configuration written into a folder says the commands that work
+    // from the folder it names, and they do; names under an absolute --out
+    // work from anywhere.
+    const std::string comment = "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+                                "! Run from " + here + " (the file names below are relative to it):\n"
+                                "! lem again/flu_cv.cfg induces the rules of every training set;\n"
+                                "! lem-classify again/flu_cv.cfg then classifies every test set with them.\n";
+    EXPECT_EQ(comment, again.files["again/flu_cv.cfg"].substr(0, comment.size()));
+    EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here, {"again/flu_cv.cfg"}).exitStatus);
+    EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here, {"again/flu_cv.cfg"}).out);
+    LemRun absolute = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", here + "/abs"});
+    ASSERT_EQ(0, absolute.exitStatus) << absolute.err;
+    EXPECT_NE(std::string::npos, absolute.files["abs/flu_cv.cfg"].find(
+                                     "\n! Run from any folder (the file names below are absolute):\n! lem " + here +
+                                     "/abs/flu_cv.cfg induces"));
+    EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).exitStatus);
+    EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).out);
+    RemoveRunDirectory(dir);
     bool differs = false;
     for (const char* part : {"_fold1_train.isf", "_fold1_test.isf", "_fold2_test.isf", "_fold3_test.isf"}) {
         EXPECT_EQ(folds.files[std::string("flu") + part], again.files[std::string("again/flu") + part]);
@@ -337,6 +416,17 @@ TEST(LemFolds, DiscretizesEachFoldByCutsOfItsTrainingSetAlone) {
             const std::string test = folds.files[c.method + "/" + fold + "_test.isf"];
             EXPECT_EQ(Body(apply.files["train.isf"]), Body(train));
             EXPECT_EQ(Body(apply.files["test.isf"]), Body(test));
+
+            // The fold's saved cuts are those lem-discretize learns on its
+            // raw training set, and give its raw test set the fold's intervals.
+            const std::string cutsFile = c.method + "/" + fold + ".cuts";
+            LemRun saved =
+                RunProgramIn(LEM_DISCRETIZE_BINARY, dir, {"raw/" + fold + "_test.isf", "new.isf", "--cuts", cutsFile});
+            ASSERT_EQ(0, saved.exitStatus) << saved.err;
+            EXPECT_EQ(apply.files["fold.cuts"], folds.files[cutsFile]);
+            EXPECT_EQ(Body(test), Body(saved.files["new.isf"]));
+            EXPECT_NE(std::string::npos, test.find(" cuts learned on this fold's training set, saved in " + fold +
+                                                   ".cuts\n"));
             EXPECT_EQ(Declaration(train, "x"), Declaration(test, "x"));
             differsFromWhole =
                 differsFromWhole || Declaration(train, "x") != Declaration(whole.files["whole.isf"], "x");
@@ -376,6 +466,7 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
               "   1        10         5         1\n"
               "   2        10         5         1\n"
               "   3        10         5         1\n"
+              "cuts files: num_fold1.cuts to num_fold3.cuts\n"
               "configuration: num_cv.cfg\n",
               folds.out);
     for (int k = 1; k <= 3; ++k) {
