@@ -106,7 +106,7 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
     struct Case { const char* config; const char* removed; const char* error; };
     const Case cases[] = {
         {nullptr, "rules2.isf", "rules2.isf: cannot open rule file: No such file or directory"},
-        {nullptr, "test3.isf", "test3.isf: Missing data file test3.isf."},
+        {nullptr, "test3.isf", "test3.isf: cannot be opened: No such file or directory"},
         {"*RIR\nout: rules%d\npasses: 3\n", nullptr, "cv.cfg: the *RIR section has no test key"},
         {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr, "cv.cfg: invalid template of test parameter (test%s)"},
         {"*RIR\nout: rules%d\ntest: test%d\npasses: x\n", nullptr, "cv.cfg: invalid value of passes parameter (x)"},

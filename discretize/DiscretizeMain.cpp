@@ -13,6 +13,7 @@
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
 #include "util/FileName.h"
+#include "util/OutputFile.h"
 #include "util/ProgramMessages.h"
 
 namespace {
@@ -125,6 +126,16 @@ int LemDiscretizeMain(int argc, char** argv) {
         }
     }
 
+    std::vector<InputFile> inputs = table.inputFiles;
+    if (InputFile cutsFile; !cutsIn.empty() && IdentifyFile(cutsIn.c_str(), cutsFile)) {
+        cutsFile.name = cutsIn.c_str();
+        inputs.push_back(cutsFile);
+    }
+    std::vector<std::string> outputs{outPath};
+    if (!cutsOut.empty()) outputs.push_back(cutsOut);
+    if (const std::string overwritten = OverwrittenInput(outputs, inputs); !overwritten.empty())
+        return Failure(overwritten);
+
     std::vector<AttributeCuts> cuts;
     std::string error;
     if (!cutsIn.empty()) {
@@ -137,19 +148,19 @@ int LemDiscretizeMain(int argc, char** argv) {
         return Failure((cutsIn.empty() ? tablePath : cutsIn) + ": " + error);
 
     const std::string source = cutsIn.empty() ? std::string(CutMethodName(method)) + " cuts" : "the cuts of " + cutsIn;
-    std::FILE* out = std::fopen(outPath.c_str(), "w");
-    if (!out) return Failure("cannot create " + outPath + ": " + std::strerror(errno));
-    const bool written = table.Write(out, {tablePath + " discretized by " + Program + " with " + source}, error);
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(outPath.c_str());
-        return Failure("cannot write " + outPath + (error.empty() ? "" : ": " + error));
+    // Both files appear only once both are complete.
+    OutputFile out, cutsFile;
+    if (!out.Open(outPath)) return Failure("cannot create " + outPath + ": " + std::strerror(errno));
+    if (!cutsOut.empty() && !cutsFile.Open(cutsOut))
+        return Failure("cannot create " + cutsOut + ": " + std::strerror(errno));
+    if (!table.Write(out.Stream(), {tablePath + " discretized by " + Program + " with " + source}, error)) {
+        if (error.empty()) error = std::strerror(errno);
+        return Failure("cannot write " + outPath + ": " + error);
     }
-    if (!cutsOut.empty()) {
-        std::FILE* file = std::fopen(cutsOut.c_str(), "w");
-        if (!file) return Failure("cannot create " + cutsOut + ": " + std::strerror(errno));
-        const bool saved = CutsFile::Write(file, cuts);
-        if (std::fclose(file) != 0 || !saved) return Failure("cannot write " + cutsOut + " completely");
-    }
+    if (!cutsOut.empty() && !CutsFile::Write(cutsFile.Stream(), cuts))
+        return Failure("cannot write " + cutsOut + ": " + std::strerror(errno));
+    if (!out.Commit()) return Failure("cannot write " + outPath + ": " + std::strerror(errno));
+    if (!cutsOut.empty() && !cutsFile.Commit()) return Failure("cannot write " + cutsOut + ": " + std::strerror(errno));
 
     std::printf("%s: %d examples, %s\n", tablePath.c_str(), table.RowCount(), source.c_str());
     if (cuts.empty()) std::printf("no numeric condition attribute: the table is copied unchanged\n");

@@ -98,7 +98,7 @@ TEST_F(DiscretizeMainTest, BadInputWritesNothing) {
         {{"@train.isf", "@out.isf", "--bins", "3"}, 2, "--bins applies to the frequency and width methods"},
         {{"@train.isf", "@out.isf", "--cuts", "@cuts.txt", "--method", "width"}, 2, "it takes no --method"},
         {{"@train.isf", "@out.isf", "--color"}, 2, "unknown option '--color'"},
-        {{"@missing.isf", "@out.isf"}, 1, "missing.isf: Missing data file"},
+        {{"@missing.isf", "@out.isf"}, 1, "missing.isf: cannot be opened: No such file or directory"},
         {{"@train.isf", "@out.isf", "--decision", "class"}, 1, "train.isf: no attribute named 'class'"},
         {{"@test.isf", "@out.isf"}, 1, "the table declares several decision attributes; name the class"},
         {{"@train.isf", "@out.isf", "--cuts", "@bad.cuts"}, 1,

@@ -33,6 +33,7 @@ bool StoredTable::Read(const std::string& path, std::vector<std::string>& errors
     errors = table.Errors();
     warnings = table.Warnings();
     if (!read) return false;
+    inputFiles = table.InputFiles();
     std::vector<int> rows(static_cast<std::size_t>(table.ExampleCount()));
     for (int j = 0; j < table.ExampleCount(); ++j) rows[j] = j;
     Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);

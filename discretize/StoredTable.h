@@ -7,6 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "util/TextFile.h"
 
 // A whole information system in memory: one descriptor per declared
 // attribute, in declaration order, and the stored values of every row, row
@@ -16,6 +17,7 @@
 struct StoredTable {
     std::vector<AttributeInfo> attributes;
     std::vector<double> values;   // RowCount() rows of attributes.size() values
+    std::vector<InputFile> inputFiles;   // the files Read opened: the table and its includes
 
     int AttributeCount() const { return static_cast<int>(attributes.size()); }
     int RowCount() const { return attributes.empty() ? 0 : static_cast<int>(values.size() / attributes.size()); }

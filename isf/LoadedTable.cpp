@@ -1,12 +1,40 @@
 #include "isf/LoadedTable.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "isf/ParsedTable.h"
 #include "isf/ParserMessages.h"
 
+namespace {
+
+// Why path cannot be read as a table before the parser tries it: the
+// system's reason, or what the name is instead of a file; empty when it
+// opens.
+std::string Unreadable(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a table file";
+    if (!S_ISREG(info.st_mode)) return "is no regular file (a pipe or a device): give a table file";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return std::string("cannot be opened: ") + std::strerror(errno);
+    std::fclose(file);
+    return "";
+}
+
+}  // namespace
+
 bool LoadedTable::Read(const std::string& path) {
     parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), nullptr);
+    if (std::string reason = Unreadable(path); !reason.empty()) {
+        errors = {std::move(reason)};
+        warnings.clear();
+        return false;
+    }
     ParserMessages messages;
     const bool ok = messages.Read(*parser);
     errors = std::move(messages.errors);

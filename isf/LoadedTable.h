@@ -20,10 +20,16 @@ public:
 
     // True when the file was read. Either way Errors() and Warnings() hold
     // the parser's messages without their "Error: " or "Warning: " prefix.
+    // A name that cannot be opened, or names a folder, a pipe or a device,
+    // gets one error saying so (with the system's reason) instead.
     bool Read(const std::string& path);
 
     const std::vector<std::string>& Errors() const { return errors; }
     const std::vector<std::string>& Warnings() const { return warnings; }
+
+    // The files the read opened (the table and those it included), for a
+    // program to refuse outputs that would replace one of them.
+    const std::vector<InputFile>& InputFiles() const { return parser->InputFiles(); }
 
     int AttributeCount() const { return parser->attributeCount; }
     int ExampleCount() const { return parser->exampleCount; }

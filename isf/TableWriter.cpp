@@ -1,7 +1,9 @@
 #include "isf/TableWriter.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -150,8 +152,8 @@ bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vec
         std::fputs(line.c_str(), out);
     }
     std::fprintf(out, "**END\n");
-    if (std::ferror(out)) {
-        error = "write error";
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        error = errno != 0 ? std::strerror(errno) : "write error";
         return false;
     }
     return true;

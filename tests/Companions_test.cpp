@@ -201,7 +201,7 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
         {{{"r.isf", rules}, {"small.isf", SmallTable}}, {"-p", "p.csv", "r", "small"},
          "lem-classify: error: r.isf:11: a rule, \"! Approximate rules\" or \"**END\" (the file ends)\n"},
         {{{"r.isf", rules + "**END\n"}}, {"-p", "p.csv", "r", "absent"},
-         "lem-classify: error: absent.isf: Missing data file absent.isf.\n"},
+         "lem-classify: error: absent.isf: cannot be opened: No such file or directory\n"},
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n1 maybe\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf: Unknown value 'maybe' of enlisted or ordered attribute 'd' (value no 2 in line 5).\n"},
@@ -332,7 +332,7 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
         {{"--seed", "-1", "flu.isf", "3"}, 2, "lem-folds: error: invalid seed '-1'\n"
                                               "Try 'lem-folds --help' for more information.\n"},
         {{"flu.isf", "13"}, 1, "lem-folds: error: flu.isf: 13 folds need at least as many examples; the table has 12\n"},
-        {{"absent.isf", "3"}, 1, "lem-folds: error: absent.isf: Missing data file absent.isf.\n"},
+        {{"absent.isf", "3"}, 1, "lem-folds: error: absent.isf: cannot be opened: No such file or directory\n"},
         {{"plain.isf", "2"}, 1, "lem-folds: error: plain.isf: the table declares no decision attribute; name one with "
                                 "--decision\n"},
         {{"--decision", "colour", "flu.isf", "2"}, 1, "lem-folds: error: flu.isf: no attribute named 'colour'\n"},

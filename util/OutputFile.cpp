@@ -93,6 +93,13 @@ void InstallOutputCleanup() {
     });
 }
 
+std::string OverwrittenInput(const std::vector<std::string>& outputs, const std::vector<InputFile>& inputs) {
+    for (const std::string& output : outputs)
+        if (const InputFile* input = FindSameFile(output.c_str(), inputs))
+            return output + " would overwrite input file " + input->name.c_str();
+    return "";
+}
+
 void RemovePendingOutputs() {
     for (int s = 0; s < SlotCount; ++s)
         if (pendingInUse[s].load()) unlink(pendingPath[s]);

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "util/TextFile.h"
 
 // An output file that appears under its name only once it is complete.
 //
@@ -52,6 +55,11 @@ private:
     std::FILE* stream = nullptr;
     int slot = -1;           // the temporary file's place in the list of pending files
 };
+
+// "OUTPUT would overwrite input file INPUT" for the first of outputs that is
+// the same file as one of inputs (by any name or link); empty when none is.
+// Programs refuse such an output before they write anything.
+std::string OverwrittenInput(const std::vector<std::string>& outputs, const std::vector<InputFile>& inputs);
 
 // Removes every temporary file of an OutputFile not yet committed. Safe in a
 // signal handler. Runs by itself at exit and on the signals above.
