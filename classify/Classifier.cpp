@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "isf/AttributeKind.h"
+
 Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     std::unordered_map<std::string, std::size_t> slotOf;
     std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;  // per condition, in rule order
@@ -67,6 +69,13 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         return false;
     }
 
+    keyCanHold.assign(rulesByKey.size(), false);
+    for (const Slot& slot : slots) {
+        std::vector<bool> holdable(slot.ids.size(), false);
+        MarkHoldableValues(slot, holdable);
+        for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
+    }
+
     // How often each condition holds among the examples; each rule is then
     // filed under its rarest condition.
     std::vector<std::uint64_t> frequency(rulesByKey.size(), 0);
@@ -110,6 +119,50 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         trie[node].rules.push_back(static_cast<std::uint32_t>(r));
     }
     return true;
+}
+
+void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const {
+    const AttributeInfo& info = infos[slot.attribute];
+    const auto mark = [&](const std::string& text) {
+        const auto found = slot.ids.find(text);
+        if (found != slot.ids.end()) holdable[found->second] = true;
+    };
+    mark("?");
+    const ValueReading reading = KindInfo(info.GetKind()).reading;
+    switch (reading) {
+    case ValueReading::FirstAppearance:
+        holdable.assign(holdable.size(), true);
+        break;
+    case ValueReading::ListName:
+        for (int code = 0; code < info.ValueCount(); ++code) mark(info.ValueText(code));
+        break;
+    case ValueReading::RealNumber:
+    case ValueReading::TruncatedNumber:
+    case ValueReading::LeadingInteger:
+        // A number is held when it is read as a row's value is and written
+        // back as the same text.
+        for (const auto& [text, id] : slot.ids) {
+            double value = 0;
+            if (ReadNumberValue(reading, RXString(text), value) && info.ValueText(value) == text) holdable[id] = true;
+        }
+        break;
+    case ValueReading::NoValue:
+        break;
+    }
+}
+
+UnmatchableConditions Classifier::Unmatchable() const {
+    UnmatchableConditions result;
+    for (std::size_t r = 0; r < rules.rules.size(); ++r) {
+        const std::vector<RuleCondition>& conditions = rules.rules[r].conditions;
+        result.total += conditions.size();
+        for (std::size_t c = 0; c < conditions.size(); ++c) {
+            if (keyCanHold[conditionKey[conditionStart[r] + c]]) continue;
+            if (result.count++ == 0) result.first = "(" + conditions[c].attribute + " = " + conditions[c].value + ")";
+        }
+    }
+    result.nothingCanMatch = result.total > 0 && result.count == result.total && !unconditionalRules;
+    return result;
 }
 
 std::int64_t Classifier::IdOf(Slot& slot, double value) {

@@ -22,6 +22,21 @@ struct Classification {
     std::string trueText;  // the table's decision value as text
 };
 
+// The conditions of a rule file that no example of a table can meet: the
+// table's attribute never holds the condition's value, written as the rule
+// file writes values: a name its list does not declare; for a numeric
+// attribute a text that is no number of its kind (an interval "0.5..0.75")
+// or a number it writes otherwise ("2.5" for an integer). "?" is a value of
+// every attribute, and an attribute declared omitted may hold any text.
+struct UnmatchableConditions {
+    std::size_t count = 0;
+    std::size_t total = 0;        // the conditions of all rules
+    std::string first;            // the first of them in file order, "(a = v)"; empty when there is none
+    // Some condition, and none of them can ever hold, and no rule goes
+    // without conditions: no example can match any rule at all.
+    bool nothingCanMatch = false;
+};
+
 // Classifies the examples of a table with the rules of a rule file. A
 // condition (a = v) matches an example when its value of the attribute named
 // a, written as the rule file writes values, is the text v. Rules whose
@@ -50,6 +65,8 @@ public:
     bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount);
     // After Bind: the verdict on one example of that table.
     Classification Classify(const TExample& example);
+    // After Bind: the conditions that table can never meet.
+    UnmatchableConditions Unmatchable() const;
 
     const std::string& Error() const { return error; }
 
@@ -66,6 +83,9 @@ private:
 
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
     std::int64_t IdOf(Slot& slot, double value);
+    // Marks in holdable the ids of the slot's values that some stored value of
+    // its attribute is written as.
+    void MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const;
     void ReadIds(const TExample& example);
 
     const RuleFileContents& rules;
@@ -77,6 +97,7 @@ private:
     std::vector<std::uint32_t> conditionKey;  // firstKey of its slot + id
     std::vector<std::uint32_t> conditionSlot;
     std::vector<std::vector<std::uint32_t>> rulesByKey;  // every rule with a condition on the key
+    std::vector<bool> keyCanHold;                         // per key, whether the bound table can hold its value
     // The trie of complete matches: node 0 is the root; a rule ends at the
     // node its last condition leads to.
     struct TrieEdge {

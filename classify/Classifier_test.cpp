@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "classify/TableClassification.h"
+#include "isf/LoadedTable.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +51,19 @@ protected:
         const fs::path path = dir / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
+    }
+
+    // The conditions of rules that table cannot hold; false when either does not read.
+    bool Unmatchable(const std::string& rules, const std::string& table, UnmatchableConditions& result) {
+        RuleFileContents contents;
+        RuleFileReader reader;
+        LoadedTable loaded;
+        if (!reader.ReadText("r.isf", rules, contents) || !loaded.Read(Write("t.isf", table))) return false;
+        Classifier classifier(contents);
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()))
+            return false;
+        result = classifier.Unmatchable();
+        return true;
     }
 
     fs::path dir;
@@ -148,6 +162,82 @@ TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
         EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
         ASSERT_EQ(1u, errors.size());
         EXPECT_EQ(0u, errors[0].find(table + ": " + c.error)) << errors[0];
+    }
+}
+
+// A value can be held when some stored value of the attribute is written as
+// its text: a declared name, a number of the kind written back as itself.
+TEST_F(ClassifierTest, ValuesTheTableCannotHoldAreCounted) {
+    struct Case { const char* declaration; const char* value; bool canHold; };
+    const Case cases[] = {
+        {"[lo, hi]", "hi", true},           {"[lo, hi]", "mid", false},        {"[lo, hi]", "?", true},
+        {"<..2.5, 2.5..>", "2.5..", true},  {"<..2.5, 2.5..>", "2.5", false},  {"(continuous)", "0.25", true},
+        {"(continuous)", "0.5..0.75", false}, {"(continuous)", "0.250", false}, {"(continuous)", "1e+06", true},
+        {"(continuous)", "1e6", false},     {"(continuous)", "inf", false},    {"(continuous)", "0x10", false},
+        {"(continuous)", "?", true},        {"(integer)", "-2", true},         {"(integer)", "2.5", false},
+        {"(integer)", "99999999999", false}, {"(numbercoded)", "7", true},     {"(numbercoded)", "7x", false},
+        {"(omit)", "anything", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.declaration) + " " + c.value);
+        const std::string rules = std::string(Header) + "rule 1. (a = x) & (v = " + c.value +
+                                  ") => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{1}, {}, {}]\n**END\n";
+        const std::string table = std::string("**ATTRIBUTES\na: [x, y]\nv: ") + c.declaration +
+                                  "\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\nx ? yes\n**END\n";
+        UnmatchableConditions result;
+        ASSERT_TRUE(Unmatchable(rules, table, result));
+        EXPECT_EQ(2u, result.total);
+        EXPECT_EQ(c.canHold ? 0u : 1u, result.count);
+        EXPECT_EQ(c.canHold ? "" : "(v = " + std::string(c.value) + ")", result.first);
+        EXPECT_FALSE(result.nothingCanMatch);
+    }
+}
+
+// Some conditions that cannot hold: one warning, counting them and showing
+// the first; none that can: no example could match a rule, an error. A rule
+// without conditions still matches every example.
+TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
+    const std::string table = Write("t.isf", "**ATTRIBUTES\nx: (continuous)\nd: [yes, no, maybe]\ndecision: d\n"
+                                             "**EXAMPLES\n0.6 yes\n0.8 no\n**END\n");
+    const char* const interval = "rule 1. (x = 0.5..0.75) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n";
+    const char* const above = "rule 2. (x = 0.75..) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
+    const char* const number = "rule 2. (x = 0.8) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
+    const char* const always = "rule 2.  => (d = no); [2, 2, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
+
+    TableClassification outcome;
+    std::vector<std::string> errors, warnings;
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + interval + number + "**END\n"), table, outcome,
+                              errors, warnings));
+    EXPECT_EQ((std::vector<std::string>{dir.string() + "/r.isf: 1 of 2 conditions name values the table cannot "
+                                        "hold, such as (x = 0.5..0.75)"}),
+              warnings);
+    EXPECT_EQ(1, outcome.sheet.Correct());
+
+    warnings.clear();
+    EXPECT_FALSE(ClassifyTable(Write("r.isf", std::string(Header) + interval + above + "**END\n"), table, outcome,
+                               errors, warnings));
+    EXPECT_EQ((std::vector<std::string>{"no rule of " + dir.string() + "/r.isf can match an example of " + table +
+                                        ": 2 of 2 conditions name values the table cannot hold, such as (x = "
+                                        "0.5..0.75); were the rules induced from a table declared otherwise?"}),
+              errors);
+    EXPECT_TRUE(warnings.empty());
+
+    errors.clear();
+    EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + interval + always + "**END\n"), table, outcome,
+                              errors, warnings));
+    EXPECT_EQ(1u, warnings.size());
+}
+
+TEST_F(ClassifierTest, TableWithoutExamplesIsAnError) {
+    const std::string rules = Write("rules.isf", std::string(Header) + Rules);
+    for (const char* rows : {"! no rows\n**END\n", "\n"}) {
+        SCOPED_TRACE(rows);
+        const std::string table = Write("empty.isf", std::string("**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\n"
+                                                                 "d: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n") + rows);
+        TableClassification outcome;
+        std::vector<std::string> errors, warnings;
+        EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
+        EXPECT_EQ((std::vector<std::string>{table + " holds no examples to classify"}), errors);
     }
 }
 

@@ -18,9 +18,7 @@ bool SeriesScorer::ReadTemplate(ConfigFile& config, const char* key, std::string
         errors.push_back(configName + ": invalid template of " + key + " parameter (" + text + ")");
         return false;
     }
-    FileName fileName(text);
-    fileName.SetDefaultExtension("isf");
-    name = fileName.c_str();
+    name = TemplateFileName(text).c_str();
     return true;
 }
 
@@ -54,21 +52,22 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
         errors.push_back(configName + ": invalid value of passes parameter (" + passText + ")");
         return false;
     }
-    return true;
+    return ReadTemplate(config, "in", trainingTemplate);
 }
 
 bool SeriesScorer::Run() {
     passes.clear();
     for (int pass = 1; pass <= passCount; ++pass) {
-        RXString rulesName, testName;
+        RXString rulesName, testName, trainingName;
         if (!FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) ||
-            !FormatPassName(testTemplate.c_str(), static_cast<unsigned>(pass), testName)) {
+            !FormatPassName(testTemplate.c_str(), static_cast<unsigned>(pass), testName) ||
+            !FormatPassName(trainingTemplate.c_str(), static_cast<unsigned>(pass), trainingName)) {
             errors.push_back(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
                              std::to_string(MaxFileNameLength) + " characters");
             return false;
         }
         passes.emplace_back();
-        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings)) {
+        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName)) {
             errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
             return false;
         }

@@ -8,18 +8,21 @@
 #include "classify/TableClassification.h"
 
 // A cross-validation series: the "*RIR" section of a rule learner's
-// configuration read as the learner reads it (the "out" template, "passes"),
-// plus the key "test", a file name template like "in" and "out" for the
-// held-out table of each pass. Each pass classifies its test table with its
-// rule file; the summary gives the mean and sample standard deviation of the
-// pass error rates, the error rate over all test examples, the confusion
-// matrix summed over the passes and the per-class figures of that matrix.
+// configuration read as the learner reads it (the "in" and "out" templates,
+// "passes"), plus the key "test", a file name template like "in" and "out"
+// for the held-out table of each pass. Each pass classifies its test table
+// with its rule file, once the rule file is found to be induced from the
+// pass's "in" table; the summary gives the mean and sample standard deviation
+// of the pass error rates, the error rate over all test examples, the
+// confusion matrix summed over the passes and the per-class figures of that
+// matrix.
 class SeriesScorer {
 public:
     // Reads the configuration (default extension "cfg"). False with Errors()
     // saying why.
     bool ReadConfiguration(const std::string& path);
-    // Classifies every pass; stops at the first pass that fails.
+    // Classifies every pass; stops at the first pass that fails (rules not
+    // induced from the pass's training table, an empty test table, ...).
     bool Run();
 
     // The pass lines, the summary, the summed confusion matrix (see
@@ -39,6 +42,7 @@ private:
     bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
 
     std::string configName;
+    std::string trainingTemplate;
     std::string ruleTemplate;
     std::string testTemplate;
     int passCount = 0;

@@ -3,19 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string RuleFile(const char* classes, const char* rules) {
-    return std::string("!\tLEM Single Local Covering\n!\ttrain.isf\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
-                       "!\tclasses = {") +
-           classes + "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t0 s\n!\n" +
-           rules + "**END\n";
+// A rule file as lem writes it after reading training, a table of four rows.
+std::string RuleFile(const std::string& training, const char* classes, const std::string& rules) {
+    return "!\tLEM Single Local Covering\n!\t" + training + "\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
+           "!\tclasses = {" + classes + "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n"
+           "!\tDefault parameters\n!\t0 s\n!\n" + rules + "**END\n";
 }
 
 std::string Table(const char* rows) {
@@ -26,6 +28,7 @@ std::string Table(const char* rows) {
 // its classes the other way round, so the summed matrix must match by name.
 // Summed, yes is predicted 4 times (2 right) for 3 examples, no twice (1
 // right) for 4 examples, one of them unclassified.
+// Every rule file names its pass's training table and is a minute younger.
 class SeriesScorerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,15 +50,24 @@ protected:
         const std::string noYes = "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
                                   "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
         Write("cv.cfg", "*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\n");
-        Write("rules1.isf", RuleFile("yes, no", yesNo.c_str()));
-        Write("rules2.isf", RuleFile("yes, no", yesNo.c_str()));
-        Write("rules3.isf", RuleFile("no, yes", noYes.c_str()));
+        for (const char* pass : {"1", "2", "3"}) {
+            Write(std::string("train") + pass + ".isf", Table("1 yes\n2 no\n3 no\n1 yes\n"));
+            Write(std::string("rules") + pass + ".isf",
+                  RuleFile(std::string("train") + pass + ".isf", *pass == '3' ? "no, yes" : "yes, no",
+                           *pass == '3' ? noYes : yesNo));
+            SetModified(std::string("rules") + pass + ".isf", std::chrono::minutes(1));
+        }
         Write("test1.isf", Table("1 yes\n2 no\n"));
         Write("test2.isf", Table("1 yes\n1 no\n"));
         Write("test3.isf", Table("2 yes\n1 no\n3 no\n"));
     }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+
+    // Sets the file's modification time to now + offset.
+    void SetModified(const std::string& name, fs::file_time_type::duration offset) {
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() + offset);
+    }
 
     static std::string Printed(const SeriesScorer& series) {
         char* text = nullptr;
@@ -125,6 +137,54 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
     SeriesScorer series;
     EXPECT_FALSE(series.ReadConfiguration("absent"));
     EXPECT_EQ("absent.cfg: configuration file not found", series.Errors().front());
+}
+
+// The rules of a pass must come from that pass's training table as lem
+// formats its name: named in their header with its number of examples, and
+// written after it. And every pass needs examples to classify.
+TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
+    const std::string rules = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n";
+    struct Case { std::function<void()> change; std::string error; };
+    const Case cases[] = {
+        {[&] { Write("rules2.isf", RuleFile("other2.isf", "yes, no", rules)); },
+         "rules2.isf was induced from other2.isf (4 examples), not from the training table train2.isf (4 examples): "
+         "run lem again"},
+        {[&] { Write("rules2.isf", RuleFile("./train2.isf", "yes, no", rules)); },
+         "rules2.isf was induced from ./train2.isf (4 examples), not from the training table train2.isf (4 examples): "
+         "run lem again"},
+        {[&] { Write("train2.isf", Table("1 yes\n2 no\n3 no\n")); },
+         "rules2.isf was induced from train2.isf (4 examples), not from the training table train2.isf (3 examples): "
+         "run lem again"},
+        {[&] { SetModified("rules2.isf", -std::chrono::minutes(1)); },
+         "rules2.isf is older than its training table train2.isf: run lem again"},
+        {[&] {
+             fs::last_write_time(dir / "rules2.isf",
+                                 fs::last_write_time(dir / "train2.isf") - std::chrono::milliseconds(1));
+         },
+         "rules2.isf is older than its training table train2.isf: run lem again"},
+        {[&] { fs::remove(dir / "train2.isf"); }, "train2.isf: cannot be opened: No such file or directory"},
+        {[&] { Write("test2.isf", Table("! no rows\n")); }, "test2.isf holds no examples to classify"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        WriteFixture();
+        c.change();
+        SeriesScorer series;
+        ASSERT_TRUE(series.ReadConfiguration("cv.cfg")) << series.Errors().front();
+        EXPECT_FALSE(series.Run());
+        EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), series.Errors());
+    }
+    // A rule file exactly as old as its table is its table's.
+    WriteFixture();
+    fs::last_write_time(dir / "rules2.isf", fs::last_write_time(dir / "train2.isf"));
+    SeriesScorer series;
+    ASSERT_TRUE(series.ReadConfiguration("cv.cfg"));
+    EXPECT_TRUE(series.Run()) << series.Errors().front();
+
+    // Without the in key there is nothing to check the rules against.
+    Write("cv.cfg", "*RIR\nout: rules%d\ntest: test%d\npasses: 3\n");
+    EXPECT_FALSE(series.ReadConfiguration("cv.cfg"));
+    EXPECT_EQ("cv.cfg: the *RIR section has no in key", series.Errors().back());
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "isf/LoadedTable.h"
 #include "classify/RuleFileReader.h"
+#include "classify/RuleProvenance.h"
 
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
-                   std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+                   std::vector<std::string>& errors, std::vector<std::string>& warnings,
+                   const std::string& trainingPath) {
     outcome = TableClassification();
     outcome.rulesPath = rulesPath;
     outcome.tablePath = tablePath;
@@ -14,6 +16,7 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         errors.push_back(reader.Error());
         return false;
     }
+    if (!trainingPath.empty() && !CheckRulesInducedFrom(rulesPath, rules, trainingPath, errors)) return false;
     LoadedTable table;
     const bool read = table.Read(tablePath);
     for (const std::string& warning : table.Warnings()) warnings.push_back(tablePath + ": " + warning);
@@ -21,11 +24,27 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         for (const std::string& error : table.Errors()) errors.push_back(tablePath + ": " + error);
         return false;
     }
+    if (table.ExampleCount() == 0) {
+        errors.push_back(tablePath + " holds no examples to classify");
+        return false;
+    }
     Classifier classifier(rules);
     if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount())) {
         errors.push_back(tablePath + ": " + classifier.Error() + " (rules from " + rulesPath + ")");
         return false;
     }
+    const UnmatchableConditions unmatchable = classifier.Unmatchable();
+    if (unmatchable.nothingCanMatch) {
+        errors.push_back("no rule of " + rulesPath + " can match an example of " + tablePath + ": " +
+                         std::to_string(unmatchable.count) + " of " + std::to_string(unmatchable.total) +
+                         " conditions name values the table cannot hold, such as " + unmatchable.first +
+                         "; were the rules induced from a table declared otherwise?");
+        return false;
+    }
+    if (unmatchable.count > 0)
+        warnings.push_back(rulesPath + ": " + std::to_string(unmatchable.count) + " of " +
+                           std::to_string(unmatchable.total) + " conditions name values the table cannot hold, such as " +
+                           unmatchable.first);
     outcome.ruleCount = rules.rules.size();
     outcome.classes = rules.classes;
     outcome.sheet = ScoreSheet(rules.classes);

@@ -21,7 +21,16 @@ struct TableClassification {
 // when either cannot be read or they do not fit together; errors then holds
 // the messages, each naming its file. warnings receives the table reader's
 // warnings either way.
+//
+// Refused as not fitting: a table without examples (there is nothing to
+// score), and rules of which no example can match any condition, every
+// condition naming a value the table cannot hold (rules of discretized
+// tables on raw numbers, say). When only some conditions cannot hold, one
+// warning counts them. A trainingPath that is not empty names the table the
+// rules must have been induced from (see CheckRulesInducedFrom); it is
+// checked before the table is read.
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
-                   std::vector<std::string>& errors, std::vector<std::string>& warnings);
+                   std::vector<std::string>& errors, std::vector<std::string>& warnings,
+                   const std::string& trainingPath = std::string());
 
 #endif

@@ -57,3 +57,9 @@ bool FormatPassName(const char* templateText, unsigned pass, RXString& name) {
     name.assign(buffer, static_cast<std::size_t>(length));
     return true;
 }
+
+FileName TemplateFileName(const RXString& text) {
+    FileName name(text);
+    name.SetDefaultExtension("isf");
+    return name;
+}

@@ -12,8 +12,7 @@ bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName&
         LogMessage(log, "Error: Invalid template of %s parameter (%s).\n", key, text.c_str());
         return false;
     }
-    name = FileName(text);
-    name.SetDefaultExtension("isf");
+    name = TemplateFileName(text);
     return true;
 }
 

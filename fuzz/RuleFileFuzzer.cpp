@@ -1,8 +1,9 @@
 // Fuzz target: the rule file reader on any bytes. The input is read as a rule
 // file from memory; when it reads, its rules classify every example of a
 // small fixed table whose attributes are named like the ones rule files of
-// the fixtures use (a, b, c, d), so that the index by condition and the
-// voting run on whatever rules the reader accepts.
+// the fixtures use (a, b, c, d), so that the index by condition, the count of
+// conditions the table cannot hold and the voting run on whatever rules the
+// reader accepts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reader.ReadText("rules.isf", text, contents)) return 0;
     Classifier classifier(contents);
     if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
+    classifier.Unmatchable();
     for (const TExample& example : table.examples) classifier.Classify(example);
     return 0;
 }

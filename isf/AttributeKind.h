@@ -64,6 +64,13 @@ inline bool GivesConditions(unsigned char kind) {
     return KindInfo(kind).givesConditions;
 }
 
+// Reads the whole of text as a value of a numeric reading (RealNumber,
+// TruncatedNumber or LeadingInteger) as a table row's value is read: the plain
+// decimal grammar (no hexadecimal, "inf" or "nan"), then the range of the
+// reading. False for a text that is no number of the reading, and for every
+// other reading; value is then unspecified.
+bool ReadNumberValue(ValueReading reading, const RXString& text, double& value);
+
 // The kind a type word in parentheses declares ("omitt" also means Omit);
 // false for an unknown word.
 bool KindOfTypeWord(const RXString& word, AttributeKind& kind);

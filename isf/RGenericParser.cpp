@@ -20,10 +20,6 @@ bool IsCommentChar(int c) {
     return c == '!' || c == '#' || c == '|';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A word of the attribute section: an attribute name, the word "decision",
 // the attribute named by a decision declaration, or the "**" word that ends
 // the section.
@@ -64,31 +60,6 @@ bool IsListValueChar(int c, int closing) {
 
 bool StartsWithTwoAsterisks(const RXString& text) {
     return text.size() >= 2 && text[0] == '*' && text[1] == '*';
-}
-
-// The plain decimal grammar and nothing else: optional white space, optional
-// sign, digits with an optional decimal point (at least one digit), and an
-// optional exponent of 'e' or 'E', an optional sign and at least one digit.
-// The C library would also take hexadecimal numbers, "inf" and "nan".
-bool IsDecimalNumber(const RXString& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
-    if (p < end && (*p == '+' || *p == '-')) ++p;
-    bool digits = false;
-    while (p < end && IsDigit(*p)) ++p, digits = true;
-    if (p < end && *p == '.') {
-        ++p;
-        while (p < end && IsDigit(*p)) ++p, digits = true;
-    }
-    if (!digits) return false;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        if (p < end && (*p == '+' || *p == '-')) ++p;
-        if (p == end || !IsDigit(*p)) return false;
-        while (p < end && IsDigit(*p)) ++p;
-    }
-    return p == end;
 }
 
 }  // namespace
@@ -577,7 +548,6 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
     if (kind.reading != ValueReading::FirstAppearance && kind.reading != ValueReading::ListName &&
         text.data != valueText.data())
         valueText.assign(text.data, text.size);
-    bool valid = false;
     switch (kind.reading) {
     case ValueReading::FirstAppearance: {
         if (const int* code = codes.Find(text.data, text.size)) {
@@ -590,26 +560,12 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
         value = code;
         return true;
     }
-    case ValueReading::RealNumber: {
-        valid = IsDecimalNumber(valueText);
-        const double number = valid ? std::strtod(valueText.c_str(), nullptr) : 0.0;
-        valid = valid && !std::isinf(number);
-        value = number;
-        break;
-    }
-    case ValueReading::TruncatedNumber: {
-        valid = IsDecimalNumber(valueText);
-        const double number = valid ? std::trunc(std::strtod(valueText.c_str(), nullptr)) : 0.0;
-        valid = valid && number >= INT32_MIN && number <= INT32_MAX;
-        if (valid) value = static_cast<std::int32_t>(number);
-        break;
-    }
-    case ValueReading::LeadingInteger: {
-        std::int32_t number = 0;
-        valid = IsDecimalNumber(valueText) && ReadLeadingInt32(valueText.c_str(), number);
-        value = number;
-        break;
-    }
+    case ValueReading::RealNumber:
+    case ValueReading::TruncatedNumber:
+    case ValueReading::LeadingInteger:
+        if (ReadNumberValue(kind.reading, valueText, value)) return true;
+        LogMessage(logStream, kind.invalidValueMessage, valueText.c_str(), entry.name.c_str(), position + 1, lineNumber);
+        return false;
     case ValueReading::ListName: {
         const int* code = codes.Find(text.data, text.size);
         if (!code) {
@@ -625,9 +581,7 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
         LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
         return false;
     }
-    if (!valid)
-        LogMessage(logStream, kind.invalidValueMessage, valueText.c_str(), entry.name.c_str(), position + 1, lineNumber);
-    return valid;
+    return false;
 }
 
 template <class Example>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -100,6 +101,12 @@ std::vector<std::string> Intervals(const std::string& declaration) {
     std::istringstream in(declaration.substr(open + 1, declaration.rfind('>') - open - 1));
     for (std::string name; std::getline(in >> std::ws, name, ',');) names.push_back(name);
     return names;
+}
+
+// Sets the modification time of the named files in dir to now + offset.
+void SetModified(const std::string& dir, const std::vector<std::string>& names, fs::file_time_type::duration offset) {
+    const fs::file_time_type time = fs::file_time_type::clock::now() + offset;
+    for (const std::string& name : names) fs::last_write_time(fs::path(dir) / name, time);
 }
 
 TEST(LemClassify, ClassifiesATableWithItsRules) {
@@ -209,14 +216,38 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf: the rules name the attribute 'a', which the table does not have (rules from "
          "r.isf)\n"},
-        {{{"cv.cfg", "*RIR\nout: r%d\ntest: t%d\npasses: 2\n"}, {"r1.isf", rules + "**END\n"}, {"t1.isf", SmallTable}},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"}, {"r1.isf", rules + "**END\n"},
+          {"small.isf", SmallTable}, {"t1.isf", SmallTable}},
          {"-p", "p.csv", "cv"},
          "lem-classify: error: r2.isf: cannot open rule file: No such file or directory\n"
          "lem-classify: error: pass 2 of cv.cfg failed\n"},
+        {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n! none\n**END\n"}},
+         {"-p", "p.csv", "r", "t"},
+         "lem-classify: error: t.isf holds no examples to classify\n"},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"}, {"r1.isf", rules + "**END\n"},
+          {"r2.isf", rules + "**END\n"}, {"small.isf", SmallTable}, {"t1.isf", SmallTable},
+          {"t2.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n\n**END\n"}},
+         {"-p", "p.csv", "cv"},
+         "lem-classify: error: t2.isf holds no examples to classify\n"
+         "lem-classify: error: pass 2 of cv.cfg failed\n"},
+        {{{"cv.cfg", "*RIR\nin: train%d\nout: r%d\ntest: t%d\npasses: 1\n"}, {"r1.isf", rules + "**END\n"},
+          {"train1.isf", SmallTable}, {"t1.isf", SmallTable}},
+         {"-p", "p.csv", "cv"},
+         "lem-classify: error: r1.isf was induced from small.isf (5 examples), not from the training table "
+         "train1.isf (5 examples): run lem again\n"
+         "lem-classify: error: pass 1 of cv.cfg failed\n"},
+        {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: [x, y]\nd: [yes, no]\n**EXAMPLES\nx yes\n"}},
+         {"-p", "p.csv", "r", "t"},
+         "lem-classify: error: no rule of r.isf can match an example of t.isf: 1 of 1 conditions name values the "
+         "table cannot hold, such as (a = 1); were the rules induced from a table declared otherwise?\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         const std::string dir = MakeRunDirectory(c.files);
+        // As after a checkout: every file as old as every other.
+        std::vector<std::string> names;
+        for (const auto& file : c.files) names.push_back(file.first);
+        SetModified(dir, names, std::chrono::hours(-1));
         LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, c.args);
         RemoveRunDirectory(dir);
         EXPECT_EQ(1, run.exitStatus);
@@ -318,6 +349,59 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     }
     EXPECT_TRUE(differs);
     EXPECT_NE(std::string::npos, again.files["again/flu_cv.cfg"].find("\nin:       again/flu_fold%d_train.isf\n"));
+}
+
+// Rules scored against folds they were not induced from measure nothing:
+// folds written again with another seed are newer than the rules, folds of
+// another count hold other numbers of examples. Both stop the series until
+// lem runs again.
+TEST(LemClassify, RefusesRulesOfOtherFolds) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "6"}).exitStatus);
+    // The folds were written after the rules; an hour apart, so that no
+    // clock tick shared by both hides it.
+    SetModified(dir, {"flu_fold1_rules.isf", "flu_fold2_rules.isf", "flu_fold3_rules.isf"}, std::chrono::hours(-1));
+    LemRun stale = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
+    EXPECT_EQ(1, stale.exitStatus);
+    EXPECT_EQ("", stale.out);
+    EXPECT_EQ("lem-classify: error: flu_fold1_rules.isf is older than its training table flu_fold1_train.isf: run "
+              "lem again\n"
+              "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
+              stale.err);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    LemRun fresh = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
+    EXPECT_EQ(0, fresh.exitStatus) << fresh.err;
+    EXPECT_EQ("", fresh.err);
+
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "4", "--seed", "5"}).exitStatus);
+    LemRun foreign = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(1, foreign.exitStatus);
+    EXPECT_EQ("", foreign.out);
+    EXPECT_EQ("lem-classify: error: flu_fold1_rules.isf was induced from flu_fold1_train.isf (8 examples), not from "
+              "the training table flu_fold1_train.isf (9 examples): run lem again\n"
+              "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
+              foreign.err);
+}
+
+// Rules of discretized folds name intervals, which raw numbers never are:
+// only the rule for a missing value can match, and a warning says so.
+TEST(LemClassify, WarnsOfConditionsTheTableCannotHold) {
+    const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--discretize", "entropy"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "raw"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
+    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "raw/num_fold1_test.isf"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, run.exitStatus);
+    EXPECT_EQ("lem-classify: warning: num_fold1_rules.isf: 2 of 3 conditions name values the table cannot hold, "
+              "such as (x = ..7)\n",
+              run.err);
+    EXPECT_NE(std::string::npos, run.out.find("\nno match:        5\n")) << run.out;
 }
 
 TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
