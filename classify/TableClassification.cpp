@@ -34,24 +34,31 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         return false;
     }
     const UnmatchableConditions unmatchable = classifier.Unmatchable();
+    const std::string cannotHold = std::to_string(unmatchable.count) + " of " + std::to_string(unmatchable.total) +
+                                   " conditions name values the table cannot hold, such as " + unmatchable.first;
     if (unmatchable.nothingCanMatch) {
-        errors.push_back("no rule of " + rulesPath + " can match an example of " + tablePath + ": " +
-                         std::to_string(unmatchable.count) + " of " + std::to_string(unmatchable.total) +
-                         " conditions name values the table cannot hold, such as " + unmatchable.first +
+        errors.push_back("no rule of " + rulesPath + " can match an example of " + tablePath + ": " + cannotHold +
                          "; were the rules induced from a table declared otherwise?");
         return false;
     }
-    if (unmatchable.count > 0)
-        warnings.push_back(rulesPath + ": " + std::to_string(unmatchable.count) + " of " +
-                           std::to_string(unmatchable.total) + " conditions name values the table cannot hold, such as " +
-                           unmatchable.first);
     outcome.ruleCount = rules.rules.size();
     outcome.classes = rules.classes;
     outcome.sheet = ScoreSheet(rules.classes);
     outcome.verdicts.reserve(static_cast<std::size_t>(table.ExampleCount()));
+    bool anyMatch = false;
     for (int j = 0; j < table.ExampleCount(); ++j) {
         outcome.verdicts.push_back(classifier.Classify(table.Examples()[j]));
         outcome.sheet.Add(outcome.verdicts.back());
+        anyMatch = anyMatch || outcome.verdicts.back().kind != MatchKind::None;
     }
+    // The conditions that could hold met no example either: every example
+    // is unclassified for want of rules that fit the table, not a measure of
+    // the rules.
+    if (unmatchable.count > 0 && !anyMatch) {
+        errors.push_back("no rule of " + rulesPath + " matched an example of " + tablePath + ": " + cannotHold +
+                         "; were the rules induced from a table declared otherwise?");
+        return false;
+    }
+    if (unmatchable.count > 0) warnings.push_back(rulesPath + ": " + cannotHold);
     return true;
 }

@@ -23,10 +23,12 @@ struct TableClassification {
 // warnings either way.
 //
 // Refused as not fitting: a table without examples (there is nothing to
-// score), and rules of which no example can match any condition, every
+// score), rules of which no example can match any condition, every
 // condition naming a value the table cannot hold (rules of discretized
-// tables on raw numbers, say). When only some conditions cannot hold, one
-// warning counts them. A trainingPath that is not empty names the table the
+// tables on raw numbers, say), and rules some of whose conditions cannot
+// hold while the others matched no example at all (every example left
+// unclassified). When only some conditions cannot hold, one warning counts
+// them. A trainingPath that is not empty names the table the
 // rules must have been induced from (see CheckRulesInducedFrom); it is
 // checked before the table is read.
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,

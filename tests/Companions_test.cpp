@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/RunLem.h"
@@ -395,7 +397,25 @@ TEST(LemClassify, WarnsOfConditionsTheTableCannotHold) {
     ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--discretize", "entropy"}).exitStatus);
     ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "raw"}).exitStatus);
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
+    // The raw fold: only the rule of (x = ?) could match, and no example has
+    // a missing x: nothing would be classified, so nothing is scored.
     LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "raw/num_fold1_test.isf"});
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ("lem-classify: error: no rule of num_fold1_rules.isf matched an example of raw/num_fold1_test.isf: 2 of 3 "
+              "conditions name values the table cannot hold, such as (x = ..7); were the rules induced from a table "
+              "declared otherwise?\n",
+              run.err);
+    EXPECT_EQ("", run.out);
+    // With one missing x the rule of (x = ?) decides that example: scored, with
+    // the warning.
+    std::string raw;
+    {
+        std::ifstream in(dir + "/raw/num_fold1_test.isf");
+        raw.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    raw.replace(raw.rfind("**END"), 5, "? 4 b\n**END");
+    std::ofstream(dir + "/raw/num_fold1_test.isf") << raw;
+    run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "raw/num_fold1_test.isf"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_EQ("lem-classify: warning: num_fold1_rules.isf: 2 of 3 conditions name values the table cannot hold, "
