@@ -3,7 +3,9 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "util/FileName.h"
+#include "util/OutputFile.h"
 
 namespace {
 
@@ -72,17 +75,26 @@ void WritePredictionRows(std::FILE* out, const TableClassification& table, int p
 }
 
 // Writes the predictions of every table; pass numbers when there are several.
-bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series) {
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) {
-        RunError(Program, "cannot create predictions file " + path);
+// Refuses a file that is one of the inputs (the configuration, a rule file, a
+// table); the file appears only once complete.
+bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series,
+                      std::vector<InputFile> inputs) {
+    for (const TableClassification* table : tables)
+        inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
+    if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty()) {
+        RunError(Program, "predictions file " + overwritten);
         return false;
     }
-    std::fprintf(out, "%sexample,true,predicted,match,support\n", series ? "pass," : "");
-    for (std::size_t t = 0; t < tables.size(); ++t) WritePredictionRows(out, *tables[t], series ? static_cast<int>(t + 1) : 0);
-    const bool ok = !std::ferror(out);
-    if (std::fclose(out) != 0 || !ok) {
-        RunError(Program, "cannot write predictions file " + path + " completely");
+    OutputFile out;
+    if (!out.Open(path)) {
+        RunError(Program, "cannot create predictions file " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support\n", series ? "pass," : "");
+    for (std::size_t t = 0; t < tables.size(); ++t)
+        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
+    if (!out.Commit()) {
+        RunError(Program, "cannot write predictions file " + path + ": " + std::strerror(errno));
         return false;
     }
     return true;
@@ -130,7 +142,7 @@ int LemClassifyMain(int argc, char** argv) {
             Report("error", errors);
             return 1;
         }
-        if (!predictions.empty() && !WritePredictions(predictions, {&outcome}, false)) return 1;
+        if (!predictions.empty() && !WritePredictions(predictions, {&outcome}, false, {})) return 1;
         std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
         std::printf("table:           %s\n", outcome.tablePath.c_str());
         outcome.sheet.PrintSummary(stdout);
@@ -150,7 +162,9 @@ int LemClassifyMain(int argc, char** argv) {
     }
     std::vector<const TableClassification*> tables;
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
-    if (!predictions.empty() && !WritePredictions(predictions, tables, true)) return 1;
+    std::vector<InputFile> configFile(1);
+    if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
+    if (!predictions.empty() && !WritePredictions(predictions, tables, true, configFile)) return 1;
     series.Print(stdout, width);
     return std::ferror(stdout) ? 1 : 0;
 }

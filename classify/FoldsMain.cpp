@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
+#include "util/OutputFile.h"
 #include "util/ProgramMessages.h"
 
 namespace fs = std::filesystem;
@@ -86,11 +88,12 @@ std::string TemplateText(const std::string& text) {
     return escaped;
 }
 
-// Writes the given rows of table to path, after a comment line for each of
-// comments. With cuts, every numeric condition attribute is written as the
-// ordered list of its intervals and its values as their names. Nothing is
-// created when the cuts do not fit the table.
-bool WriteFoldTable(const std::string& path, const LoadedTable& table, const std::vector<int>& rows,
+// Writes the given rows of table to out, opened on path, after a comment
+// line for each of comments, and completes it (see OutputFile::Complete).
+// With cuts, every numeric condition attribute is written as the ordered list
+// of its intervals and its values as their names. Nothing is created when the
+// cuts do not fit the table.
+bool WriteFoldTable(OutputFile& out, const std::string& path, const LoadedTable& table, const std::vector<int>& rows,
                     const std::vector<std::string>& comments, const std::vector<AttributeCuts>* cuts, int decision,
                     std::string& error) {
     StoredTable intervals;
@@ -98,41 +101,53 @@ bool WriteFoldTable(const std::string& path, const LoadedTable& table, const std
         intervals.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
         if (!TableCuts::Apply(intervals, *cuts, decision, error)) return false;
     }
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) {
+    if (!out.Open(path)) {
         error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
     std::string why;
     bool written;
     if (cuts) {
-        written = intervals.Write(out, comments, why);
+        written = intervals.Write(out.Stream(), comments, why);
     } else {
         TableWriter writer(table.Infos(), table.AttributeCount());
         for (const std::string& comment : comments) writer.AddComment(comment);
-        written = writer.Write(out, table.Examples(), rows);
+        written = writer.Write(out.Stream(), table.Examples(), rows);
         why = writer.Error();
     }
-    if (std::fclose(out) != 0 || !written) {
-        error = "cannot write " + path + " completely" + (why.empty() ? "" : ": " + why);
+    if (!written || !out.Complete()) {
+        error = "cannot write " + path + ": " + (why.empty() ? std::strerror(errno) : why);
         return false;
     }
     return true;
 }
 
-// Saves the cuts of a fold as lem-discretize --cuts-out does.
-bool WriteFoldCuts(const std::string& path, const std::vector<AttributeCuts>& cuts, std::string& error) {
-    std::FILE* out = std::fopen(path.c_str(), "w");
-    if (!out) {
+// Saves the cuts of a fold as lem-discretize --cuts-out does, completed.
+bool WriteFoldCuts(OutputFile& out, const std::string& path, const std::vector<AttributeCuts>& cuts,
+                   std::string& error) {
+    if (!out.Open(path)) {
         error = "cannot create " + path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = CutsFile::Write(out, cuts);
-    if (std::fclose(out) != 0 || !written) {
-        error = "cannot write " + path + " completely";
+    if (!CutsFile::Write(out.Stream(), cuts) || !out.Complete()) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+// The names of the files a run writes: per fold its training and test
+// tables (and cuts), then the configuration.
+std::vector<std::string> OutputNames(const std::string& stem, int k, bool cuts) {
+    std::vector<std::string> names;
+    for (int f = 1; f <= k; ++f) {
+        const std::string fold = stem + "_fold" + std::to_string(f);
+        names.push_back(fold + "_train.isf");
+        names.push_back(fold + "_test.isf");
+        if (cuts) names.push_back(fold + ".cuts");
+    }
+    names.push_back(stem + "_cv.cfg");
+    return names;
 }
 
 // The comment line of the configuration that says where to run it from: the
@@ -274,13 +289,22 @@ int LemFoldsMain(int argc, char** argv) {
         }
     }
 
+    const std::vector<std::string> outputNames = OutputNames(stem, k, discretize);
+    if (const std::string overwritten = OverwrittenInput(outputNames, table.InputFiles()); !overwritten.empty())
+        return Failure(overwritten);
+
     if (!outDir.empty()) {
         std::error_code failed;
         fs::create_directories(outDir, failed);
         if (failed) return Failure("cannot create directory " + outDir + ": " + failed.message());
     }
 
-    // The report goes out once every file is written.
+    // Every file is written under a temporary name and put in place once all
+    // of them are complete, so that a run cut short leaves the folds of an
+    // earlier run whole, never a mixture. The report goes out at the end.
+    std::vector<std::unique_ptr<OutputFile>> outputs;
+    for (std::size_t n = 0; n < outputNames.size(); ++n) outputs.push_back(std::make_unique<OutputFile>());
+    std::size_t nextOutput = 0;
     std::string report;
     char line[256];
     std::snprintf(line, sizeof line, discretize ? "%4s  %8s  %8s  %8s\n" : "%4s  %8s  %8s\n", "fold", "training",
@@ -304,11 +328,13 @@ int LemFoldsMain(int argc, char** argv) {
         std::vector<std::string> testComments{about + ": test set (" + std::to_string(test.size()) + " examples)"};
         trainComments.insert(trainComments.end(), made.begin(), made.end());
         testComments.insert(testComments.end(), made.begin(), made.end());
-        if (!WriteFoldTable(stem + "_fold" + number + "_train.isf", table, train, trainComments, cuts, decisionIndex,
+        const std::size_t first = nextOutput;
+        nextOutput += cuts ? 3 : 2;
+        if (!WriteFoldTable(*outputs[first], outputNames[first], table, train, trainComments, cuts, decisionIndex,
                             error) ||
-            !WriteFoldTable(stem + "_fold" + number + "_test.isf", table, test, testComments, cuts, decisionIndex,
-                            error) ||
-            (cuts && !WriteFoldCuts(stem + "_fold" + number + ".cuts", *cuts, error)))
+            !WriteFoldTable(*outputs[first + 1], outputNames[first + 1], table, test, testComments, cuts,
+                            decisionIndex, error) ||
+            (cuts && !WriteFoldCuts(*outputs[first + 2], outputNames[first + 2], *cuts, error)))
             return Failure(error);
         if (cuts)
             std::snprintf(line, sizeof line, "%4d  %8zu  %8zu  %8zu\n", f + 1, train.size(), test.size(), cutCount);
@@ -317,8 +343,9 @@ int LemFoldsMain(int argc, char** argv) {
         report += line;
     }
 
-    std::FILE* config = std::fopen(configPath.c_str(), "w");
-    if (!config) return Failure("cannot create " + configPath + ": " + std::strerror(errno));
+    OutputFile& configFile = *outputs[nextOutput];
+    if (!configFile.Open(configPath)) return Failure("cannot create " + configPath + ": " + std::strerror(errno));
+    std::FILE* config = configFile.Stream();
     const std::string stemTemplate = TemplateText(stem);
     std::fprintf(config,
                  "! %d-fold cross-validation of %s.isf, %s (seed %llu).\n"
@@ -334,8 +361,9 @@ int LemFoldsMain(int argc, char** argv) {
                  k, name.c_str(), "written by lem-folds", static_cast<unsigned long long>(seed),
                  RunFromLine(stem).c_str(), configPath.c_str(), configPath.c_str(), stemTemplate.c_str(),
                  stemTemplate.c_str(), stemTemplate.c_str(), k, decision.c_str());
-    const bool written = !std::ferror(config);
-    if (std::fclose(config) != 0 || !written) return Failure("cannot write " + configPath + " completely");
+    if (!configFile.Complete()) return Failure("cannot write " + configPath + ": " + std::strerror(errno));
+    for (std::size_t n = 0; n < outputs.size(); ++n)
+        if (!outputs[n]->Commit()) return Failure("cannot write " + outputNames[n] + ": " + std::strerror(errno));
     std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
                 decision.c_str(), k, static_cast<unsigned long long>(seed));
     if (discretize) {

@@ -30,6 +30,8 @@ public:
     void Print(std::FILE* out, std::size_t width = DefaultReportWidth) const;
 
     const std::vector<TableClassification>& Passes() const { return passes; }
+    // The configuration file's name, its default extension added.
+    const std::string& ConfigName() const { return configName; }
     double MeanErrorRate() const;
     // The sample standard deviation (n - 1); 0 for a single pass.
     double ErrorRateDeviation() const;

@@ -10,6 +10,10 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
     outcome = TableClassification();
     outcome.rulesPath = rulesPath;
     outcome.tablePath = tablePath;
+    for (const std::string& path : {rulesPath, trainingPath}) {
+        InputFile file;
+        if (!path.empty() && IdentifyFile(path.c_str(), file)) outcome.inputFiles.push_back(file);
+    }
     RuleFileContents rules;
     RuleFileReader reader;
     if (!reader.Read(rulesPath, rules)) {
@@ -24,6 +28,7 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         for (const std::string& error : table.Errors()) errors.push_back(tablePath + ": " + error);
         return false;
     }
+    outcome.inputFiles.insert(outcome.inputFiles.end(), table.InputFiles().begin(), table.InputFiles().end());
     if (table.ExampleCount() == 0) {
         errors.push_back(tablePath + " holds no examples to classify");
         return false;

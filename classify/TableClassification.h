@@ -6,6 +6,7 @@
 
 #include "classify/Classifier.h"
 #include "classify/ScoreSheet.h"
+#include "util/TextFile.h"
 
 // The outcome of classifying one table with one rule file.
 struct TableClassification {
@@ -15,6 +16,9 @@ struct TableClassification {
     ScoreSheet sheet;
     std::vector<Classification> verdicts;   // one per example, in table order
     std::vector<std::string> classes;       // of the rule file, concept order
+    // The files read: the rule file, the table with its includes and the
+    // training table checked, for refusing outputs that would replace them.
+    std::vector<InputFile> inputFiles;
 };
 
 // Reads the rule file, then the table, and classifies every example. False

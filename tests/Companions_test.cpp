@@ -594,3 +594,102 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file of a folder by name, links and all, with what each holds (a link
+// as "-> target").
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = entry.path().lexically_relative(dir).string();
+        if (entry.is_symlink()) {
+            files[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            std::ifstream in(entry.path());
+            files[name].assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+// No program writes over one of its inputs (by any name), removes a link or
+// a device it could not write, or leaves an output cut short or a temporary
+// file: a refused or failed run leaves the folder exactly as it was.
+TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
+    const std::string rules =
+        "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
+        "!\tclasses = {yes, no}\n!\tdate\n!\n"
+        "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n[{1, 2}, {}]\n**END\n";
+    const std::string head = "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n";
+    // Rows enough that every output is larger than the file size limit of a
+    // block (512 bytes) set below, while the error message is not.
+    std::string rows;
+    for (int row = 0; row < 200; ++row) rows += std::to_string(row % 7) + " " + std::to_string(row % 3) + " yes\n";
+    const std::map<std::string, std::string> files = {
+        {"small.isf", SmallTable},
+        {"big.isf", head + rows + "**END\n"},
+        {"r.isf", rules},
+        {"cv.cfg", "*RIR\nin: small\nout: r\ntest: small\npasses: 1\n"},
+        {"c.cuts", "a entropy 1.5\n"},
+        {"inc.isf", head + "*include:inc_fold1_test.isf\n**END\n"},
+        {"inc_fold1_test.isf", "**EXAMPLES\n1 1 yes\n1 2 yes\n2 1 no\n2 2 yes\n"},
+        {"old.csv", "earlier predictions\n"},
+    };
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* error;
+        const char* shell = nullptr;   // run through sh -c, this text then the program and its arguments
+    };
+    const Case cases[] = {
+        {LEM_CLASSIFY_BINARY, {"-p", "r.isf", "r", "small"},
+         "lem-classify: error: predictions file r.isf would overwrite input file r.isf\n"},
+        {LEM_CLASSIFY_BINARY, {"-p", "./small.isf", "r", "small"},
+         "lem-classify: error: predictions file ./small.isf would overwrite input file small.isf\n"},
+        {LEM_CLASSIFY_BINARY, {"-p", "cv.cfg", "cv"},
+         "lem-classify: error: predictions file cv.cfg would overwrite input file cv.cfg\n"},
+        {LEM_CLASSIFY_BINARY, {"-p", "link.csv", "r", "small"},
+         "lem-classify: error: cannot write predictions file link.csv: No space left on device\n"},
+        {LEM_CLASSIFY_BINARY, {"-p", "old.csv", "r", "big"},
+         "lem-classify: error: cannot write predictions file old.csv: File too large\n", "ulimit -f 1; exec"},
+        {LEM_DISCRETIZE_BINARY, {"small.isf", "small.isf"},
+         "lem-discretize: error: small.isf would overwrite input file small.isf\n"},
+        {LEM_DISCRETIZE_BINARY, {"small.isf", "out.isf", "--cuts-out", "small.isf"},
+         "lem-discretize: error: small.isf would overwrite input file small.isf\n"},
+        {LEM_DISCRETIZE_BINARY, {"small.isf", "c.cuts", "--cuts", "c.cuts"},
+         "lem-discretize: error: c.cuts would overwrite input file c.cuts\n"},
+        {LEM_DISCRETIZE_BINARY, {"small.isf", "link.csv"},
+         "lem-discretize: error: cannot write link.csv: No space left on device\n"},
+        {LEM_DISCRETIZE_BINARY, {"big.isf", "old.csv"}, "lem-discretize: error: cannot write old.csv: File too large\n",
+         "ulimit -f 1; exec"},
+        {LEM_FOLDS_BINARY, {"inc.isf", "2"},
+         "lem-folds: error: inc_fold1_test.isf would overwrite input file inc_fold1_test.isf\n"},
+        {LEM_FOLDS_BINARY, {"big.isf", "2"}, "lem-folds: error: cannot write big_fold1_train.isf: File too large\n",
+         "ulimit -f 1; exec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string dir = MakeRunDirectory(files);
+        fs::create_symlink("/dev/full", dir + "/link.csv");
+        // As after a checkout: every file as old as every other.
+        std::vector<std::string> names;
+        for (const auto& file : files) names.push_back(file.first);
+        SetModified(dir, names, std::chrono::hours(-1));
+        const std::map<std::string, std::string> before = Snapshot(dir);
+        LemRun run;
+        if (c.shell) {
+            std::string command = std::string(c.shell) + " " + c.program;
+            for (const std::string& arg : c.args) command += " " + arg;
+            run = RunProgramIn("/bin/sh", dir, {"-c", command});
+        } else {
+            run = RunProgramIn(c.program, dir, c.args);
+        }
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ(c.error, run.err);
+        EXPECT_EQ(before, Snapshot(dir));
+        RemoveRunDirectory(dir);
+    }
+}
+
+}  // namespace

@@ -13,22 +13,25 @@
 
 namespace {
 
-// The temporary files not yet committed, as fixed buffers so that a signal
-// handler can read them while another thread registers or releases one: a
-// slot's path is written before it is marked in use, and the mark is cleared
-// before the slot is given out again.
-constexpr int SlotCount = 64;
+// The temporary files not yet committed, in buffers that are never freed,
+// so that a signal handler can read them while another thread registers or
+// releases one: a slot's path is written before the slot is marked in use,
+// and the mark is cleared before the slot is given out again.
+constexpr int SlotCount = 1024;
 constexpr std::size_t PathCapacity = 4096;
-char pendingPath[SlotCount][PathCapacity];
+std::atomic<char*> pendingPath[SlotCount];
 std::atomic<bool> pendingInUse[SlotCount];
 std::mutex slotMutex;
 
+// The slot of path; -1 when every slot is taken (the file is then removed by
+// its OutputFile alone, not on a signal or at exit).
 int Register(const std::string& path) {
     if (path.size() >= PathCapacity) return -1;
     std::lock_guard<std::mutex> lock(slotMutex);
     for (int s = 0; s < SlotCount; ++s) {
         if (pendingInUse[s].load()) continue;
-        std::memcpy(pendingPath[s], path.c_str(), path.size() + 1);
+        if (!pendingPath[s].load()) pendingPath[s].store(new char[PathCapacity]);
+        std::memcpy(pendingPath[s].load(), path.c_str(), path.size() + 1);
         pendingInUse[s].store(true);
         return s;
     }
@@ -102,7 +105,7 @@ std::string OverwrittenInput(const std::vector<std::string>& outputs, const std:
 
 void RemovePendingOutputs() {
     for (int s = 0; s < SlotCount; ++s)
-        if (pendingInUse[s].load()) unlink(pendingPath[s]);
+        if (pendingInUse[s].load()) unlink(pendingPath[s].load());
 }
 
 OutputFile::~OutputFile() {
@@ -145,7 +148,8 @@ bool OutputFile::Open(const std::string& outputName) {
     return true;
 }
 
-bool OutputFile::Commit() {
+bool OutputFile::Complete() {
+    if (completed) return true;
     if (!stream) {
         errno = EBADF;
         return false;
@@ -158,24 +162,34 @@ bool OutputFile::Commit() {
         saved = errno;
     }
     stream = nullptr;
-    if (Replaces()) {
-        if (ok && std::rename(temporary.c_str(), name.c_str()) != 0) {
-            ok = false;
-            saved = errno;
-        }
-        if (!ok) unlink(temporary.c_str());
-        Release(slot);
-        slot = -1;
-        temporary.clear();
+    if (!ok) {
+        Abandon();
+        errno = saved;
+        return false;
     }
-    if (!ok) errno = saved;
-    return ok;
+    completed = true;
+    return true;
+}
+
+bool OutputFile::Commit() {
+    if (!Complete()) return false;
+    completed = false;
+    if (!Replaces()) return true;
+    const bool renamed = std::rename(temporary.c_str(), name.c_str()) == 0;
+    const int saved = errno;
+    if (!renamed) unlink(temporary.c_str());
+    Release(slot);
+    slot = -1;
+    temporary.clear();
+    if (!renamed) errno = saved;
+    return renamed;
 }
 
 void OutputFile::Abandon() {
     const int saved = errno;
     if (stream) std::fclose(stream);
     stream = nullptr;
+    completed = false;
     if (Replaces()) {
         unlink(temporary.c_str());
         Release(slot);

@@ -42,8 +42,14 @@ public:
     // why) when a write failed or the file could not be completed; the name
     // then keeps what it held.
     bool Commit();
+    // The first half of Commit: flushes the file to the disk and closes it,
+    // keeping it under its temporary name, so that a program writing several
+    // files can put them all in place once all of them are complete. False
+    // (errno saying why, the file abandoned) when a write failed.
+    bool Complete();
     // Closes and removes the temporary file; the name keeps what it held. A
-    // file written through stays as far as it was written.
+    // file written through stays as far as it was written. Destroying an
+    // OutputFile that was not committed abandons it.
     void Abandon();
 
     // True when the output goes to a temporary file (and not through).
@@ -53,6 +59,7 @@ private:
     std::string name;
     std::string temporary;   // empty when written through
     std::FILE* stream = nullptr;
+    bool completed = false;  // closed by Complete, not yet committed
     int slot = -1;           // the temporary file's place in the list of pending files
 };
 

@@ -78,6 +78,26 @@ TEST_F(OutputFileTest, ReplacesTheOldFileOnlyWhenCommitted) {
     EXPECT_EQ(0640u, info.st_mode & 07777);
 }
 
+// Several files completed one after another appear together at the commits;
+// a completed file that is never committed leaves no trace.
+TEST_F(OutputFileTest, CompletedFilesWaitForTheirCommit) {
+    Write("a.isf", "old a\n");
+    Write("b.isf", "old b\n");
+    {
+        OutputFile a, b, c;
+        ASSERT_TRUE(a.Open(Path("a.isf")) && b.Open(Path("b.isf")) && c.Open(Path("c.isf")));
+        std::fputs("new a\n", a.Stream());
+        std::fputs("new b\n", b.Stream());
+        ASSERT_TRUE(a.Complete() && b.Complete() && c.Complete());
+        EXPECT_EQ("old a\n", Read("a.isf"));
+        EXPECT_EQ("old b\n", Read("b.isf"));
+        ASSERT_TRUE(a.Commit() && b.Commit());
+    }
+    EXPECT_EQ("new a\n", Read("a.isf"));
+    EXPECT_EQ("new b\n", Read("b.isf"));
+    EXPECT_EQ(std::set<std::string>({"a.isf", "b.isf"}), Names());
+}
+
 TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
     Write("rules.isf", "old\n");
     struct Case {
