@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "util/OutputFile.h"
+
 namespace {
 
 RunEnding installedEnding = nullptr;
@@ -15,7 +17,9 @@ void EndRun(int status) {
     // exhausted) while others still run: every stream is flushed, as exit
     // would, but the process ends without running the destructors of static
     // objects that those threads may still be using.
+    // Outputs not yet complete are removed, as exit would remove them.
     std::fflush(nullptr);
+    RemovePendingOutputs();
     std::_Exit(status);
 }
 

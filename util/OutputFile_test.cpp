@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "util/EndRun.h"
+
 namespace {
 
 class OutputFileTest : public ::testing::Test {
@@ -108,6 +110,7 @@ TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
         {"abandoned", [](OutputFile& out) { out.Abandon(); }},
         {"destroyed", [](OutputFile&) {}},
         {"exit", [](OutputFile&) { std::exit(1); }},
+        {"EndRun", [](OutputFile&) { EndRun(1); }},   // as when memory runs out
         {"SIGTERM", [](OutputFile&) { raise(SIGTERM); }},
         {"SIGINT", [](OutputFile&) { raise(SIGINT); }},
     };
