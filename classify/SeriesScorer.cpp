@@ -1,7 +1,10 @@
 #include "classify/SeriesScorer.h"
 
-#include <cmath>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 #include "config/ConfigFile.h"
 #include "driver/NameTemplate.h"
@@ -28,13 +31,17 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
     configName = name.c_str();
     // The configuration reader ends the process on a missing file; look first.
     struct stat status;
-    if (stat(configName.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
-        errors.push_back(configName + ": configuration file not found");
+    if (stat(configName.c_str(), &status) != 0) {
+        errors.push_back(configName + ": configuration file not found: " + std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        errors.push_back(configName + ": is a folder, not a configuration file");
         return false;
     }
     std::FILE* probe = std::fopen(configName.c_str(), "r");
     if (!probe) {
-        errors.push_back(configName + ": cannot open configuration file");
+        errors.push_back(configName + ": cannot open configuration file: " + std::strerror(errno));
         return false;
     }
     std::fclose(probe);

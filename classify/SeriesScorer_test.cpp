@@ -136,7 +136,11 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
     }
     SeriesScorer series;
     EXPECT_FALSE(series.ReadConfiguration("absent"));
-    EXPECT_EQ("absent.cfg: configuration file not found", series.Errors().front());
+    EXPECT_EQ("absent.cfg: configuration file not found: No such file or directory", series.Errors().front());
+    fs::create_directory(dir / "folder.cfg");
+    SeriesScorer folder;
+    EXPECT_FALSE(folder.ReadConfiguration("folder"));
+    EXPECT_EQ("folder.cfg: is a folder, not a configuration file", folder.Errors().front());
 }
 
 // The rules of a pass must come from that pass's training table as lem
