@@ -346,11 +346,11 @@ TEST(Hostile, ExtremeValidTablesGiveRules) {
 
 namespace {
 
-// A table whose rules fill far more than a pipe's buffer on the console.
+// A table whose rules fill far more than a pipe's buffer (64 KB) on the console: some 300 KB.
 std::string ManyRulesTable() {
     std::mt19937 random(5);
     std::string table = "**ATTRIBUTES\na: (integer)\nb: (integer)\nc: (integer)\nd: [p, q, r]\ndecision: d\n**EXAMPLES\n";
-    for (int row = 0; row < 3000; ++row)
+    for (int row = 0; row < 20000; ++row)
         table += std::to_string(random() % 40) + " " + std::to_string(random() % 40) + " " +
                  std::to_string(random() % 40) + " " + "pqr"[random() % 3] + "\n";
     return table + "**END\n";
