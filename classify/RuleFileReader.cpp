@@ -125,9 +125,13 @@ bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
             const std::string list = line.substr(at, line.size() - at - 1);
             contents.classes.clear();
             if (!list.empty()) contents.classes = Split(list, ", ");
-            for (const std::string& value : contents.classes)
+            classPositions.clear();
+            for (std::size_t c = 0; c < contents.classes.size(); ++c) {
+                const std::string& value = contents.classes[c];
                 if (value.find(' ') != std::string::npos || value.find(',') != std::string::npos)
                     return Fail(lineNumber, fields[field]);
+                classPositions.emplace(value, static_cast<int>(c));  // the first of equal names
+            }
             break;
         }
         default:
@@ -171,11 +175,10 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
         std::string attribute, value;
         if (!SplitPair(part, attribute, value) || attribute != contents.decision)
             return Fail(lineNumber, "a decision \"(" + contents.decision + " = value)\", found \"" + part + "\"");
-        int position = -1;
-        for (std::size_t c = 0; c < contents.classes.size() && position < 0; ++c)
-            if (contents.classes[c] == value) position = static_cast<int>(c);
-        if (position < 0) return Fail(lineNumber, "a decision value listed in the classes, found \"" + value + "\"");
-        rule.decisions.push_back(position);
+        const auto position = classPositions.find(value);
+        if (position == classPositions.end())
+            return Fail(lineNumber, "a decision value listed in the classes, found \"" + value + "\"");
+        rule.decisions.push_back(position->second);
     }
     at = semicolon + 3;
     if (!ReadCount(line, at, rule.matching) || !Expect(line, at, ", ") || !ReadCount(line, at, rule.inReference) ||
