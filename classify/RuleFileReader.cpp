@@ -9,6 +9,8 @@
 
 namespace {
 
+const char* const ByteOrderMark = "\xEF\xBB\xBF";
+
 bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
     return text.compare(at, std::strlen(prefix), prefix) == 0;
 }
@@ -214,7 +216,9 @@ bool RuleFileReader::ReadSetLine(const std::string& line, std::size_t conceptCou
 bool RuleFileReader::ReadText(const std::string& fileName, const std::string& data, RuleFileContents& contents) {
     name = fileName;
     text = &data;
-    position = 0;
+    // A file saved with a UTF-8 byte order mark reads as without it; the
+    // mark is no line.
+    position = StartsWith(data, 0, ByteOrderMark) ? std::strlen(ByteOrderMark) : 0;
     lineNumber = 0;
     error.clear();
     contents = RuleFileContents();
