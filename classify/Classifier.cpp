@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "isf/AttributeKind.h"
+#include "isf/ParserMessages.h"
 
 namespace {
 
@@ -76,13 +77,13 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         slot.attribute = find(slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
-            error = "the rules name the attribute '" + slot.name + "', which the table does not have";
+            error = "the rules name the attribute '" + ShowNulBytes(slot.name) + "', which the table does not have";
             return false;
         }
     }
     decisionAttribute = find(rules.decision);
     if (decisionAttribute < 0) {
-        error = "the table has no attribute '" + rules.decision + "', the decision of the rules";
+        error = "the table has no attribute '" + ShowNulBytes(rules.decision) + "', the decision of the rules";
         return false;
     }
 
@@ -173,7 +174,9 @@ UnmatchableConditions Classifier::Unmatchable() const {
         result.total += conditions.size();
         for (std::size_t c = 0; c < conditions.size(); ++c) {
             if (keyCanHold[conditionKey[conditionStart[r] + c]]) continue;
-            if (result.count++ == 0) result.first = "(" + conditions[c].attribute + " = " + conditions[c].value + ")";
+            if (result.count++ == 0)
+                result.first =
+                    "(" + ShowNulBytes(conditions[c].attribute) + " = " + ShowNulBytes(conditions[c].value) + ")";
         }
     }
     result.nothingCanMatch = result.total > 0 && result.count == result.total && !unconditionalRules;

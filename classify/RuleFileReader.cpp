@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "isf/ParserMessages.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : conditionPart.empty() ? std::vector<std::string>() : Split(conditionPart, " & ")) {
         RuleCondition condition;
         if (!SplitPair(part, condition.attribute, condition.value))
-            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + part + "\"");
+            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + ShowNulBytes(part) + "\"");
         rule.conditions.push_back(condition);
     }
     at = arrow + 4;
@@ -176,10 +177,11 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : decisionPart.empty() ? std::vector<std::string>() : Split(decisionPart, " OR ")) {
         std::string attribute, value;
         if (!SplitPair(part, attribute, value) || attribute != contents.decision)
-            return Fail(lineNumber, "a decision \"(" + contents.decision + " = value)\", found \"" + part + "\"");
+            return Fail(lineNumber, "a decision \"(" + ShowNulBytes(contents.decision) + " = value)\", found \"" +
+                                        ShowNulBytes(part) + "\"");
         const auto position = classPositions.find(value);
         if (position == classPositions.end())
-            return Fail(lineNumber, "a decision value listed in the classes, found \"" + value + "\"");
+            return Fail(lineNumber, "a decision value listed in the classes, found \"" + ShowNulBytes(value) + "\"");
         rule.decisions.push_back(position->second);
     }
     at = semicolon + 3;

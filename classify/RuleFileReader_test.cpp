@@ -162,6 +162,27 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
     }
 }
 
+// The texts a message quotes are shown whole: a NUL byte as \0.
+TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
+    struct Case { const char* from; std::string to; const char* error; };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"=> (d = no);", "=> (d = n" + nul + "o);", "r.isf:14: a decision value listed in the classes, found \"n\\0o\""},
+        {"=> (d = no);", "=> (d" + nul + " = no);", "r.isf:14: a decision \"(d = value)\", found \"(d\\0 = no)\""},
+        {"(a = 1) =>", "(a = 1" + nul + " =>",
+         "r.isf:12: a condition \"(attribute = value)\", found \"(a = 1\\0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string text = SmallRules;
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        RuleFileContents contents;
+        RuleFileReader reader;
+        EXPECT_FALSE(reader.ReadText("r.isf", text, contents));
+        EXPECT_EQ(c.error, reader.Error());
+    }
+}
+
 // A file saved with a UTF-8 byte order mark reads as without it, line numbers
 // alike; the mark anywhere else is text.
 TEST(RuleFileReaderTest, ByteOrderMarkAtTheStartIsPassedOver) {
