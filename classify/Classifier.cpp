@@ -2,8 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "isf/AttributeKind.h"
+#include "isf/ParserMessages.h"
+
+namespace {
+
+// A node with more children than this many times the example's conditions
+// is searched by the example's conditions, not child by child.
+constexpr std::size_t WideNode = 4;
+
+std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t key) {
+    return static_cast<std::uint64_t>(node) << 32 | key;
+}
+
+}  // namespace
 
 Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     std::unordered_map<std::string, std::size_t> slotOf;
@@ -50,22 +64,26 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
     infos = tableInfos;
+    // The first attribute of each name, so that rules naming many attributes
+    // do not search the table once per name.
+    std::unordered_map<std::string, int> attributeOf;
+    attributeOf.reserve(static_cast<std::size_t>(attributeCount));
+    for (int k = 0; k < attributeCount; ++k) attributeOf.emplace(tableInfos[k].GetName(), k);
     auto find = [&](const std::string& name) {
-        for (int k = 0; k < attributeCount; ++k)
-            if (name == tableInfos[k].GetName()) return k;
-        return -1;
+        const auto found = attributeOf.find(name);
+        return found == attributeOf.end() ? -1 : found->second;
     };
     for (Slot& slot : slots) {
         slot.attribute = find(slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
-            error = "the rules name the attribute '" + slot.name + "', which the table does not have";
+            error = "the rules name the attribute '" + ShowNulBytes(slot.name) + "', which the table does not have";
             return false;
         }
     }
     decisionAttribute = find(rules.decision);
     if (decisionAttribute < 0) {
-        error = "the table has no attribute '" + rules.decision + "', the decision of the rules";
+        error = "the table has no attribute '" + ShowNulBytes(rules.decision) + "', the decision of the rules";
         return false;
     }
 
@@ -85,6 +103,7 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
             if (key >= 0) ++frequency[static_cast<std::size_t>(key)];
     }
     trie.assign(1, TrieNode());
+    childByEdge.clear();
     unconditionalRules = false;
     rootChild.assign(rulesByKey.size(), 0);
     for (std::size_t r = 0; r < rules.rules.size(); ++r) {
@@ -101,17 +120,14 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         std::uint32_t node = 0;
         for (std::uint32_t key : keys) {
-            std::uint32_t next = 0;
-            if (node == 0) {
-                next = rootChild[key];
-            } else {
-                for (const TrieEdge& edge : trie[node].children)
-                    if (edge.key == key) next = edge.node;
-            }
+            std::uint32_t next = node == 0 ? rootChild[key] : ChildOf(node, key);
             if (next == 0) {
                 next = static_cast<std::uint32_t>(trie.size());
                 trie.emplace_back();
-                if (node == 0) rootChild[key] = next;
+                if (node == 0)
+                    rootChild[key] = next;
+                else
+                    childByEdge.emplace(EdgeKey(node, key), next);
                 trie[node].children.push_back(TrieEdge{key, slotOfKey[key], next});
             }
             node = next;
@@ -158,7 +174,9 @@ UnmatchableConditions Classifier::Unmatchable() const {
         result.total += conditions.size();
         for (std::size_t c = 0; c < conditions.size(); ++c) {
             if (keyCanHold[conditionKey[conditionStart[r] + c]]) continue;
-            if (result.count++ == 0) result.first = "(" + conditions[c].attribute + " = " + conditions[c].value + ")";
+            if (result.count++ == 0)
+                result.first =
+                    "(" + ShowNulBytes(conditions[c].attribute) + " = " + ShowNulBytes(conditions[c].value) + ")";
         }
     }
     result.nothingCanMatch = result.total > 0 && result.count == result.total && !unconditionalRules;
@@ -183,15 +201,38 @@ void Classifier::ReadIds(const TExample& example) {
     }
 }
 
-void Classifier::VoteComplete(std::uint32_t node, bool& anyComplete) {
-    for (std::uint32_t r : trie[node].rules) {
-        anyComplete = true;
-        const ReadRule& rule = rules.rules[r];
-        const double conditions = static_cast<double>(rule.conditions.size());
-        for (std::size_t k = 0; k < support.size(); ++k) support[k] += conditions * static_cast<double>(rule.counts[k]);
+std::uint32_t Classifier::ChildOf(std::uint32_t node, std::uint32_t key) const {
+    const auto found = childByEdge.find(EdgeKey(node, key));
+    return found == childByEdge.end() ? 0 : found->second;
+}
+
+void Classifier::VoteComplete(std::uint32_t start, bool& anyComplete) {
+    // Depth first, each node's children in the order they were added, as a
+    // recursion would visit them: the stack takes them in reverse. A node's
+    // children were added in the order of their numbers.
+    pending.assign(1, start);
+    while (!pending.empty()) {
+        const TrieNode& node = trie[pending.back()];
+        const std::uint32_t nodeNumber = pending.back();
+        pending.pop_back();
+        for (std::uint32_t r : node.rules) {
+            anyComplete = true;
+            const ReadRule& rule = rules.rules[r];
+            const double conditions = static_cast<double>(rule.conditions.size());
+            for (std::size_t k = 0; k < support.size(); ++k)
+                support[k] += conditions * static_cast<double>(rule.counts[k]);
+        }
+        if (node.children.size() <= WideNode * presentKeys.size()) {
+            for (auto edge = node.children.rbegin(); edge != node.children.rend(); ++edge)
+                if (exampleKeys[edge->slot] == static_cast<std::int64_t>(edge->key)) pending.push_back(edge->node);
+        } else {
+            const std::size_t before = pending.size();
+            for (std::uint32_t key : presentKeys)
+                if (const std::uint32_t child = ChildOf(nodeNumber, key)) pending.push_back(child);
+            std::sort(pending.begin() + static_cast<std::ptrdiff_t>(before), pending.end(),
+                      std::greater<std::uint32_t>());
+        }
     }
-    for (const TrieEdge& edge : trie[node].children)
-        if (exampleKeys[edge.slot] == static_cast<std::int64_t>(edge.key)) VoteComplete(edge.node, anyComplete);
 }
 
 Classification Classifier::Classify(const TExample& example) {
@@ -203,6 +244,9 @@ Classification Classifier::Classify(const TExample& example) {
             break;
         }
     ReadIds(example);
+    presentKeys.clear();
+    for (std::int64_t key : exampleKeys)
+        if (key >= 0) presentKeys.push_back(static_cast<std::uint32_t>(key));
     std::fill(support.begin(), support.end(), 0.0);
 
     // Complete matches: down the trie from the example's own conditions. A

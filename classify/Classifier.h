@@ -52,7 +52,12 @@ struct UnmatchableConditions {
 // the table being classified: an example walks down only the branches whose
 // conditions it meets, so the rules it matches completely are found without
 // looking at the others. Only an example without a complete match goes
-// through every rule that shares any condition with it.
+// through every rule that shares any condition with it. Building the index
+// takes time in proportion to the conditions of the rule file (a node of the
+// trie finds its child for a condition by a hash, however many children it
+// has); an example at a node of many more children than it has conditions
+// looks its own conditions up there instead of trying every child, and the
+// walk down is a loop, so a rule may have any number of conditions.
 class Classifier {
 public:
     // rules must outlive the classifier.
@@ -109,14 +114,22 @@ private:
         std::vector<TrieEdge> children;
         std::vector<std::uint32_t> rules;
     };
-    void VoteComplete(std::uint32_t node, bool& anyComplete);
+    // The child of node for key, or 0.
+    std::uint32_t ChildOf(std::uint32_t node, std::uint32_t key) const;
+    // Adds the votes of every rule at the nodes below start (start included)
+    // whose conditions the current example meets.
+    void VoteComplete(std::uint32_t start, bool& anyComplete);
     std::vector<TrieNode> trie;
+    // The children of the nodes below the root: (node << 32 | key) -> child.
+    std::unordered_map<std::uint64_t, std::uint32_t> childByEdge;
     bool unconditionalRules = false;       // some rule has no condition
     std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
-    std::vector<std::int64_t> exampleKeys;  // per slot, the current example's key or -1
-    std::vector<std::uint32_t> matched;     // per rule, conditions matched by the current example
-    std::vector<std::uint32_t> touched;     // rules with matched > 0
+    std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
+    std::vector<std::uint32_t> presentKeys;  // the current example's keys, those not -1
+    std::vector<std::uint32_t> pending;      // nodes still to visit in VoteComplete
+    std::vector<std::uint32_t> matched;      // per rule, conditions matched by the current example
+    std::vector<std::uint32_t> touched;      // rules with matched > 0
     std::vector<double> support;
     std::string error;
 };

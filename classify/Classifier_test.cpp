@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -226,6 +227,67 @@ TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
     EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + interval + always + "**END\n"), table, outcome,
                               errors, warnings));
     EXPECT_EQ(1u, warnings.size());
+}
+
+// Forty rules share their first condition, so an example meeting it finds its
+// complete matches among many children of one node of the trie; every verdict
+// must be the one the voting gives when each rule is matched on its own.
+TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
+    std::string rules = std::string(Header);
+    int number = 0;
+    for (int k = 0; k < 40; ++k) {
+        const std::string conditions = "(a = x) & (b = " + std::to_string(k) + ")";
+        const std::string counts = k % 3 == 0 ? "[1, 2, 0]" : k % 3 == 1 ? "[0, 1, 3]" : "[2, 0, 1]";
+        rules += "rule " + std::to_string(++number) + ". " + conditions +
+                 " => (d = yes); [1, 1, 100.00%, 100.00%]" + counts + "\n[{}, {}, {}]\n";
+        if (k % 2 == 0)
+            rules += "rule " + std::to_string(++number) + ". " + conditions + " & (c = " + std::to_string(k % 3) +
+                     ") => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 1]\n[{}, {}, {}]\n";
+    }
+    rules += "**END\n";
+    // (a = x) is as rare as each (b = k): five rows each, so the rules are
+    // filed under it first.
+    std::string table = "**ATTRIBUTES\na: [x, y]\nb: (integer)\nc: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
+                        "**EXAMPLES\n";
+    for (int j = 0; j < 200; ++j)
+        table += std::string(j % 41 == 0 ? "x " : "y ") + std::to_string(j % 40) + " " + std::to_string(j % 3) + " yes\n";
+    table += "**END\n";
+
+    RuleFileContents contents;
+    RuleFileReader reader;
+    LoadedTable loaded;
+    ASSERT_TRUE(reader.ReadText("r.isf", rules, contents)) << reader.Error();
+    ASSERT_TRUE(loaded.Read(Write("t.isf", table)));
+    Classifier classifier(contents);
+    ASSERT_TRUE(classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()));
+    int complete = 0;
+    for (int j = 0; j < loaded.ExampleCount(); ++j) {
+        SCOPED_TRACE("example " + std::to_string(j + 1));
+        const TExample& example = loaded.Examples()[j];
+        std::vector<double> full(3, 0), partial(3, 0);
+        bool anyFull = false, anyPartial = false;
+        for (const ReadRule& rule : contents.rules) {
+            std::size_t matched = 0;
+            for (const RuleCondition& condition : rule.conditions) {
+                const int k = loaded.FindAttribute(condition.attribute);
+                if (loaded.Infos()[k].ValueText(example.GetValue(k)) == condition.value) ++matched;
+            }
+            anyFull = anyFull || matched == rule.conditions.size();
+            anyPartial = anyPartial || matched > 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (matched == rule.conditions.size()) full[c] += matched * rule.counts[c];
+                partial[c] += matched * rule.counts[c];
+            }
+        }
+        const std::vector<double>& support = anyFull ? full : partial;
+        const int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
+        const Classification verdict = classifier.Classify(example);
+        EXPECT_EQ(anyFull ? MatchKind::Complete : anyPartial ? MatchKind::Partial : MatchKind::None, verdict.kind);
+        EXPECT_EQ(anyFull || anyPartial ? best : -1, verdict.predicted);
+        EXPECT_DOUBLE_EQ(anyFull || anyPartial ? support[static_cast<std::size_t>(best)] : 0, verdict.support);
+        complete += anyFull;
+    }
+    EXPECT_EQ(5, complete);
 }
 
 TEST_F(ClassifierTest, TableWithoutExamplesIsAnError) {

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "isf/ParserMessages.h"
 #include "util/TextFile.h"
 
 namespace {
+
+const char* const ByteOrderMark = "\xEF\xBB\xBF";
 
 bool StartsWith(const std::string& text, std::size_t at, const char* prefix) {
     return text.compare(at, std::strlen(prefix), prefix) == 0;
@@ -125,9 +128,13 @@ bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
             const std::string list = line.substr(at, line.size() - at - 1);
             contents.classes.clear();
             if (!list.empty()) contents.classes = Split(list, ", ");
-            for (const std::string& value : contents.classes)
+            classPositions.clear();
+            for (std::size_t c = 0; c < contents.classes.size(); ++c) {
+                const std::string& value = contents.classes[c];
                 if (value.find(' ') != std::string::npos || value.find(',') != std::string::npos)
                     return Fail(lineNumber, fields[field]);
+                classPositions.emplace(value, static_cast<int>(c));  // the first of equal names
+            }
             break;
         }
         default:
@@ -158,7 +165,7 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : conditionPart.empty() ? std::vector<std::string>() : Split(conditionPart, " & ")) {
         RuleCondition condition;
         if (!SplitPair(part, condition.attribute, condition.value))
-            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + part + "\"");
+            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + ShowNulBytes(part) + "\"");
         rule.conditions.push_back(condition);
     }
     at = arrow + 4;
@@ -170,12 +177,12 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : decisionPart.empty() ? std::vector<std::string>() : Split(decisionPart, " OR ")) {
         std::string attribute, value;
         if (!SplitPair(part, attribute, value) || attribute != contents.decision)
-            return Fail(lineNumber, "a decision \"(" + contents.decision + " = value)\", found \"" + part + "\"");
-        int position = -1;
-        for (std::size_t c = 0; c < contents.classes.size() && position < 0; ++c)
-            if (contents.classes[c] == value) position = static_cast<int>(c);
-        if (position < 0) return Fail(lineNumber, "a decision value listed in the classes, found \"" + value + "\"");
-        rule.decisions.push_back(position);
+            return Fail(lineNumber, "a decision \"(" + ShowNulBytes(contents.decision) + " = value)\", found \"" +
+                                        ShowNulBytes(part) + "\"");
+        const auto position = classPositions.find(value);
+        if (position == classPositions.end())
+            return Fail(lineNumber, "a decision value listed in the classes, found \"" + ShowNulBytes(value) + "\"");
+        rule.decisions.push_back(position->second);
     }
     at = semicolon + 3;
     if (!ReadCount(line, at, rule.matching) || !Expect(line, at, ", ") || !ReadCount(line, at, rule.inReference) ||
@@ -211,7 +218,9 @@ bool RuleFileReader::ReadSetLine(const std::string& line, std::size_t conceptCou
 bool RuleFileReader::ReadText(const std::string& fileName, const std::string& data, RuleFileContents& contents) {
     name = fileName;
     text = &data;
-    position = 0;
+    // A file saved with a UTF-8 byte order mark reads as without it; the
+    // mark is no line.
+    position = StartsWith(data, 0, ByteOrderMark) ? std::strlen(ByteOrderMark) : 0;
     lineNumber = 0;
     error.clear();
     contents = RuleFileContents();

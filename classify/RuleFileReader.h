@@ -2,6 +2,7 @@
 #define LEM_CLASSIFY_RULEFILEREADER_H
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One condition "(attribute = value)" of a rule, as the rule file writes it.
@@ -66,6 +67,7 @@ private:
     std::size_t position = 0;
     int lineNumber = 0;
     std::string error;
+    std::unordered_map<std::string, int> classPositions;  // each name of the classes line, its first position
 };
 
 #endif

@@ -162,6 +162,54 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
     }
 }
 
+// The texts a message quotes are shown whole: a NUL byte as \0.
+TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
+    struct Case { const char* from; std::string to; const char* error; };
+    const std::string nul(1, '\0');
+    const Case cases[] = {
+        {"=> (d = no);", "=> (d = n" + nul + "o);", "r.isf:14: a decision value listed in the classes, found \"n\\0o\""},
+        {"=> (d = no);", "=> (d" + nul + " = no);", "r.isf:14: a decision \"(d = value)\", found \"(d\\0 = no)\""},
+        {"(a = 1) =>", "(a = 1" + nul + " =>",
+         "r.isf:12: a condition \"(attribute = value)\", found \"(a = 1\\0\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::string text = SmallRules;
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        RuleFileContents contents;
+        RuleFileReader reader;
+        EXPECT_FALSE(reader.ReadText("r.isf", text, contents));
+        EXPECT_EQ(c.error, reader.Error());
+    }
+}
+
+// A file saved with a UTF-8 byte order mark reads as without it, line numbers
+// alike; the mark anywhere else is text.
+TEST(RuleFileReaderTest, ByteOrderMarkAtTheStartIsPassedOver) {
+    const std::string mark = "\xEF\xBB\xBF";
+    RuleFileContents plain, marked;
+    RuleFileReader reader;
+    ASSERT_TRUE(reader.ReadText("r.isf", SmallRules, plain)) << reader.Error();
+    ASSERT_TRUE(reader.ReadText("r.isf", mark + SmallRules, marked)) << reader.Error();
+    EXPECT_EQ(plain.inputName, marked.inputName);
+    ASSERT_EQ(plain.rules.size(), marked.rules.size());
+    for (std::size_t r = 0; r < plain.rules.size(); ++r) {
+        EXPECT_EQ(plain.rules[r].line, marked.rules[r].line);
+        EXPECT_EQ(RuleLine(plain, plain.rules[r]), RuleLine(marked, marked.rules[r]));
+    }
+    EXPECT_FALSE(reader.ReadText("r.isf", mark + "\n" + SmallRules, marked));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", reader.Error());
+    EXPECT_FALSE(reader.ReadText("r.isf", mark + mark + SmallRules, marked));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", reader.Error());
+
+    // From a file too, as lem-classify reads it.
+    const fs::path path = fs::path(testing::TempDir()) / "marked_rules.isf";
+    std::ofstream(path, std::ios::binary) << mark << SmallRules;
+    EXPECT_TRUE(reader.Read(path.string(), marked)) << reader.Error();
+    EXPECT_EQ(3u, marked.rules.size());
+    fs::remove(path);
+}
+
 TEST(RuleFileReaderTest, CutShortHeaderAndMissingFileFail) {
     RuleFileContents contents;
     RuleFileReader reader;

@@ -20,6 +20,7 @@ bool ParserMessages::Read(RGenericParser<TExample>& parser) {
     std::size_t capturedSize = 0;
     std::FILE* memory = open_memstream(&captured, &capturedSize);
     std::FILE* before = SetMessageConsole(memory ? memory : stderr);
+    parser.showNulBytes = 1;
     const bool ok = parser.ReadInformationSystem();
     SetMessageConsole(before);
     std::string messages;
@@ -44,4 +45,17 @@ bool ParserMessages::Read(RGenericParser<TExample>& parser) {
     }
     if (!ok && errors.empty()) errors.push_back("cannot read the table");
     return ok;
+}
+
+std::string ShowNulBytes(const std::string& text) {
+    if (text.find('\0') == std::string::npos) return text;
+    std::string shown;
+    shown.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '\0')
+            shown += "\\0";
+        else
+            shown += c;
+    }
+    return shown;
 }

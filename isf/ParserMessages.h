@@ -10,7 +10,8 @@
 // programs that report them in their own form ("PROGRAM: error: ..."): each
 // message one line, without its "Error: " or "Warning: " prefix. Progress
 // lines (the summary, included files) are dropped; a message without a
-// prefix counts as an error when the read failed.
+// prefix counts as an error when the read failed. The texts the messages
+// quote (values, type words, names) show each NUL byte as \0.
 struct ParserMessages {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
@@ -20,5 +21,10 @@ struct ParserMessages {
     // leaves at least one error.
     bool Read(RGenericParser<TExample>& parser);
 };
+
+// text for a companion program's message: each NUL byte written as the two
+// characters \0, so that a value holding one is shown whole, not cut where a
+// C string would end.
+std::string ShowNulBytes(const std::string& text);
 
 #endif

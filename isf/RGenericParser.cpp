@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "driver/LogMessage.h"
+#include "isf/ParserMessages.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -313,16 +314,17 @@ bool RGenericParser<Example>::ReadExamplesSection() {
         if (c == ':')
             for (c = Get(); c != '\n' && c != EOF; c = Get()) includeName += static_cast<char>(c);
         CloseFile();
-        LogMessage(logStream, "Including examples section from: %s.\n", includeName.c_str());
+        LogMessage(logStream, "Including examples section from: %s.\n", Shown(includeName).c_str());
         lineNumber = 1;
         const std::size_t filesBefore = openedFiles.size();
         if (!OpenFile(includeName.c_str())) {
-            LogMessage(logStream, "Error: Cannot open include file: %s.\n", includeName.c_str());
+            LogMessage(logStream, "Error: Cannot open include file: %s.\n", Shown(includeName).c_str());
             return false;
         }
         for (std::size_t i = 0; i < filesBefore; ++i) {
             if (openedFiles[i].SameFileAs(openedFiles.back())) {
-                LogMessage(logStream, "Error: Include cycle: file %s includes itself.\n", includeName.c_str());
+                LogMessage(logStream, "Error: Include cycle: file %s includes itself.\n",
+                           Shown(includeName).c_str());
                 return false;
             }
         }
@@ -442,7 +444,7 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
         for (c = Get(); c != ')' && c != EOF; c = Get()) type += static_cast<char>(c);
         AttributeKind kind = Omit;
         if (!KindOfTypeWord(type, kind))
-            LogMessage(logStream, "Warning: Type '%s' is not a valid attribute type\n", type.c_str());
+            LogMessage(logStream, "Warning: Type '%s' is not a valid attribute type\n", Shown(type).c_str());
         entry->kind = kind;
         if (kind == Continuous) hasContinuous = 1;
         if (c != ')') {
@@ -506,7 +508,7 @@ void RGenericParser<Example>::MarkDecisions() {
     for (auto name = decisionNames.rbegin(); name != decisionNames.rend(); ++name) {
         const auto found = firstWithName.find(*name);
         if (found == firstWithName.end()) {
-            LogMessage(logStream, "Warning: Attribute %s has not been found.\n", name->c_str());
+            LogMessage(logStream, "Warning: Attribute %s has not been found.\n", Shown(*name).c_str());
             break;
         }
         attributes[found->second].isDecision = 1;
@@ -564,14 +566,16 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
     case ValueReading::TruncatedNumber:
     case ValueReading::LeadingInteger:
         if (ReadNumberValue(kind.reading, valueText, value)) return true;
-        LogMessage(logStream, kind.invalidValueMessage, valueText.c_str(), entry.name.c_str(), position + 1, lineNumber);
+        LogMessage(logStream, kind.invalidValueMessage, Shown(valueText).c_str(), Shown(entry.name).c_str(), position + 1,
+                   lineNumber);
         return false;
     case ValueReading::ListName: {
         const int* code = codes.Find(text.data, text.size);
         if (!code) {
             LogMessage(logStream,
                        "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
-                       RXString(text.data, text.size).c_str(), entry.name.c_str(), position + 1, lineNumber);
+                       Shown(RXString(text.data, text.size)).c_str(), Shown(entry.name).c_str(), position + 1,
+                       lineNumber);
             return false;
         }
         value = *code;
@@ -687,6 +691,11 @@ bool RGenericParser<Example>::ReadExamples() {
     exampleCount = rows.RowCount();
     LogSummary();
     return true;
+}
+
+template <class Example>
+RXString RGenericParser<Example>::Shown(const RXString& text) const {
+    return showNulBytes ? RXString(ShowNulBytes(text)) : text;
 }
 
 template <class Example>

@@ -74,6 +74,10 @@ public:
     unsigned char warnMissing = 1;
     unsigned char warnContinuous = 1;
     unsigned char ownsArrays = 1;
+    // Set: the texts a message quotes show each NUL byte as \0 (for the
+    // companion programs, see ParserMessages). Clear: they end at their
+    // first NUL byte, as the rule learner's messages always have.
+    unsigned char showNulBytes = 0;
 
 private:
     static constexpr int NoChar = -2;
@@ -113,6 +117,8 @@ private:
     bool ConvertValue(ValueText text, int position, double& value);
     bool ConvertOtherValue(ValueText text, int position, double& value);
     void LogSummary();
+    // A text as a message shows it (see showNulBytes).
+    RXString Shown(const RXString& text) const;
 
     std::FILE* file = nullptr;
     int pushed = NoChar;                  // the character given back by Unget, or NoChar

@@ -9,6 +9,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "isf/LoadedTable.h"
+
 namespace {
 
 const char* const Weather =
@@ -216,6 +218,51 @@ TEST_F(RGenericParserTest, FailuresLogTheirMessage) {
         SCOPED_TRACE(c.text);
         EXPECT_FALSE(Parse(c.text));
         EXPECT_EQ(c.log, log);
+    }
+}
+
+// A text a message quotes ends at a NUL byte in lem's messages, as it always
+// has; the companion programs, reading through LoadedTable, show it whole
+// with the NUL as \0.
+TEST_F(RGenericParserTest, NulBytesInQuotedTextsShowInCompanionMessagesOnly) {
+    const std::string nul(1, '\0');
+    const std::string summary = "1 examples described by 1 attributes, 0 decisions, 0 weights\n";
+    struct Case { std::string text; std::string log; const char* companion; };
+    const Case cases[] = {
+        {"**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nz" + nul + "w\n",
+         "Error: Unknown value 'z' of enlisted or ordered attribute 'a' (value no 1 in line 4).\n",
+         "Unknown value 'z\\0w' of enlisted or ordered attribute 'a' (value no 1 in line 4)."},
+        {"**ATTRIBUTES\na" + nul + "b: [x, y]\n**EXAMPLES\nq\n",
+         "Error: Unknown value 'q' of enlisted or ordered attribute 'a' (value no 1 in line 4).\n",
+         "Unknown value 'q' of enlisted or ordered attribute 'a\\0b' (value no 1 in line 4)."},
+        {"**ATTRIBUTES\nv: (continuous)\n**EXAMPLES\n1" + nul + "x\n",
+         "Error: Invalid value '1' of continuous attribute 'v' (value no 1 in line 4).\n",
+         "Invalid value '1\\0x' of continuous attribute 'v' (value no 1 in line 4)."},
+        {"**ATTRIBUTES\nv: (integer)\n**EXAMPLES\n" + nul + "7\n",
+         "Error: Invalid value '' of integer attribute v (value no 1 in line 4).\n",
+         "Invalid value '\\07' of integer attribute v (value no 1 in line 4)."},
+        {"**ATTRIBUTES\nv: (numbercoded)\n**EXAMPLES\n7" + nul + "\n",
+         "Error: Invalid value '7' of numbercoded attribute v (value no 1 in line 4).\n",
+         "Invalid value '7\\0' of numbercoded attribute v (value no 1 in line 4)."},
+        {"**ATTRIBUTES\nv: (int" + nul + "eger)\n**EXAMPLES\n1\n",
+         "Warning: Type 'int' is not a valid attribute type\n" + summary,
+         "Type 'int\\0eger' is not a valid attribute type"},
+        {"**ATTRIBUTES\nv: (integer)\ndecision: v" + nul + "w\n**EXAMPLES\n1\n",
+         "Warning: Attribute v has not been found.\n1 examples described by 0 attributes, 1 decisions, 0 weights\n",
+         "Attribute v\\0w has not been found."},
+        {"**ATTRIBUTES\nv: (integer)\n**EXAMPLES\n*include:pa" + nul + "rt.isf\n",
+         "Including examples section from: pa.\nError: Cannot open include file: pa.\n",
+         "Cannot open include file: pa\\0rt.isf."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.companion);
+        Parse(c.text);
+        EXPECT_EQ(c.log, log);
+        LoadedTable table;
+        table.Read("data.isf");
+        std::vector<std::string> messages = table.Errors();
+        messages.insert(messages.end(), table.Warnings().begin(), table.Warnings().end());
+        EXPECT_EQ(std::vector<std::string>{c.companion}, messages);
     }
 }
 

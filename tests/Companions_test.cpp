@@ -214,6 +214,10 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n1 maybe\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf: Unknown value 'maybe' of enlisted or ordered attribute 'd' (value no 2 in line 5).\n"},
+        {{{"r.isf", rules + "**END\n"},
+          {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n1 n" + std::string(1, '\0') + "o\n"}},
+         {"-p", "p.csv", "r", "t"},
+         "lem-classify: error: t.isf: Unknown value 'n\\0o' of enlisted or ordered attribute 'd' (value no 2 in line 5).\n"},
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\nb: (integer)\nd: [yes, no]\n**EXAMPLES\n1 no\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf: the rules name the attribute 'a', which the table does not have (rules from "
