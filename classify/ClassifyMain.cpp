@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "util/ProgramMessages.h"
+#include "programs/ProgramMessages.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"

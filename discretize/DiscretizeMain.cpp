@@ -14,7 +14,7 @@
 #include "discretize/TableCuts.h"
 #include "util/FileName.h"
 #include "util/OutputFile.h"
-#include "util/ProgramMessages.h"
+#include "programs/ProgramMessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/ProgramMessages.h"
+#include "programs/ProgramMessages.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "classify/FoldsMain.h"
+#include "folds/FoldsMain.h"
 
 #include <getopt.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "classify/FoldSplitter.h"
+#include "folds/FoldSplitter.h"
 #include "discretize/CutOptions.h"
 #include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
@@ -21,7 +21,7 @@
 #include "isf/TableWriter.h"
 #include "util/FileName.h"
 #include "util/OutputFile.h"
-#include "util/ProgramMessages.h"
+#include "programs/ProgramMessages.h"
 
 namespace fs = std::filesystem;
 
