@@ -1,7 +1,5 @@
 #include "folds/FoldsMain.h"
 
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,52 +10,37 @@
 #include <string>
 #include <vector>
 
-#include "folds/FoldSplitter.h"
 #include "discretize/CutOptions.h"
 #include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
+#include "folds/FoldSplitter.h"
 #include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
+#include "programs/CommandLine.h"
+#include "programs/ProgramMessages.h"
+#include "programs/ProgramTable.h"
 #include "util/FileName.h"
 #include "util/OutputFile.h"
-#include "programs/ProgramMessages.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const char* const Program = "lem-folds";
-const char* const Version = "1.0";
 
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: %s [--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B]] TABLE[.isf] K\n"
-                 "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
-                 "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
-                 "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
-                 "cross-validation (after --out DIR: 'lem DIR/NAME_cv.cfg', from this folder too).\n"
-                 "\n"
-                 "  -s, --seed N         seed of the shuffle (default 1)\n"
-                 "  -d, --decision NAME  the decision attribute, when the table declares none or several\n"
-                 "  -o, --out DIR        write the files into DIR (default: the current directory)\n"
-                 "      --discretize M   cut the numeric attributes of each fold into intervals learned\n"
-                 "                       on its training set alone: entropy, frequency, width or\n"
-                 "                       discernibility (as lem-discretize --method M), and save\n"
-                 "                       them in NAME_foldk.cuts (as lem-discretize --cuts-out)\n"
-                 "  -b, --bins B         intervals per attribute for frequency and width (default %d)\n"
-                 "  -h, --help           show this help and exit\n"
-                 "  -V, --version        show the version and exit\n",
-                 Program, CutOptions::DefaultBins);
-}
-
-int Usage(const std::string& message) {
-    return UsageError(Program, message);
-}
-
-int Failure(const std::string& message) {
-    return RunError(Program, message);
-}
+const ProgramInfo Info{
+    Program,
+    "1.0",
+    {"[--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B]] TABLE[.isf] K"},
+    "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
+    "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
+    "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
+    "cross-validation (after --out DIR: 'lem DIR/NAME_cv.cfg', from this folder too).\n",
+    "TABLE K",
+    2,
+    2,
+};
 
 // A whole unsigned decimal number, nothing else.
 bool ParseUnsigned(const char* text, std::uint64_t& value) {
@@ -88,53 +71,139 @@ std::string TemplateText(const std::string& text) {
     return escaped;
 }
 
-// Writes the given rows of table to out, opened on path, after a comment
-// line for each of comments, and completes it (see OutputFile::Complete).
-// With cuts, every numeric condition attribute is written as the ordered list
-// of its intervals and its values as their names. Nothing is created when the
-// cuts do not fit the table.
-bool WriteFoldTable(OutputFile& out, const std::string& path, const LoadedTable& table, const std::vector<int>& rows,
-                    const std::vector<std::string>& comments, const std::vector<AttributeCuts>* cuts, int decision,
-                    std::string& error) {
-    StoredTable intervals;
-    if (cuts) {
-        intervals.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
-        if (!TableCuts::Apply(intervals, *cuts, decision, error)) return false;
+// What the command line asks for.
+struct FoldsOptions {
+    std::uint64_t seed = 1;
+    std::string decision;    // --decision, or ""
+    std::string outDir;      // --out, or "" for the current directory
+    CutOptions cutting;      // --discretize and --bins
+    std::string tablePath;   // the table, its default extension added
+    std::uint64_t folds = 0;   // K, at least 2
+
+    bool Discretize() const { return cutting.methodGiven; }
+};
+
+int ParseOptions(int argc, char** argv, FoldsOptions& options) {
+    const std::vector<ProgramOption> table = {
+        {"seed", 's', "N", "seed of the shuffle (default 1)",
+         [&options](const char* text) {
+             return ParseUnsigned(text, options.seed) ? std::string() : std::string("invalid seed '") + text + "'";
+         }},
+        {"decision", 'd', "NAME", "the decision attribute, when the table declares none or several",
+         StoreArgument(options.decision)},
+        {"out", 'o', "DIR", "write the files into DIR (default: the current directory)",
+         StoreArgument(options.outDir)},
+        {"discretize", '\0', "M",
+         "cut the numeric attributes of each fold into intervals learned\n"
+         "on its training set alone: entropy, frequency, width or\n"
+         "discernibility (as lem-discretize --method M), and save\n"
+         "them in NAME_foldk.cuts (as lem-discretize --cuts-out)",
+         [&options](const char* name) { return options.cutting.TakeMethod(name); }},
+        {"bins", 'b', "B", CutOptions::BinsHelp(),
+         [&options](const char* count) { return options.cutting.TakeBins(count); }},
+    };
+    std::vector<std::string> operands;
+    if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
+    if (options.cutting.binsGiven && !options.Discretize())
+        return UsageError(Program, "--bins needs --discretize frequency or width");
+    if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
+    if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
+        return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
+    options.tablePath = IsfPath(operands[0]);
+    return ContinueRun;
+}
+
+// The split of a run, settled before anything is written.
+struct FoldPlan {
+    int decision = -1;          // the attribute the folds are stratified by
+    std::string decisionName;
+    int k = 0;
+    std::vector<int> foldOf;    // the fold (0..k-1) of every example
+    std::string name;           // the table's name without directory and extension
+    std::string stem;           // the files' names before "_fold": DIR/NAME
+    std::vector<std::vector<AttributeCuts>> cuts;   // of every fold, with --discretize
+};
+
+bool ChooseDecision(const FoldsOptions& options, const LoadedTable& table, FoldPlan& plan) {
+    const DecisionChoice choice{options.decision, true, "name one with --decision"};
+    if (!ResolveDecision(Program, options.tablePath, table, choice, plan.decision)) return false;
+    plan.decisionName = table.Infos()[plan.decision].GetName();
+    return true;
+}
+
+// The class of every example: its decision value's bits, so that each
+// distinct value (a number, a list position, "?") is a class of its own.
+std::vector<std::uint64_t> ClassKeys(const LoadedTable& table, int decision) {
+    std::vector<std::uint64_t> classOf(static_cast<std::size_t>(table.ExampleCount()));
+    for (int j = 0; j < table.ExampleCount(); ++j) {
+        const double value = table.Examples()[j].GetValue(decision);
+        std::memcpy(&classOf[static_cast<std::size_t>(j)], &value, sizeof value);
     }
-    if (!out.Open(path)) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string why;
-    bool written;
-    if (cuts) {
-        written = intervals.Write(out.Stream(), comments, why);
-    } else {
-        TableWriter writer(table.Infos(), table.AttributeCount());
-        for (const std::string& comment : comments) writer.AddComment(comment);
-        written = writer.Write(out.Stream(), table.Examples(), rows);
-        why = writer.Error();
-    }
-    if (!written || !out.Complete()) {
-        error = "cannot write " + path + ": " + (why.empty() ? std::strerror(errno) : why);
-        return false;
+    return classOf;
+}
+
+// Deals the examples to the folds and checks that the run's files can be
+// written: every row as the table writer writes it, the names as a
+// configuration file holds them.
+bool SplitFolds(const FoldsOptions& options, const LoadedTable& table, FoldPlan& plan) {
+    const int exampleCount = table.ExampleCount();
+    if (options.folds > static_cast<std::uint64_t>(exampleCount))
+        return Fail(Program, options.tablePath + ": " + std::to_string(options.folds) +
+                                 " folds need at least as many examples; the table has " +
+                                 std::to_string(exampleCount));
+    plan.k = static_cast<int>(options.folds);
+    plan.foldOf = AssignFolds(ClassKeys(table, plan.decision), plan.k, options.seed);
+
+    TableWriter writer(table.Infos(), table.AttributeCount());
+    std::vector<int> all(static_cast<std::size_t>(exampleCount));
+    for (int j = 0; j < exampleCount; ++j) all[static_cast<std::size_t>(j)] = j;
+    if (!writer.Check(table.Examples(), all)) return Fail(Program, options.tablePath + ": " + writer.Error());
+
+    const std::string& dir = options.outDir;
+    plan.name = BaseName(options.tablePath);
+    plan.stem = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + plan.name;
+    if ((plan.stem + "_fold%d_train.isf").find_first_of("!#|") != std::string::npos ||
+        plan.stem.find_first_of(" \t") == 0)
+        return Fail(Program, "the file names '" + plan.stem +
+                                 "_...' cannot stand in a configuration file (they hold '!', '#', '|' or start "
+                                 "with a blank)");
+    return true;
+}
+
+// The training rows (all but fold f) and test rows (fold f), in table order.
+void FoldRows(const std::vector<int>& foldOf, int f, std::vector<int>& train, std::vector<int>& test) {
+    train.clear();
+    test.clear();
+    for (std::size_t j = 0; j < foldOf.size(); ++j) (foldOf[j] == f ? test : train).push_back(static_cast<int>(j));
+}
+
+// With --discretize, the cuts of every fold, learned on its training rows
+// alone and tried on them, before anything is written.
+bool LearnFoldCuts(const FoldsOptions& options, const LoadedTable& table, FoldPlan& plan) {
+    if (!options.Discretize()) return true;
+    const CutMethod method = options.cutting.method;
+    std::vector<int> train, test;
+    std::string error;
+    for (int f = 0; f < plan.k; ++f) {
+        FoldRows(plan.foldOf, f, train, test);
+        StoredTable training;
+        training.Assign(table.Infos(), table.AttributeCount(), table.Examples(), train);
+        if (!TableCuts::CanLearn(training, method, plan.decision, error))
+            return Fail(Program, options.tablePath + ": fold " + std::to_string(f + 1) + ": " + error);
+        plan.cuts.push_back(TableCuts::Learn(training, method, options.cutting.bins, plan.decision));
+        if (!TableCuts::Apply(training, plan.cuts.back(), plan.decision, error))
+            return Fail(Program, options.tablePath + ": " + error);
     }
     return true;
 }
 
-// Saves the cuts of a fold as lem-discretize --cuts-out does, completed.
-bool WriteFoldCuts(OutputFile& out, const std::string& path, const std::vector<AttributeCuts>& cuts,
-                   std::string& error) {
-    if (!out.Open(path)) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!CutsFile::Write(out.Stream(), cuts) || !out.Complete()) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
+// The files of a run, each written under a temporary name and put in place
+// once all of them are complete, so that a run cut short leaves the folds of
+// an earlier run whole, never a mixture.
+struct FoldOutputs {
+    std::vector<std::string> names;   // see OutputNames
+    std::vector<std::unique_ptr<OutputFile>> files;
+};
 
 // The names of the files a run writes: per fold its training and test
 // tables (and cuts), then the configuration.
@@ -162,191 +231,93 @@ std::string RunFromLine(const std::string& stem) {
     return "Run from " + here + " (the file names below are relative to it):";
 }
 
-// The training rows (all but fold f) and test rows (fold f), in table order.
-void FoldRows(const std::vector<int>& foldOf, int f, std::vector<int>& train, std::vector<int>& test) {
-    train.clear();
-    test.clear();
-    for (std::size_t j = 0; j < foldOf.size(); ++j) (foldOf[j] == f ? test : train).push_back(static_cast<int>(j));
+// Refuses outputs that would replace an input, then makes the folder of
+// --out.
+bool PrepareOutputs(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan,
+                    FoldOutputs& outputs) {
+    outputs.names = OutputNames(plan.stem, plan.k, options.Discretize());
+    if (const std::string overwritten = OverwrittenInput(outputs.names, table.InputFiles()); !overwritten.empty())
+        return Fail(Program, overwritten);
+    for (std::size_t n = 0; n < outputs.names.size(); ++n) outputs.files.push_back(std::make_unique<OutputFile>());
+    if (options.outDir.empty()) return true;
+    std::error_code failed;
+    fs::create_directories(options.outDir, failed);
+    return !failed || Fail(Program, "cannot create directory " + options.outDir + ": " + failed.message());
 }
 
-}  // namespace
-
-int LemFoldsMain(int argc, char** argv) {
-    static const option options[] = {
-        {"seed", required_argument, nullptr, 's'},     {"decision", required_argument, nullptr, 'd'},
-        {"out", required_argument, nullptr, 'o'},      {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},        {"discretize", required_argument, nullptr, 'z'},
-        {"bins", required_argument, nullptr, 'b'},     {nullptr, 0, nullptr, 0},
-    };
-    std::uint64_t seed = 1;
-    std::string decision, outDir;
-    CutOptions cutting;
-    opterr = 0;
-    optind = 1;
-    // --discretize has no short form: its 'z' is left out of the short options.
-    for (int c; (c = getopt_long(argc, argv, ":s:d:o:b:hV", options, nullptr)) != -1;) {
-        switch (c) {
-        case 's':
-            if (!ParseUnsigned(optarg, seed)) return Usage(std::string("invalid seed '") + optarg + "'");
-            break;
-        case 'd':
-            decision = optarg;
-            break;
-        case 'o':
-            outDir = optarg;
-            break;
-        case 'z':
-            if (const std::string error = cutting.TakeMethod(optarg); !error.empty()) return Usage(error);
-            break;
-        case 'b':
-            if (const std::string error = cutting.TakeBins(optarg); !error.empty()) return Usage(error);
-            break;
-        case 'h':
-            PrintUsage(stdout);
-            return 0;
-        case 'V':
-            std::printf("%s %s\n", Program, Version);
-            return 0;
-        default:
-            return OptionError(Program, c, argv[optind - 1]);
-        }
-    }
-    if (argc - optind != 2)
-        return Usage(argc - optind < 2 ? "missing arguments: TABLE K" : "too many arguments");
-    if (cutting.binsGiven && !cutting.methodGiven) return Usage("--bins needs --discretize frequency or width");
-    if (const std::string error = cutting.CheckBins(); !error.empty()) return Usage(error);
-    const bool discretize = cutting.methodGiven;
-    std::uint64_t folds = 0;
-    if (!ParseUnsigned(argv[optind + 1], folds) || folds < 2)
-        return Usage(std::string("K must be a whole number of at least 2, not '") + argv[optind + 1] + "'");
-
-    FileName tableName(argv[optind]);
-    tableName.SetDefaultExtension("isf");
-    const std::string tablePath = tableName.c_str();
-    LoadedTable table;
-    const bool read = table.Read(tablePath);
-    for (const std::string& warning : table.Warnings())
-        std::fprintf(stderr, "%s: warning: %s: %s\n", Program, tablePath.c_str(), warning.c_str());
-    if (!read) {
-        for (const std::string& error : table.Errors()) Failure(tablePath + ": " + error);
-        return 1;
-    }
-
-    int decisionIndex = -1;
-    if (!decision.empty()) {
-        decisionIndex = table.FindAttribute(decision);
-        if (decisionIndex < 0) return Failure(tablePath + ": no attribute named '" + decision + "'");
-    } else {
-        const std::vector<int> declared = table.DecisionAttributes();
-        if (declared.size() != 1)
-            return Failure(tablePath + (declared.empty() ? ": the table declares no decision attribute"
-                                                         : ": the table declares several decision attributes") +
-                           "; name one with --decision");
-        decisionIndex = declared.front();
-        decision = table.Infos()[decisionIndex].GetName();
-    }
-    const int exampleCount = table.ExampleCount();
-    if (folds > static_cast<std::uint64_t>(exampleCount))
-        return Failure(tablePath + ": " + std::to_string(folds) + " folds need at least as many examples; the table has " +
-                       std::to_string(exampleCount));
-    const int k = static_cast<int>(folds);
-
-    std::vector<std::uint64_t> classOf(static_cast<std::size_t>(exampleCount));
-    for (int j = 0; j < exampleCount; ++j) {
-        const double value = table.Examples()[j].GetValue(decisionIndex);
-        std::memcpy(&classOf[static_cast<std::size_t>(j)], &value, sizeof value);
-    }
-    const std::vector<int> foldOf = AssignFolds(classOf, k, seed);
-
-    TableWriter writer(table.Infos(), table.AttributeCount());
-    std::vector<int> all(static_cast<std::size_t>(exampleCount));
-    for (int j = 0; j < exampleCount; ++j) all[static_cast<std::size_t>(j)] = j;
-    if (!writer.Check(table.Examples(), all)) return Failure(tablePath + ": " + writer.Error());
-
-    const std::string name = BaseName(tablePath);
-    std::string prefix;
-    if (!outDir.empty()) prefix = outDir.back() == '/' ? outDir : outDir + "/";
-    const std::string stem = prefix + name;
-    const std::string configPath = stem + "_cv.cfg";
-    if ((stem + "_fold%d_train.isf").find_first_of("!#|") != std::string::npos || stem.find_first_of(" \t") == 0)
-        return Failure("the file names '" + stem + "_...' cannot stand in a configuration file (they hold '!', '#', '|' or start with a blank)");
-
-    // The cuts of every fold, learned on its training rows alone and tried
-    // on them, before anything is written.
-    std::vector<std::vector<AttributeCuts>> foldCuts;
-    std::vector<int> train, test;
+// Writes the given rows of table to out, opened on path, after a comment
+// line for each of comments, and completes it (see OutputFile::Complete).
+// With cuts, every numeric condition attribute is written as the ordered list
+// of its intervals and its values as their names. Nothing is created when the
+// cuts do not fit the table.
+bool WriteFoldTable(OutputFile& out, const std::string& path, const LoadedTable& table, const std::vector<int>& rows,
+                    const std::vector<std::string>& comments, const std::vector<AttributeCuts>* cuts, int decision) {
+    StoredTable intervals;
     std::string error;
-    if (discretize) {
-        for (int f = 0; f < k; ++f) {
-            FoldRows(foldOf, f, train, test);
-            StoredTable training;
-            training.Assign(table.Infos(), table.AttributeCount(), table.Examples(), train);
-            if (!TableCuts::CanLearn(training, cutting.method, decisionIndex, error))
-                return Failure(tablePath + ": fold " + std::to_string(f + 1) + ": " + error);
-            foldCuts.push_back(TableCuts::Learn(training, cutting.method, cutting.bins, decisionIndex));
-            if (!TableCuts::Apply(training, foldCuts.back(), decisionIndex, error))
-                return Failure(tablePath + ": " + error);
-        }
+    if (cuts) {
+        intervals.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
+        if (!TableCuts::Apply(intervals, *cuts, decision, error)) return Fail(Program, error);
     }
-
-    const std::vector<std::string> outputNames = OutputNames(stem, k, discretize);
-    if (const std::string overwritten = OverwrittenInput(outputNames, table.InputFiles()); !overwritten.empty())
-        return Failure(overwritten);
-
-    if (!outDir.empty()) {
-        std::error_code failed;
-        fs::create_directories(outDir, failed);
-        if (failed) return Failure("cannot create directory " + outDir + ": " + failed.message());
+    if (!out.Open(path)) return Fail(Program, SystemError("cannot create", path));
+    bool written;
+    if (cuts) {
+        written = intervals.Write(out.Stream(), comments, error);
+    } else {
+        TableWriter writer(table.Infos(), table.AttributeCount());
+        for (const std::string& comment : comments) writer.AddComment(comment);
+        written = writer.Write(out.Stream(), table.Examples(), rows);
+        error = writer.Error();
     }
+    if (written && out.Complete()) return true;
+    return Fail(Program, error.empty() ? SystemError("cannot write", path) : "cannot write " + path + ": " + error);
+}
 
-    // Every file is written under a temporary name and put in place once all
-    // of them are complete, so that a run cut short leaves the folds of an
-    // earlier run whole, never a mixture. The report goes out at the end.
-    std::vector<std::unique_ptr<OutputFile>> outputs;
-    for (std::size_t n = 0; n < outputNames.size(); ++n) outputs.push_back(std::make_unique<OutputFile>());
-    std::size_t nextOutput = 0;
-    std::string report;
-    char line[256];
-    std::snprintf(line, sizeof line, discretize ? "%4s  %8s  %8s  %8s\n" : "%4s  %8s  %8s\n", "fold", "training",
-                  "test", "cuts");
-    report += line;
-    for (int f = 0; f < k; ++f) {
-        FoldRows(foldOf, f, train, test);
-        const std::string number = std::to_string(f + 1);
-        const std::string about = name + ".isf, fold " + number + " of " + std::to_string(k);
-        std::vector<std::string> made{"written by lem-folds (seed " + std::to_string(seed) + ", stratified by " +
-                                      decision + ")"};
-        const std::vector<AttributeCuts>* cuts = discretize ? &foldCuts[static_cast<std::size_t>(f)] : nullptr;
-        std::size_t cutCount = 0;
-        if (cuts) {
-            for (const AttributeCuts& attribute : *cuts) cutCount += attribute.cuts.size();
-            made.push_back(std::string("numeric attributes cut into intervals by ") + CutMethodName(cutting.method) +
-                           " cuts learned on this fold's training set, saved in " + name + "_fold" + number + ".cuts");
-        }
-        std::vector<std::string> trainComments{about + ": training set (" + std::to_string(train.size()) +
-                                               " examples)"};
-        std::vector<std::string> testComments{about + ": test set (" + std::to_string(test.size()) + " examples)"};
-        trainComments.insert(trainComments.end(), made.begin(), made.end());
-        testComments.insert(testComments.end(), made.begin(), made.end());
-        const std::size_t first = nextOutput;
-        nextOutput += cuts ? 3 : 2;
-        if (!WriteFoldTable(*outputs[first], outputNames[first], table, train, trainComments, cuts, decisionIndex,
-                            error) ||
-            !WriteFoldTable(*outputs[first + 1], outputNames[first + 1], table, test, testComments, cuts,
-                            decisionIndex, error) ||
-            (cuts && !WriteFoldCuts(*outputs[first + 2], outputNames[first + 2], *cuts, error)))
-            return Failure(error);
-        if (cuts)
-            std::snprintf(line, sizeof line, "%4d  %8zu  %8zu  %8zu\n", f + 1, train.size(), test.size(), cutCount);
-        else
-            std::snprintf(line, sizeof line, "%4d  %8zu  %8zu\n", f + 1, train.size(), test.size());
-        report += line;
-    }
+// Saves the cuts of a fold as lem-discretize --cuts-out does, completed.
+bool WriteFoldCuts(OutputFile& out, const std::string& path, const std::vector<AttributeCuts>& cuts) {
+    if (!out.Open(path)) return Fail(Program, SystemError("cannot create", path));
+    return (CutsFile::Write(out.Stream(), cuts) && out.Complete()) || Fail(Program, SystemError("cannot write", path));
+}
 
-    OutputFile& configFile = *outputs[nextOutput];
-    if (!configFile.Open(configPath)) return Failure("cannot create " + configPath + ": " + std::strerror(errno));
+// The comment lines of a table of fold f: which set of which fold it is, and
+// how it was made.
+std::vector<std::string> FoldComments(const FoldsOptions& options, const FoldPlan& plan, int f, const char* set,
+                                      std::size_t examples) {
+    const std::string number = std::to_string(f + 1);
+    std::vector<std::string> comments{
+        plan.name + ".isf, fold " + number + " of " + std::to_string(plan.k) + ": " + set + " (" +
+            std::to_string(examples) + " examples)",
+        "written by lem-folds (seed " + std::to_string(options.seed) + ", stratified by " + plan.decisionName + ")"};
+    if (options.Discretize())
+        comments.push_back(std::string("numeric attributes cut into intervals by ") +
+                           CutMethodName(options.cutting.method) +
+                           " cuts learned on this fold's training set, saved in " + plan.name + "_fold" + number +
+                           ".cuts");
+    return comments;
+}
+
+// Writes the training and test tables of fold f and, with --discretize, its
+// cuts.
+bool WriteFold(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan, int f,
+               FoldOutputs& outputs) {
+    std::vector<int> train, test;
+    FoldRows(plan.foldOf, f, train, test);
+    const std::vector<AttributeCuts>* cuts = options.Discretize() ? &plan.cuts[static_cast<std::size_t>(f)] : nullptr;
+    const std::size_t first = static_cast<std::size_t>(f) * (cuts ? 3 : 2);   // see OutputNames
+    return WriteFoldTable(*outputs.files[first], outputs.names[first], table, train,
+                          FoldComments(options, plan, f, "training set", train.size()), cuts, plan.decision) &&
+           WriteFoldTable(*outputs.files[first + 1], outputs.names[first + 1], table, test,
+                          FoldComments(options, plan, f, "test set", test.size()), cuts, plan.decision) &&
+           (!cuts || WriteFoldCuts(*outputs.files[first + 2], outputs.names[first + 2], *cuts));
+}
+
+// Writes the configuration of the series, last of the run's files.
+bool WriteConfiguration(const FoldsOptions& options, const FoldPlan& plan, FoldOutputs& outputs) {
+    OutputFile& configFile = *outputs.files.back();
+    const std::string& configPath = outputs.names.back();
+    if (!configFile.Open(configPath)) return Fail(Program, SystemError("cannot create", configPath));
     std::FILE* config = configFile.Stream();
-    const std::string stemTemplate = TemplateText(stem);
+    const std::string stemTemplate = TemplateText(plan.stem);
+    const int k = plan.k;
     std::fprintf(config,
                  "! %d-fold cross-validation of %s.isf, %s (seed %llu).\n"
                  "! %s\n"
@@ -358,24 +329,70 @@ int LemFoldsMain(int argc, char** argv) {
                  "test:     %s_fold%%d_test.isf\n"
                  "passes:   %d\n"
                  "decision: %s\n",
-                 k, name.c_str(), "written by lem-folds", static_cast<unsigned long long>(seed),
-                 RunFromLine(stem).c_str(), configPath.c_str(), configPath.c_str(), stemTemplate.c_str(),
-                 stemTemplate.c_str(), stemTemplate.c_str(), k, decision.c_str());
-    if (!configFile.Complete()) return Failure("cannot write " + configPath + ": " + std::strerror(errno));
-    for (std::size_t n = 0; n < outputs.size(); ++n)
-        if (!outputs[n]->Commit()) return Failure("cannot write " + outputNames[n] + ": " + std::strerror(errno));
-    std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", tablePath.c_str(), exampleCount,
-                decision.c_str(), k, static_cast<unsigned long long>(seed));
-    if (discretize) {
-        const std::size_t numeric = foldCuts.front().size();
+                 k, plan.name.c_str(), "written by lem-folds", static_cast<unsigned long long>(options.seed),
+                 RunFromLine(plan.stem).c_str(), configPath.c_str(), configPath.c_str(), stemTemplate.c_str(),
+                 stemTemplate.c_str(), stemTemplate.c_str(), k, plan.decisionName.c_str());
+    return configFile.Complete() || Fail(Program, SystemError("cannot write", configPath));
+}
+
+// Writes every file of the run, then puts them all in place.
+bool WriteFolds(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan, FoldOutputs& outputs) {
+    for (int f = 0; f < plan.k; ++f)
+        if (!WriteFold(options, table, plan, f, outputs)) return false;
+    if (!WriteConfiguration(options, plan, outputs)) return false;
+    for (std::size_t n = 0; n < outputs.files.size(); ++n)
+        if (!outputs.files[n]->Commit()) return Fail(Program, SystemError("cannot write", outputs.names[n]));
+    return true;
+}
+
+void PrintFoldTable(const FoldsOptions& options, const FoldPlan& plan) {
+    const bool discretize = options.Discretize();
+    std::printf(discretize ? "%4s  %8s  %8s  %8s\n" : "%4s  %8s  %8s\n", "fold", "training", "test", "cuts");
+    std::vector<std::size_t> testSize(static_cast<std::size_t>(plan.k));
+    for (int fold : plan.foldOf) ++testSize[static_cast<std::size_t>(fold)];
+    for (int f = 0; f < plan.k; ++f) {
+        const std::size_t test = testSize[static_cast<std::size_t>(f)];
+        const std::size_t train = plan.foldOf.size() - test;
+        if (!discretize) {
+            std::printf("%4d  %8zu  %8zu\n", f + 1, train, test);
+            continue;
+        }
+        std::size_t cutCount = 0;
+        for (const AttributeCuts& attribute : plan.cuts[static_cast<std::size_t>(f)]) cutCount += attribute.cuts.size();
+        std::printf("%4d  %8zu  %8zu  %8zu\n", f + 1, train, test, cutCount);
+    }
+}
+
+// The report, once every file is in place.
+void PrintReport(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan) {
+    const char* stem = plan.stem.c_str();
+    std::printf("%s: %d examples, decision %s, %d folds, seed %llu\n", options.tablePath.c_str(),
+                table.ExampleCount(), plan.decisionName.c_str(), plan.k, static_cast<unsigned long long>(options.seed));
+    if (options.Discretize()) {
+        const std::size_t numeric = plan.cuts.front().size();
         if (numeric == 0)
             std::printf("discretized: no numeric condition attribute, the values stay as they are\n");
         else
             std::printf("discretized: %zu numeric attribute%s, %s cuts learned on each training set\n", numeric,
-                        numeric == 1 ? "" : "s", CutMethodName(cutting.method));
+                        numeric == 1 ? "" : "s", CutMethodName(options.cutting.method));
     }
-    std::fputs(report.c_str(), stdout);
-    if (discretize) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem.c_str(), stem.c_str(), k);
-    std::printf("configuration: %s\n", configPath.c_str());
-    return std::ferror(stdout) ? 1 : 0;
+    PrintFoldTable(options, plan);
+    if (options.Discretize()) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem, stem, plan.k);
+    std::printf("configuration: %s_cv.cfg\n", stem);
+}
+
+}  // namespace
+
+int LemFoldsMain(int argc, char** argv) {
+    FoldsOptions options;
+    if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    LoadedTable table;
+    FoldPlan plan;
+    if (!ReadTable(Program, options.tablePath, table) || !ChooseDecision(options, table, plan)) return ExitFailure;
+    if (!SplitFolds(options, table, plan) || !LearnFoldCuts(options, table, plan)) return ExitFailure;
+    FoldOutputs outputs;
+    if (!PrepareOutputs(options, table, plan, outputs) || !WriteFolds(options, table, plan, outputs))
+        return ExitFailure;
+    PrintReport(options, table, plan);
+    return ReportStatus();
 }

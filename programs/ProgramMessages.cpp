@@ -1,11 +1,13 @@
 #include "programs/ProgramMessages.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int UsageError(const char* program, const std::string& message) {
     std::fprintf(stderr, "%s: error: %s\n", program, message.c_str());
     std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
-    return 2;
+    return ExitUsage;
 }
 
 int OptionError(const char* program, int result, const char* option) {
@@ -15,5 +17,32 @@ int OptionError(const char* program, int result, const char* option) {
 
 int RunError(const char* program, const std::string& message) {
     std::fprintf(stderr, "%s: error: %s\n", program, message.c_str());
-    return 1;
+    return ExitFailure;
+}
+
+bool Fail(const char* program, const std::string& message) {
+    RunError(program, message);
+    return false;
+}
+
+void Warning(const char* program, const std::string& message) {
+    std::fprintf(stderr, "%s: warning: %s\n", program, message.c_str());
+}
+
+int RunErrors(const char* program, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) RunError(program, message);
+    return ExitFailure;
+}
+
+void Warnings(const char* program, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) Warning(program, message);
+}
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    const int reason = errno;
+    return what + " " + path + ": " + std::strerror(reason);
+}
+
+int ReportStatus() {
+    return std::ferror(stdout) ? ExitFailure : ExitSuccess;
 }
