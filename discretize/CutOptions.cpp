@@ -33,6 +33,10 @@ std::string CutOptions::CheckBins() const {
     return std::string("--bins applies to the frequency and width methods, not to ") + CutMethodName(method);
 }
 
+std::string CutOptions::BinsHelp() {
+    return "intervals per attribute for frequency and width (default " + std::to_string(DefaultBins) + ")";
+}
+
 bool CutOptions::IsSupervised(CutMethod method) {
     return method == CutMethod::Entropy || method == CutMethod::Discernibility;
 }

@@ -24,6 +24,9 @@ struct CutOptions {
     // given to a method that takes none, or "".
     std::string CheckBins() const;
 
+    // The --help line of the option that takes a number of intervals.
+    static std::string BinsHelp();
+
     // Entropy and discernibility take their classes from a decision attribute.
     static bool IsSupervised(CutMethod method);
 };

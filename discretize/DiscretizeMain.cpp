@@ -1,10 +1,7 @@
 #include "discretize/DiscretizeMain.h"
 
-#include <getopt.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,157 +9,132 @@
 #include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
-#include "util/FileName.h"
+#include "isf/LoadedTable.h"
+#include "programs/CommandLine.h"
+#include "programs/ProgramMessages.h"
+#include "programs/ProgramTable.h"
 #include "util/OutputFile.h"
-#include "util/ProgramMessages.h"
 
 namespace {
 
 const char* const Program = "lem-discretize";
-const char* const Version = "1.0";
 
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: %s [OPTION]... TABLE[.isf] OUT.isf\n"
-                 "Cuts every continuous, integer and numbercoded attribute of TABLE that is no\n"
-                 "decision into intervals and writes the table to OUT.isf with each of them an\n"
-                 "ordered list of intervals (..2.5, 2.5..7, 7..). A value on a cut belongs to\n"
-                 "the interval above it; \"?\" stays \"?\".\n"
-                 "\n"
-                 "  -m, --method M       entropy (default), frequency, width or discernibility\n"
-                 "  -b, --bins K         intervals per attribute for frequency and width (default %d)\n"
-                 "  -d, --decision NAME  the class of entropy and discernibility, when the table\n"
-                 "                       declares none or several decision attributes\n"
-                 "  -o, --cuts-out FILE  also write the cuts to FILE\n"
-                 "  -c, --cuts FILE      apply the cuts saved in FILE instead of learning them\n"
-                 "  -h, --help           show this help and exit\n"
-                 "  -V, --version        show the version and exit\n",
-                 Program, CutOptions::DefaultBins);
-}
+const ProgramInfo Info{
+    Program,
+    "1.0",
+    {"[OPTION]... TABLE[.isf] OUT.isf"},
+    "Cuts every continuous, integer and numbercoded attribute of TABLE that is no\n"
+    "decision into intervals and writes the table to OUT.isf with each of them an\n"
+    "ordered list of intervals (..2.5, 2.5..7, 7..). A value on a cut belongs to\n"
+    "the interval above it; \"?\" stays \"?\".\n",
+    "TABLE OUT.isf",
+    2,
+    2,
+};
 
-int Usage(const std::string& message) {
-    return UsageError(Program, message);
-}
+// What the command line asks for.
+struct DiscretizeOptions {
+    CutOptions cutting;
+    std::string decision;    // --decision, or ""
+    std::string cutsOut;     // --cuts-out: the cuts are written there too
+    std::string cutsIn;      // --cuts: the cuts are read from there, not learned
+    std::string tablePath;   // the table, its default extension added
+    std::string outPath;
+};
 
-int Failure(const std::string& message) {
-    return RunError(Program, message);
-}
-
-}  // namespace
-
-int LemDiscretizeMain(int argc, char** argv) {
-    static const option options[] = {
-        {"method", required_argument, nullptr, 'm'},   {"bins", required_argument, nullptr, 'b'},
-        {"decision", required_argument, nullptr, 'd'}, {"cuts-out", required_argument, nullptr, 'o'},
-        {"cuts", required_argument, nullptr, 'c'},     {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},        {nullptr, 0, nullptr, 0},
+int ParseOptions(int argc, char** argv, DiscretizeOptions& options) {
+    const std::vector<ProgramOption> table = {
+        {"method", 'm', "M", "entropy (default), frequency, width or discernibility",
+         [&options](const char* name) { return options.cutting.TakeMethod(name); }},
+        {"bins", 'b', "K", CutOptions::BinsHelp(),
+         [&options](const char* count) { return options.cutting.TakeBins(count); }},
+        {"decision", 'd', "NAME",
+         "the class of entropy and discernibility, when the table\n"
+         "declares none or several decision attributes",
+         StoreArgument(options.decision)},
+        {"cuts-out", 'o', "FILE", "also write the cuts to FILE", StoreArgument(options.cutsOut)},
+        {"cuts", 'c', "FILE", "apply the cuts saved in FILE instead of learning them", StoreArgument(options.cutsIn)},
     };
-    CutOptions choice;
-    std::string decision, cutsOut, cutsIn;
-    opterr = 0;
-    optind = 1;
-    for (int c; (c = getopt_long(argc, argv, ":m:b:d:o:c:hV", options, nullptr)) != -1;) {
-        switch (c) {
-        case 'm':
-            if (const std::string error = choice.TakeMethod(optarg); !error.empty()) return Usage(error);
-            break;
-        case 'b':
-            if (const std::string error = choice.TakeBins(optarg); !error.empty()) return Usage(error);
-            break;
-        case 'd':
-            decision = optarg;
-            break;
-        case 'o':
-            cutsOut = optarg;
-            break;
-        case 'c':
-            cutsIn = optarg;
-            break;
-        case 'h':
-            PrintUsage(stdout);
-            return 0;
-        case 'V':
-            std::printf("%s %s\n", Program, Version);
-            return 0;
-        default:
-            return OptionError(Program, c, argv[optind - 1]);
-        }
-    }
-    if (argc - optind != 2)
-        return Usage(argc - optind < 2 ? "missing arguments: TABLE OUT.isf" : "too many arguments");
-    if (!cutsIn.empty() && (choice.methodGiven || choice.binsGiven))
-        return Usage("--cuts applies saved cuts; it takes no --method or --bins");
-    if (const std::string error = choice.CheckBins(); !error.empty()) return Usage(error);
-    const CutMethod method = choice.method;
+    std::vector<std::string> operands;
+    if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
+    if (!options.cutsIn.empty() && (options.cutting.methodGiven || options.cutting.binsGiven))
+        return UsageError(Program, "--cuts applies saved cuts; it takes no --method or --bins");
+    if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
+    options.tablePath = IsfPath(operands[0]);
+    options.outPath = operands[1];
+    return ContinueRun;
+}
 
-    FileName tableName(argv[optind]);
-    tableName.SetDefaultExtension("isf");
-    const std::string tablePath = tableName.c_str();
-    const std::string outPath = argv[optind + 1];
-    StoredTable table;
-    std::vector<std::string> errors, warnings;
-    const bool read = table.Read(tablePath, errors, warnings);
-    for (const std::string& warning : warnings)
-        std::fprintf(stderr, "%s: warning: %s: %s\n", Program, tablePath.c_str(), warning.c_str());
-    if (!read) {
-        for (const std::string& error : errors) Failure(tablePath + ": " + error);
-        return 1;
-    }
+// The decision is the class that entropy and discernibility learn from; saved
+// cuts and the other methods need none.
+DecisionChoice ChooseDecision(const DiscretizeOptions& options) {
+    DecisionChoice choice;
+    choice.name = options.decision;
+    choice.needed = options.cutsIn.empty() && CutOptions::IsSupervised(options.cutting.method);
+    choice.hint =
+        std::string("name the class of the ") + CutMethodName(options.cutting.method) + " method with --decision";
+    return choice;
+}
 
-    int decisionIndex = -1;
-    if (!decision.empty()) {
-        decisionIndex = table.Find(decision.c_str());
-        if (decisionIndex < 0) return Failure(tablePath + ": no attribute named '" + decision + "'");
-    } else {
-        std::vector<int> declared;
-        for (int k = 0; k < table.AttributeCount(); ++k)
-            if (table.attributes[k].IsDecision()) declared.push_back(k);
-        if (declared.size() == 1) {
-            decisionIndex = declared.front();
-        } else if (cutsIn.empty() && CutOptions::IsSupervised(method)) {
-            return Failure(tablePath + (declared.empty() ? ": the table declares no decision attribute"
-                                                         : ": the table declares several decision attributes") +
-                           "; name the class of the " + CutMethodName(method) + " method with --decision");
-        }
-    }
-
+// Neither the table written nor the cuts written may replace the table, a
+// file it includes or the cuts read.
+bool RefuseOverwriting(const DiscretizeOptions& options, const StoredTable& table) {
     std::vector<InputFile> inputs = table.inputFiles;
-    if (InputFile cutsFile; !cutsIn.empty() && IdentifyFile(cutsIn.c_str(), cutsFile)) {
-        cutsFile.name = cutsIn.c_str();
+    if (InputFile cutsFile; !options.cutsIn.empty() && IdentifyFile(options.cutsIn.c_str(), cutsFile)) {
+        cutsFile.name = options.cutsIn.c_str();
         inputs.push_back(cutsFile);
     }
-    std::vector<std::string> outputs{outPath};
-    if (!cutsOut.empty()) outputs.push_back(cutsOut);
-    if (const std::string overwritten = OverwrittenInput(outputs, inputs); !overwritten.empty())
-        return Failure(overwritten);
+    std::vector<std::string> outputs{options.outPath};
+    if (!options.cutsOut.empty()) outputs.push_back(options.cutsOut);
+    const std::string overwritten = OverwrittenInput(outputs, inputs);
+    return overwritten.empty() || Fail(Program, overwritten);
+}
 
-    std::vector<AttributeCuts> cuts;
+// Reads the saved cuts or learns them on the table, then puts the table's
+// numeric values into their intervals.
+bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision, std::vector<AttributeCuts>& cuts) {
+    const CutMethod method = options.cutting.method;
     std::string error;
-    if (!cutsIn.empty()) {
-        if (!CutsFile::Read(cutsIn.c_str(), cuts, error)) return Failure(error);
+    if (!options.cutsIn.empty()) {
+        if (!CutsFile::Read(options.cutsIn.c_str(), cuts, error)) return Fail(Program, error);
     } else {
-        if (!TableCuts::CanLearn(table, method, decisionIndex, error)) return Failure(tablePath + ": " + error);
-        cuts = TableCuts::Learn(table, method, choice.bins, decisionIndex);
+        if (!TableCuts::CanLearn(table, method, decision, error))
+            return Fail(Program, options.tablePath + ": " + error);
+        cuts = TableCuts::Learn(table, method, options.cutting.bins, decision);
     }
-    if (!TableCuts::Apply(table, cuts, decisionIndex, error))
-        return Failure((cutsIn.empty() ? tablePath : cutsIn) + ": " + error);
+    if (!TableCuts::Apply(table, cuts, decision, error))
+        return Fail(Program, (options.cutsIn.empty() ? options.tablePath : options.cutsIn) + ": " + error);
+    return true;
+}
 
-    const std::string source = cutsIn.empty() ? std::string(CutMethodName(method)) + " cuts" : "the cuts of " + cutsIn;
-    // Both files appear only once both are complete.
+// Where the cuts came from, as the written table's comment and the report
+// say it.
+std::string CutsSource(const DiscretizeOptions& options) {
+    if (!options.cutsIn.empty()) return "the cuts of " + options.cutsIn;
+    return std::string(CutMethodName(options.cutting.method)) + " cuts";
+}
+
+// Writes the table and, with --cuts-out, the cuts; both files appear only
+// once both are complete.
+bool WriteOutputs(const DiscretizeOptions& options, const StoredTable& table, const std::vector<AttributeCuts>& cuts) {
+    const bool withCuts = !options.cutsOut.empty();
     OutputFile out, cutsFile;
-    if (!out.Open(outPath)) return Failure("cannot create " + outPath + ": " + std::strerror(errno));
-    if (!cutsOut.empty() && !cutsFile.Open(cutsOut))
-        return Failure("cannot create " + cutsOut + ": " + std::strerror(errno));
-    if (!table.Write(out.Stream(), {tablePath + " discretized by " + Program + " with " + source}, error)) {
-        if (error.empty()) error = std::strerror(errno);
-        return Failure("cannot write " + outPath + ": " + error);
-    }
-    if (!cutsOut.empty() && !CutsFile::Write(cutsFile.Stream(), cuts))
-        return Failure("cannot write " + cutsOut + ": " + std::strerror(errno));
-    if (!out.Commit()) return Failure("cannot write " + outPath + ": " + std::strerror(errno));
-    if (!cutsOut.empty() && !cutsFile.Commit()) return Failure("cannot write " + cutsOut + ": " + std::strerror(errno));
+    if (!out.Open(options.outPath)) return Fail(Program, SystemError("cannot create", options.outPath));
+    if (withCuts && !cutsFile.Open(options.cutsOut))
+        return Fail(Program, SystemError("cannot create", options.cutsOut));
+    const std::string comment = options.tablePath + " discretized by " + Program + " with " + CutsSource(options);
+    if (std::string error; !table.Write(out.Stream(), {comment}, error))
+        return Fail(Program, error.empty() ? SystemError("cannot write", options.outPath)
+                                           : "cannot write " + options.outPath + ": " + error);
+    if (withCuts && !CutsFile::Write(cutsFile.Stream(), cuts))
+        return Fail(Program, SystemError("cannot write", options.cutsOut));
+    if (!out.Commit()) return Fail(Program, SystemError("cannot write", options.outPath));
+    if (withCuts && !cutsFile.Commit()) return Fail(Program, SystemError("cannot write", options.cutsOut));
+    return true;
+}
 
-    std::printf("%s: %d examples, %s\n", tablePath.c_str(), table.RowCount(), source.c_str());
+void PrintReport(const DiscretizeOptions& options, const StoredTable& table, const std::vector<AttributeCuts>& cuts) {
+    std::printf("%s: %d examples, %s\n", options.tablePath.c_str(), table.RowCount(), CutsSource(options).c_str());
     if (cuts.empty()) std::printf("no numeric condition attribute: the table is copied unchanged\n");
     for (const AttributeCuts& attribute : cuts) {
         const std::size_t n = attribute.cuts.size();
@@ -171,6 +143,27 @@ int LemDiscretizeMain(int argc, char** argv) {
         else
             std::printf("%s: %zu cut%s, %zu intervals\n", attribute.attribute.c_str(), n, n == 1 ? "" : "s", n + 1);
     }
-    std::printf("written: %s%s%s\n", outPath.c_str(), cutsOut.empty() ? "" : ", ", cutsOut.c_str());
-    return std::ferror(stdout) ? 1 : 0;
+    const std::string& cutsOut = options.cutsOut;
+    std::printf("written: %s%s%s\n", options.outPath.c_str(), cutsOut.empty() ? "" : ", ", cutsOut.c_str());
+}
+
+}  // namespace
+
+int LemDiscretizeMain(int argc, char** argv) {
+    DiscretizeOptions options;
+    if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    auto read = std::make_unique<LoadedTable>();
+    int decision = -1;
+    if (!ReadTable(Program, options.tablePath, *read) ||
+        !ResolveDecision(Program, options.tablePath, *read, ChooseDecision(options), decision))
+        return ExitFailure;
+    StoredTable table;
+    table.Assign(*read);
+    read.reset();   // the values are stored for cutting: the reader's copy goes
+    std::vector<AttributeCuts> cuts;
+    if (!RefuseOverwriting(options, table) || !CutTable(options, table, decision, cuts) ||
+        !WriteOutputs(options, table, cuts))
+        return ExitFailure;
+    PrintReport(options, table, cuts);
+    return ReportStatus();
 }

@@ -33,11 +33,15 @@ bool StoredTable::Read(const std::string& path, std::vector<std::string>& errors
     errors = table.Errors();
     warnings = table.Warnings();
     if (!read) return false;
-    inputFiles = table.InputFiles();
+    Assign(table);
+    return true;
+}
+
+void StoredTable::Assign(const LoadedTable& table) {
     std::vector<int> rows(static_cast<std::size_t>(table.ExampleCount()));
     for (int j = 0; j < table.ExampleCount(); ++j) rows[j] = j;
     Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
-    return true;
+    inputFiles = table.InputFiles();
 }
 
 bool StoredTable::Write(std::FILE* out, const std::vector<std::string>& comments, std::string& error) const {

@@ -9,6 +9,8 @@
 #include "isf/TExample.h"
 #include "util/TextFile.h"
 
+class LoadedTable;
+
 // A whole information system in memory: one descriptor per declared
 // attribute, in declaration order, and the stored values of every row, row
 // after row, as the reader coded them (list names and omitted texts as
@@ -30,6 +32,8 @@ struct StoredTable {
     // The given rows of a table already read, in the order given.
     void Assign(const AttributeInfo* infos, int attributeCount, const TExample* examples,
                 const std::vector<int>& rows);
+    // Every row of a table read, with the files its read opened.
+    void Assign(const LoadedTable& table);
 
     // Reads an information system file with the program's reader. Its
     // messages are kept, without their "Error: " or "Warning: " prefix, in

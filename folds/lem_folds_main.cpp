@@ -1,4 +1,4 @@
-#include "classify/FoldsMain.h"
+#include "folds/FoldsMain.h"
 
 int main(int argc, char** argv) {
     return LemFoldsMain(argc, argv);

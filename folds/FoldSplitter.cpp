@@ -1,4 +1,4 @@
-#include "classify/FoldSplitter.h"
+#include "folds/FoldSplitter.h"
 
 #include <unordered_map>
 

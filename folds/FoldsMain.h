@@ -1,5 +1,5 @@
-#ifndef LEM_CLASSIFY_FOLDSMAIN_H
-#define LEM_CLASSIFY_FOLDSMAIN_H
+#ifndef LEM_FOLDS_FOLDSMAIN_H
+#define LEM_FOLDS_FOLDSMAIN_H
 
 // lem-folds: splits a table into K stratified folds and writes, for each, a
 // training and a test table, plus a configuration that runs the rule learner

@@ -1,5 +1,5 @@
-#ifndef LEM_CLASSIFY_FOLDSPLITTER_H
-#define LEM_CLASSIFY_FOLDSPLITTER_H
+#ifndef LEM_FOLDS_FOLDSPLITTER_H
+#define LEM_FOLDS_FOLDSPLITTER_H
 
 #include <cstdint>
 #include <vector>
