@@ -50,20 +50,15 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
     infos = tableInfos;
-    auto find = [&](const std::string& name) {
-        for (int k = 0; k < attributeCount; ++k)
-            if (name == tableInfos[k].GetName()) return k;
-        return -1;
-    };
     for (Slot& slot : slots) {
-        slot.attribute = find(slot.name);
+        slot.attribute = FindAttribute(tableInfos, attributeCount, slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
             error = "the rules name the attribute '" + slot.name + "', which the table does not have";
             return false;
         }
     }
-    decisionAttribute = find(rules.decision);
+    decisionAttribute = FindAttribute(tableInfos, attributeCount, rules.decision);
     if (decisionAttribute < 0) {
         error = "the table has no attribute '" + rules.decision + "', the decision of the rules";
         return false;

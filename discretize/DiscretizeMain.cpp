@@ -111,7 +111,7 @@ int LemDiscretizeMain(int argc, char** argv) {
 
     int decisionIndex = -1;
     if (!decision.empty()) {
-        decisionIndex = table.Find(decision.c_str());
+        decisionIndex = table.FindAttribute(decision);
         if (decisionIndex < 0) return Failure(tablePath + ": no attribute named '" + decision + "'");
     } else {
         std::vector<int> declared;

@@ -86,3 +86,9 @@ void AttributeInfo::PrintDeclaration(std::FILE* stream) const {
 void AttributeInfo::PrintValue(std::FILE* stream, double value) const {
     std::fprintf(stream, "%s", ValueText(value).c_str());
 }
+
+int FindAttribute(const AttributeInfo* infos, int count, std::string_view name) {
+    for (int k = 0; k < count; ++k)
+        if (name == infos[k].GetName()) return k;
+    return -1;
+}

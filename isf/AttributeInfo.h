@@ -2,6 +2,7 @@
 #define LEM_ISF_ATTRIBUTEINFO_H
 
 #include <cstdio>
+#include <string_view>
 
 #include "isf/AttributeKind.h"
 #include "util/RXString.h"
@@ -45,5 +46,18 @@ private:
     RXStringVector values;
     RXStringVector seenValues;
 };
+
+// The attribute takes part in atoms and rule conditions: it is no decision
+// and its kind gives conditions. The data system, the covering and the plain
+// covering it is tested against all ask this.
+inline bool GivesConditions(const AttributeInfo& info) {
+    return !info.IsDecision() && KindInfo(info.GetKind()).givesConditions;
+}
+
+// The first of the count descriptors of infos that bears name, matched whole
+// and case-sensitively; -1 when none does. Every lookup of an attribute by
+// name (the decision of a pass, the attributes of a rule file, a --decision
+// option) is this one.
+int FindAttribute(const AttributeInfo* infos, int count, std::string_view name);
 
 #endif

@@ -13,14 +13,14 @@ namespace {
 
 // One equality selector for every (attribute, value) pair of goal's examples,
 // in the order of first appearance (by example, then by attribute), each
-// with its block over all examples. Decision and Omit attributes give none.
+// with its block over all examples, for the attributes that give conditions.
 void PlainCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal) {
     candidates.RemoveAll();
     const int exampleCount = CurrentDataSet.exampleCount;
     const AttributeInfo* infos = CurrentDataSet.descriptors;
     goal.ForEachMember([&](unsigned i) {
         for (int j = 0; j < CurrentDataSet.attributeCount; ++j) {
-            if (infos[j].IsDecision() || infos[j].GetKind() == Omit) continue;
+            if (!GivesConditions(infos[j])) continue;
             const double v = CurrentDataSet.examples[i].GetValue(j);
             bool present = false;
             for (const RSSelector* candidate : candidates)

@@ -13,7 +13,7 @@ ValueBlocks::ValueBlocks() {
         words = (exampleCount + 63) / 64;
         byAttribute.resize(static_cast<std::size_t>(attributeCount));
         for (int j = 0; j < attributeCount; ++j)
-            if (!infos[j].IsDecision() && GivesConditions(infos[j].GetKind())) usable.push_back(j);
+            if (GivesConditions(infos[j])) usable.push_back(j);
         store = examples[0].Columns();
         for (unsigned e = 0; store && e < exampleCount; ++e)
             if (examples[e].Columns() != store || examples[e].Row() != static_cast<int>(e)) store = nullptr;
