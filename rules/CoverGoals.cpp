@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "driver/CurrentDataSet.h"
 #include "driver/LogMessage.h"
 #include "rules/GoalMessages.h"
 #include "rules/LocalCovering.h"
@@ -77,7 +78,9 @@ std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const Value
 PassRules CoverGoals(const GoalList& goals, std::FILE* log) {
     PassRules rules;
     const std::vector<const Goal*> order = InOrder(goals);
-    const ValueBlocks blocks;
+    // The one read of the data set for the pass: the blocks carry it to
+    // every covering.
+    const ValueBlocks blocks(CurrentDataSet);
     const std::size_t threads = std::min<std::size_t>(CoveringThreads(), order.size());
     if (threads <= 1) {
         for (std::size_t i = 0; i < order.size(); ++i) {
