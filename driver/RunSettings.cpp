@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "config/NameTemplate.h"
+#include "config/PassCount.h"
 #include "driver/LogMessage.h"
-#include "driver/NameTemplate.h"
-#include "driver/PassCount.h"
 
 bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name) {
     RXString text = config.GetValue(key);
