@@ -64,24 +64,17 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
     infos = tableInfos;
-    // The first attribute of each name, so that rules naming many attributes
-    // do not search the table once per name.
-    std::unordered_map<std::string, int> attributeOf;
-    attributeOf.reserve(static_cast<std::size_t>(attributeCount));
-    for (int k = 0; k < attributeCount; ++k) attributeOf.emplace(tableInfos[k].GetName(), k);
-    auto find = [&](const std::string& name) {
-        const auto found = attributeOf.find(name);
-        return found == attributeOf.end() ? -1 : found->second;
-    };
+    // Rules may name many attributes: look each up in an index of the table's.
+    const AttributeIndex attributes(tableInfos, attributeCount);
     for (Slot& slot : slots) {
-        slot.attribute = find(slot.name);
+        slot.attribute = attributes.Find(slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
             error = "the rules name the attribute '" + ShowNulBytes(slot.name) + "', which the table does not have";
             return false;
         }
     }
-    decisionAttribute = find(rules.decision);
+    decisionAttribute = attributes.Find(rules.decision);
     if (decisionAttribute < 0) {
         error = "the table has no attribute '" + ShowNulBytes(rules.decision) + "', the decision of the rules";
         return false;

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "config/ConfigFile.h"
-#include "driver/NameTemplate.h"
-#include "driver/PassCount.h"
+#include "config/NameTemplate.h"
+#include "config/PassCount.h"
 #include "util/FileName.h"
 
 bool SeriesScorer::ReadTemplate(ConfigFile& config, const char* key, std::string& name) {

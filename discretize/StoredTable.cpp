@@ -1,7 +1,5 @@
 #include "discretize/StoredTable.h"
 
-#include <cstring>
-
 #include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 
@@ -12,10 +10,8 @@ std::vector<double> StoredTable::Column(int attribute) const {
     return column;
 }
 
-int StoredTable::Find(const char* name) const {
-    for (int k = 0; k < AttributeCount(); ++k)
-        if (std::strcmp(attributes[k].GetName(), name) == 0) return k;
-    return -1;
+int StoredTable::FindAttribute(const std::string& name) const {
+    return ::FindAttribute(attributes.data(), AttributeCount(), name);
 }
 
 void StoredTable::Assign(const AttributeInfo* infos, int attributeCount, const TExample* examples,

@@ -27,7 +27,7 @@ struct StoredTable {
     double Value(int row, int attribute) const { return values[Offset(row, attribute)]; }
     std::vector<double> Column(int attribute) const;
     // The first attribute of that name, or -1.
-    int Find(const char* name) const;
+    int FindAttribute(const std::string& name) const;
 
     // The given rows of a table already read, in the order given.
     void Assign(const AttributeInfo* infos, int attributeCount, const TExample* examples,

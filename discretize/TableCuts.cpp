@@ -11,9 +11,7 @@
 #include "isf/TExample.h"
 
 bool TableCuts::IsDiscretized(const AttributeInfo& info, int decision) {
-    const unsigned char kind = info.GetKind();
-    return (kind == Continuous || kind == Integer || kind == NumberCoded) && !info.IsDecision() &&
-           info.GetIndex() != decision;
+    return KindInfo(info.GetKind()).numeric && !info.IsDecision() && info.GetIndex() != decision;
 }
 
 std::vector<int> TableCuts::RowClasses(const StoredTable& table, int decision, int& classCount) {

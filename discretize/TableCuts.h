@@ -10,8 +10,8 @@
 
 // Discretizing a table: learning the cuts of its numeric attributes and
 // turning each of them into an ordered list of intervals. An attribute is
-// discretized when it is continuous, integer or numbercoded and is no
-// decision: neither declared one by the file nor the attribute at index
+// discretized when its kind is numeric (continuous, integer or numbercoded:
+// the kinds table says) and it is no decision: neither declared one by the file nor the attribute at index
 // decision (-1: none), the class of the supervised methods.
 class TableCuts {
 public:

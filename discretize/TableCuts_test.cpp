@@ -78,14 +78,14 @@ TEST_F(TableCutsTest, LearnsNumericConditionAttributesOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decision);
         const std::vector<AttributeCuts> cuts =
-            TableCuts::Learn(table, CutMethod::Entropy, 3, table.Find(c.decision));
+            TableCuts::Learn(table, CutMethod::Entropy, 3, table.FindAttribute(c.decision));
         std::vector<std::string> names;
         for (const AttributeCuts& attribute : cuts) names.push_back(attribute.attribute);
         EXPECT_EQ(c.names, names);
     }
     // Equal widths: temperature 21.1 27 29.4 (start 25.25), humidity 85 70 78
     // (start 77.5), code 1 2 3 4 (start 2.5).
-    const std::vector<AttributeCuts> cuts = TableCuts::Learn(table, CutMethod::Width, 2, table.Find("play"));
+    const std::vector<AttributeCuts> cuts = TableCuts::Learn(table, CutMethod::Width, 2, table.FindAttribute("play"));
     ASSERT_EQ(3u, cuts.size());
     ASSERT_EQ(1u, cuts[0].cuts.size());
     EXPECT_DOUBLE_EQ(24.05, cuts[0].cuts[0]);
@@ -99,7 +99,7 @@ TEST_F(TableCutsTest, ApplyRecodesNumericAttributesAndKeepsTheRest) {
     std::string error;
     ASSERT_TRUE(TableCuts::Apply(table,
                                  {Cuts("code", {2.5}), Cuts("temperature", {25}), Cuts("humidity", {70, 80})},
-                                 table.Find("play"), error))
+                                 table.FindAttribute("play"), error))
         << error;
     const char* expected =
         "**ATTRIBUTES\n"
@@ -125,7 +125,7 @@ TEST_F(TableCutsTest, IntervalNamesReadBackAsTheSameCodes) {
     ASSERT_TRUE(TableCuts::Apply(table,
                                  {Cuts("temperature", {-1.5e-7, 21.100000000000001, 21.100000000000005, 1e300}),
                                   Cuts("humidity", {}), Cuts("code", {-3, 3.25})},
-                                 table.Find("play"), error))
+                                 table.FindAttribute("play"), error))
         << error;
     const StoredTable read = Table(Text(table));
     ASSERT_EQ(table.AttributeCount(), read.AttributeCount());
@@ -169,7 +169,7 @@ TEST_F(TableCutsTest, ApplyRejectsCutsThatDoNotMatchTheTable) {
         StoredTable table = Table(weather);
         const std::vector<double> before = table.values;
         std::string error;
-        EXPECT_FALSE(TableCuts::Apply(table, c.cuts, table.Find("play"), error));
+        EXPECT_FALSE(TableCuts::Apply(table, c.cuts, table.FindAttribute("play"), error));
         EXPECT_EQ(c.error, error);
         EXPECT_EQ(before, table.values);
         EXPECT_EQ(Continuous, table.attributes[1].GetKind());

@@ -1,10 +1,12 @@
 #include "driver/RunSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
+#include "config/NameTemplate.h"
+#include "config/PassCount.h"
 #include "driver/LogMessage.h"
-#include "driver/NameTemplate.h"
-#include "driver/PassCount.h"
 
 bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName& name) {
     RXString text = config.GetValue(key);
@@ -45,7 +47,22 @@ bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log
         LogMessage(log, "Using VPM with ALFA=%g, BETA=%g\n", static_cast<double>(settings.alpha),
                    static_cast<double>(settings.beta));
     }
+    settings.coveringThreads = CoveringThreads();
     return true;
+}
+
+unsigned CoveringThreads() {
+    const char* text = std::getenv("LEM_THREADS");
+    if (text && *text) {
+        unsigned long n = 0;
+        const char* p = text;
+        for (; *p >= '0' && *p <= '9' && n <= MaxCoveringThreads; ++p) n = n * 10 + static_cast<unsigned long>(*p - '0');
+        if (*p == '\0' && n > 0 && n <= MaxCoveringThreads) return static_cast<unsigned>(n);
+        std::fprintf(stderr, "Warning: LEM_THREADS=%s is not a whole number from 1 to %u; ignored.\n", text,
+                     MaxCoveringThreads);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? std::min(cores, MaxCoveringThreads) : 1;
 }
 
 bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXString& name) {

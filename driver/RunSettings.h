@@ -9,10 +9,11 @@
 #include "util/RXString.h"
 #include "util/TextFile.h"
 
-// The run parameters, settled once before the first pass from the
-// configuration file: the input and output name templates (default extension
+// The run parameters, settled once before the first pass: from the
+// configuration file the input and output name templates (default extension
 // "isf"), the number of passes, the decision attribute's name and the
-// variable precision thresholds.
+// variable precision thresholds; from the environment the number of threads
+// that cover a pass's goals.
 struct RunSettings {
     FileName inputTemplate;
     FileName outputTemplate;
@@ -22,15 +23,24 @@ struct RunSettings {
     float alpha = 0.0f;
     float beta = 0.0f;
     std::vector<InputFile> configFiles;  // the configuration file, when it could be identified
+    unsigned coveringThreads = 1;
 };
+
+// The threads that cover a pass's goals: LEM_THREADS when it is a whole
+// number from 1 to MaxCoveringThreads (digits alone), otherwise one per core
+// (at most MaxCoveringThreads); any other value that is not empty is named in
+// a warning on standard error. Read once a run, by ReadSettings.
+constexpr unsigned MaxCoveringThreads = 256;
+unsigned CoveringThreads();
 
 // The log file's name: the program's path as invoked, with the extension
 // "log", in the configuration file's directory.
 FileName LogFileName(const char* programPath, const FileName& configName);
 
 // Reads the *RIR keys and the optional *VPM section of config, the open file
-// configName, logging "Using VPM ..." when present. False after logging the
-// first fault: no *RIR section, an unsafe template, passes not above 0.
+// configName, logging "Using VPM ..." when present, then the thread count
+// (CoveringThreads). False after logging the first fault of the
+// configuration: no *RIR section, an unsafe template, passes not above 0.
 bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings);
 
 // A template from key (such as in or out) with the default extension; false

@@ -86,3 +86,19 @@ void AttributeInfo::PrintDeclaration(std::FILE* stream) const {
 void AttributeInfo::PrintValue(std::FILE* stream, double value) const {
     std::fprintf(stream, "%s", ValueText(value).c_str());
 }
+
+int FindAttribute(const AttributeInfo* infos, int count, std::string_view name) {
+    for (int k = 0; k < count; ++k)
+        if (name == infos[k].GetName()) return k;
+    return -1;
+}
+
+AttributeIndex::AttributeIndex(const AttributeInfo* infos, int count) {
+    byName.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int k = 0; k < count; ++k) byName.emplace(infos[k].GetName(), k);
+}
+
+int AttributeIndex::Find(std::string_view name) const {
+    const auto found = byName.find(name);
+    return found == byName.end() ? -1 : found->second;
+}

@@ -2,6 +2,8 @@
 #define LEM_ISF_ATTRIBUTEINFO_H
 
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
 
 #include "isf/AttributeKind.h"
 #include "util/RXString.h"
@@ -44,6 +46,31 @@ private:
     unsigned char isDecision = 0;
     RXStringVector values;
     RXStringVector seenValues;
+};
+
+// The attribute takes part in atoms and rule conditions: it is no decision
+// and its kind gives conditions. The data system, the covering and the plain
+// covering it is tested against all ask this.
+inline bool GivesConditions(const AttributeInfo& info) {
+    return !info.IsDecision() && KindInfo(info.GetKind()).givesConditions;
+}
+
+// The first of the count descriptors of infos that bears name, matched whole
+// and case-sensitively; -1 when none does. Every lookup of an attribute by
+// name (the decision of a pass, the attributes of a rule file, a --decision
+// option) is this one.
+int FindAttribute(const AttributeInfo* infos, int count, std::string_view name);
+
+// The same lookup for many names at a time (the attributes of a large rule
+// file): the answers of FindAttribute, each in constant time. The
+// descriptors must outlive the index.
+class AttributeIndex {
+public:
+    AttributeIndex(const AttributeInfo* infos, int count);
+    int Find(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string_view, int> byName;   // the first attribute of each name
 };
 
 #endif

@@ -84,4 +84,35 @@ TEST(AttributeInfoTest, DefaultsAndSetters) {
     EXPECT_EQ(1, info.IsDecision());
 }
 
+// Every kind but Omit gives conditions, an unknown code none, and no
+// decision whatever its kind.
+TEST(AttributeInfoTest, GivesConditionsUnlessDecisionOrOmitted) {
+    for (unsigned char kind = Omit; kind <= Ordered + 2; ++kind) {
+        SCOPED_TRACE(int(kind));
+        AttributeInfo info = Make(kind);
+        EXPECT_EQ(kind != Omit && kind <= Ordered, GivesConditions(info));
+        info.SetDecision(1);
+        EXPECT_FALSE(GivesConditions(info));
+    }
+}
+
+TEST(AttributeInfoTest, FindAttributeMatchesWholeNameFirstOneWins) {
+    AttributeInfo infos[3];
+    infos[0].SetName("Class");
+    infos[1].SetName("size");
+    infos[2].SetName("Class");
+    struct Case { std::string name; int count; int found; };
+    const Case cases[] = {
+        {"Class", 3, 0}, {"size", 3, 1}, {"class", 3, -1}, {"Clas", 3, -1}, {"Classes", 3, -1},
+        {"", 3, -1},     {"size", 1, -1}, {"Class", 0, -1},
+        // A name is matched whole: one that goes on after a NUL is no match.
+        {std::string("size\0x", 6), 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " of " + std::to_string(c.count));
+        EXPECT_EQ(c.found, FindAttribute(infos, c.count, c.name));
+        EXPECT_EQ(c.found, AttributeIndex(infos, c.count).Find(c.name));
+    }
+}
+
 }  // namespace

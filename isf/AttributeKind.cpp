@@ -9,17 +9,19 @@
 
 namespace {
 
+// By code: kind, type word, brackets, gives conditions, numeric, reading,
+// writing, message for a value that is no number of the kind.
 const AttributeKindInfo Kinds[] = {
-    {Omit, "omit", 0, 0, false, ValueReading::FirstAppearance, ValueWriting::SeenText, nullptr},
-    {Continuous, "continuous", 0, 0, true, ValueReading::RealNumber, ValueWriting::RealNumber,
+    {Omit, "omit", 0, 0, false, false, ValueReading::FirstAppearance, ValueWriting::SeenText, nullptr},
+    {Continuous, "continuous", 0, 0, true, true, ValueReading::RealNumber, ValueWriting::RealNumber,
      "Error: Invalid value '%s' of continuous attribute '%s' (value no %d in line %d).\n"},
-    {Integer, "integer", 0, 0, true, ValueReading::TruncatedNumber, ValueWriting::WholeNumber,
+    {Integer, "integer", 0, 0, true, true, ValueReading::TruncatedNumber, ValueWriting::WholeNumber,
      "Error: Invalid value '%s' of integer attribute %s (value no %d in line %d).\n"},
-    {NumberCoded, "numbercoded", 0, 0, true, ValueReading::LeadingInteger, ValueWriting::WholeNumber,
+    {NumberCoded, "numbercoded", 0, 0, true, true, ValueReading::LeadingInteger, ValueWriting::WholeNumber,
      "Error: Invalid value '%s' of numbercoded attribute %s (value no %d in line %d).\n"},
-    {Structured, "structured", 0, 0, true, ValueReading::NoValue, ValueWriting::Nothing, nullptr},
-    {Enlisted, nullptr, '[', ']', true, ValueReading::ListName, ValueWriting::ListName, nullptr},
-    {Ordered, nullptr, '<', '>', true, ValueReading::ListName, ValueWriting::ListName, nullptr},
+    {Structured, "structured", 0, 0, true, false, ValueReading::NoValue, ValueWriting::Nothing, nullptr},
+    {Enlisted, nullptr, '[', ']', true, false, ValueReading::ListName, ValueWriting::ListName, nullptr},
+    {Ordered, nullptr, '<', '>', true, false, ValueReading::ListName, ValueWriting::ListName, nullptr},
 };
 
 bool IsDigit(char c) {
@@ -54,7 +56,11 @@ bool IsDecimalNumber(const RXString& text) {
 }  // namespace
 
 const AttributeKindInfo& KindInfo(unsigned char kind) {
-    return kind < sizeof Kinds / sizeof Kinds[0] ? Kinds[kind] : Kinds[Omit];
+    return IsKnownKind(kind) ? Kinds[kind] : Kinds[Omit];
+}
+
+bool IsKnownKind(unsigned char kind) {
+    return kind < sizeof Kinds / sizeof Kinds[0];
 }
 
 bool KindOfTypeWord(const RXString& word, AttributeKind& kind) {

@@ -35,15 +35,17 @@ enum class ValueWriting : unsigned char {
 };
 
 // Everything the program knows about one kind, in one place: the parser
-// reads declarations and values by it, AttributeInfo writes them back by it,
-// and the data system and the covering ask it which attributes give
-// conditions.
+// reads declarations and values by it, AttributeInfo and TableWriter write
+// them back by it, the data system and the covering ask it (through
+// GivesConditions of AttributeInfo) which attributes give conditions, and the
+// discretizer which attributes hold numbers.
 struct AttributeKindInfo {
     AttributeKind kind;
     const char* typeWord;  // the word in parentheses that declares it; null for the list kinds
     char opening;          // the list's brackets: '[' ']' or '<' '>'; 0 for the other kinds
     char closing;
     bool givesConditions;  // takes part in atoms and rule conditions (unless a decision)
+    bool numeric;          // its values are numbers, which lem-discretize cuts into intervals
     ValueReading reading;
     ValueWriting writing;
     // For the numeric kinds: the message for a value that is not a number of
@@ -56,12 +58,12 @@ struct AttributeKindInfo {
 
 // The description of kind; unknown codes are described as Omit.
 const AttributeKindInfo& KindInfo(unsigned char kind);
+// A code the table describes (Omit to Ordered); KindInfo of any other code
+// stands in for Omit.
+bool IsKnownKind(unsigned char kind);
 
 inline bool IsListKind(unsigned char kind) {
     return KindInfo(kind).IsList();
-}
-inline bool GivesConditions(unsigned char kind) {
-    return KindInfo(kind).givesConditions;
 }
 
 // Reads the whole of text as a value of a numeric reading (RealNumber,

@@ -46,9 +46,7 @@ bool LoadedTable::Read(const std::string& path) {
 }
 
 int LoadedTable::FindAttribute(const std::string& name) const {
-    for (int k = 0; k < parser->attributeCount; ++k)
-        if (name == parser->infos[k].GetName()) return k;
-    return -1;
+    return ::FindAttribute(parser->infos, parser->attributeCount, name);
 }
 
 std::vector<int> LoadedTable::DecisionAttributes() const {

@@ -15,9 +15,10 @@ bool IsRowText(const RXString& text) {
 }
 
 // What the parser takes as one name in a declared list: ']' ends or
-// separates every list, '>' ends an angled one.
-bool IsListName(const RXString& text, bool angled) {
-    return !text.empty() && text.find_first_of(angled ? ", \t\n\r\\]>" : ", \t\n\r\\]") == RXString::npos;
+// separates every list, and the list's own closing bracket ends it.
+bool IsListName(const RXString& text, char closing) {
+    const char stops[] = {',', ' ', '\t', '\n', '\r', '\\', ']', closing, '\0'};
+    return !text.empty() && text.find_first_of(stops) == RXString::npos;
 }
 
 // An attribute name the declaration reader gives back whole.
@@ -41,47 +42,51 @@ bool TableWriter::RowText(int k, double value, RXString& text) const {
         text = "?";
         return true;
     }
+    if (!IsKnownKind(info.GetKind())) return false;
     char buffer[64];
-    switch (info.GetKind()) {
-    case Continuous: {
+    const ValueWriting writing = KindInfo(info.GetKind()).writing;
+    switch (writing) {
+    case ValueWriting::RealNumber: {
         // The shortest text that reads back to the same double.
         if (!std::isfinite(value)) return false;
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
         text.assign(buffer, result.ptr);
         return true;
     }
-    case Integer:
-    case NumberCoded:
+    case ValueWriting::WholeNumber:
         // Whole numbers in plain digits: the reader of a numbercoded value
         // stops at the first character that is not a digit.
         if (!(value == std::trunc(value)) || !(value >= -2147483648.0 && value <= 2147483647.0)) return false;
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
         text = buffer;
         return true;
-    case Omit:
-    case Enlisted:
-    case Ordered: {
-        const RXStringVector& names = info.GetKind() == Omit ? info.SeenValues() : info.Values();
+    case ValueWriting::SeenText:
+    case ValueWriting::ListName: {
+        const RXStringVector& names = writing == ValueWriting::SeenText ? info.SeenValues() : info.Values();
         if (!(value >= 0 && value < static_cast<double>(names.size())) || value != std::trunc(value)) return false;
         text = names[static_cast<std::size_t>(value)];
         if (!IsRowText(text) || text == "?") return false;
         // A list name reads back as the first equal name of its list.
-        if (info.GetKind() != Omit) {
+        if (writing == ValueWriting::ListName) {
             for (std::size_t i = 0; i < static_cast<std::size_t>(value); ++i)
                 if (names[i] == text) return false;
         }
         return true;
     }
-    default:
-        return false;   // structured attributes hold no values
+    case ValueWriting::Nothing:
+        break;   // structured attributes hold no values
     }
+    return false;
 }
 
 RXString TableWriter::Declaration(int k) const {
     const AttributeInfo& info = infos[k];
+    const AttributeKindInfo& kind = KindInfo(info.GetKind());
     RXString text(info.GetName());
     text += ": ";
-    text += info.GetKind() == Structured ? RXString("(structured)") : info.DomainText();
+    // DomainText leaves out the type word of a kind without values; a
+    // declaration needs it.
+    text += kind.IsList() ? info.DomainText() : RXString("(") + kind.typeWord + ")";
     return text;
 }
 
@@ -93,13 +98,14 @@ bool TableWriter::CheckDeclarations() {
                     info.GetName() + "'";
             return false;
         }
-        if (info.GetKind() > Ordered) {
+        if (!IsKnownKind(info.GetKind())) {
             error = std::string("attribute '") + info.GetName() + "' has an unknown kind";
             return false;
         }
-        if (info.GetKind() == Enlisted || info.GetKind() == Ordered) {
+        const AttributeKindInfo& kind = KindInfo(info.GetKind());
+        if (kind.IsList()) {
             for (const RXString& name : info.Values()) {
-                if (!IsListName(name, info.GetKind() == Ordered)) {
+                if (!IsListName(name, kind.closing)) {
                     error = std::string("attribute '") + info.GetName() + "' has a value that cannot be declared: '" +
                             name + "'";
                     return false;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,37 @@ TEST_F(TableWriterTest, RowsReadBackToTheSameStoredValues) {
     }
     EXPECT_NE(std::string::npos, written.find("\n**EXAMPLES\n *red small b x 0.1 2 12 yes\n")) << written;
     EXPECT_NE(std::string::npos, written.find("\ngreen medium a y 29.4 -7 1 no\n")) << written;
+}
+
+// Each kind is declared with its type word or its list; a kind the program
+// does not know is refused, and none of its values can be written.
+TEST_F(TableWriterTest, DeclaresEveryKindAndRefusesAnUnknownOne) {
+    const unsigned char kinds[] = {Omit, Continuous, Integer, NumberCoded, Structured, Enlisted, Ordered};
+    AttributeInfo infos[7];
+    for (int k = 0; k < 7; ++k) {
+        infos[k].SetName(std::string(1, static_cast<char>('a' + k)).c_str());
+        infos[k].SetKind(kinds[k]);
+    }
+    infos[5].SetValues(RXStringVector{"x", "y"});
+    infos[6].SetValues(RXStringVector{"p", "q"});
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    TableWriter writer(infos, 7);
+    EXPECT_TRUE(writer.Write(out, nullptr, {})) << writer.Error();
+    std::fclose(out);
+    EXPECT_EQ("**ATTRIBUTES\na: (omit)\nb: (continuous)\nc: (integer)\nd: (numbercoded)\ne: (structured)\n"
+              "f: [x, y]\ng: <p, q>\n**EXAMPLES\n**END\n",
+              std::string(buffer, size));
+    std::free(buffer);
+
+    infos[0].SetKind(Ordered + 1);
+    infos[0].SetSeenValues(RXStringVector{"north"});
+    TableWriter unknown(infos, 7);
+    RXString text;
+    EXPECT_FALSE(unknown.RowText(0, 0, text));
+    EXPECT_FALSE(unknown.Check(nullptr, {}));
+    EXPECT_EQ("attribute 'a' has an unknown kind", unknown.Error());
 }
 
 TEST_F(TableWriterTest, ChosenRowsInTheGivenOrder) {

@@ -45,10 +45,7 @@ TRSDataSystem::~TRSDataSystem() {
 }
 
 int TRSDataSystem::FindAttribute(const char* name) const {
-    if (!name) name = "";
-    for (int j = 0; j < attributeCount; ++j)
-        if (std::strcmp(descriptors[j].GetName(), name) == 0) return j;
-    return -1;
+    return ::FindAttribute(descriptors, attributeCount, name ? name : "");
 }
 
 bool TRSDataSystem::SetDecisionAttribute(const char* name) {
@@ -106,7 +103,7 @@ void TRSDataSystem::FormAtoms() {
         const AttributeInfo& info = descriptors[j];
         const bool inSubset =
             static_cast<unsigned>(j) < attributeSubset->Size() && attributeSubset->IsMember(static_cast<unsigned>(j));
-        if (!info.IsDecision() && GivesConditions(info.GetKind()) && inSubset) conditions.push_back(j);
+        if (GivesConditions(info) && inSubset) conditions.push_back(j);
     }
 
     // Open addressing over the first example of each atom, at most half full.

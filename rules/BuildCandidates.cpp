@@ -18,7 +18,7 @@ void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal,
 
     std::vector<int> usable;
     for (int j = 0; j < attributeCount; ++j)
-        if (!infos[j].IsDecision() && GivesConditions(infos[j].GetKind())) usable.push_back(j);
+        if (GivesConditions(infos[j])) usable.push_back(j);
     if (codes) codes->attributes = usable;
 
     // One index per attribute from value to its candidate replaces scanning

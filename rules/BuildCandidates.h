@@ -11,8 +11,8 @@
 // equality selector for every (attribute, value) pair that occurs in an
 // example of goal, with its block taken over all examples of CurrentDataSet.
 // The order is that of first appearance: by the lowest example of goal having
-// the pair, then by attribute index. Attributes flagged as decisions and
-// attributes of kind Omit give no candidates. Values are told apart by exact
+// the pair, then by attribute index. Only the attributes that give conditions
+// (GivesConditions) give candidates. Values are told apart by exact
 // comparison, so 1 and 1.0000001 are two candidates and "?" is one like any
 // other value.
 //

@@ -4,17 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "driver/CurrentDataSet.h"
 #include "isf/TExample.h"
 #include "rules/SplitBits.h"
 
-CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
-    : goal(target), exampleCount(CurrentDataSet.exampleCount > 0 ? CurrentDataSet.exampleCount : 0) {
-    if (!shared) {
-        ownBlocks = std::make_unique<ValueBlocks>();
-        shared = ownBlocks.get();
-    }
-    const ValueBlocks& blocks = *shared;
+CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks& blocks)
+    : goal(target), exampleCount(blocks.DataSet().exampleCount > 0 ? blocks.DataSet().exampleCount : 0) {
     if (goal.Size() != exampleCount) goal.Resize(exampleCount, false);
     words = goal.WordCount();
     const std::vector<int>& usable = blocks.Attributes();
@@ -27,7 +21,7 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks* shared)
     // value that is not a number is a candidate of its own every time, with
     // an empty block.
     std::vector<unsigned> candidateOf(blocks.ValueCount(), NoCandidate);
-    const TExample* examples = CurrentDataSet.examples;
+    const TExample* examples = blocks.DataSet().examples;
     goal.ForEachMember([&](unsigned i) {
         if (i >= exampleCount) return;
         members.push_back(i);

@@ -17,8 +17,8 @@
 // its examples numbered as rows and coded by their candidates, so that the
 // overlaps of every candidate with a set of rows are counted from the rows
 // themselves (|rows| x attributes steps instead of candidates x examples / 64).
-// Built once per covering call from CurrentDataSet and the blocks of the
-// pass (ValueBlocks); never changes after.
+// Built once per covering call from the blocks of the pass (ValueBlocks) and
+// the data set they are of; never changes after.
 //
 // The kernels here are the two ways the covering reads the data: a row's
 // codes (AddRow) and the words where a conjunction of blocks, taken over the
@@ -33,10 +33,9 @@ public:
         double value;
     };
 
-    // A goal over another number of positions is taken over the examples.
-    // blocks: those of the pass, which must outlive the coded goal; when
-    // null, made for it alone.
-    explicit CodedGoal(const ObjectSet& goal, const ValueBlocks* blocks = nullptr);
+    // A goal over another number of positions is taken over the examples of
+    // the blocks' data set. blocks must outlive the coded goal.
+    CodedGoal(const ObjectSet& goal, const ValueBlocks& blocks);
     CodedGoal(const CodedGoal&) = delete;
     CodedGoal& operator=(const CodedGoal&) = delete;
 
@@ -270,7 +269,6 @@ private:
     ObjectSet goal;
     unsigned exampleCount;
     std::size_t words = 0;
-    std::unique_ptr<ValueBlocks> ownBlocks;  // when not given the pass's
     std::vector<Condition> conditions;
     // The candidates' blocks as words, or null where the pass keeps the
     // block as the list of the code listedCode (NoCandidate for the empty

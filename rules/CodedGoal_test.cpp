@@ -48,7 +48,8 @@ protected:
 };
 
 TEST_F(CodedGoalTest, RowsAreCodedByTheirCandidates) {
-    const CodedGoal coded(goal);
+    const ValueBlocks blocks(table.Values());
+    const CodedGoal coded(goal, blocks);
     ASSERT_EQ(goal.Count(), coded.RowCount());
     // Two, three, two and four values: every pair occurs in the goal.
     ASSERT_EQ(11u, coded.CandidateCount());
@@ -79,7 +80,8 @@ TEST_F(CodedGoalTest, RowsAreCodedByTheirCandidates) {
 // on drops, and where it stops when told to. The blocks in a space are the
 // blocks compacted to the goal's rows or to the examples outside it.
 TEST_F(CodedGoalTest, GatherIntersectsBlocksOverEveryStretch) {
-    const CodedGoal coded(goal);
+    const ValueBlocks blocks(table.Values());
+    const CodedGoal coded(goal, blocks);
     using Space = CodedGoal::Space;
     const std::vector<std::vector<unsigned>> conjunctions = {{0},          {3, 1},          {0, 2, 5},
                                                              {1, 3, 6, 8}, {0, 1, 2, 3, 4}, {6, 7, 8, 9, 10}};
@@ -169,7 +171,7 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
     TestTable table(columns, rows);
     const auto checkEveryGoal = [&](const char* form) {
         SCOPED_TRACE(form);
-        const ValueBlocks blocks;
+        const ValueBlocks blocks(CurrentDataSet);
         struct Case {
             const char* name;
             std::vector<unsigned> members;
@@ -182,7 +184,7 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
             SCOPED_TRACE(c.name);
             ObjectSet goal(exampleCount);
             for (unsigned e : c.members) goal.Add(e);
-            const CodedGoal coded(goal, &blocks);
+            const CodedGoal coded(goal, blocks);
             RXPtrVector<RSSelector> expected(true);
             CandidateCodes codes;
             BuildCandidates(expected, goal, &codes);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "driver/CurrentDataSet.h"
 #include "driver/LogMessage.h"
 #include "rules/GoalMessages.h"
 #include "rules/LocalCovering.h"
@@ -52,33 +52,18 @@ void Distribute(const GoalList& goals, std::vector<std::unique_ptr<RuleSet>>& se
 
 }  // namespace
 
-unsigned CoveringThreads() {
-    const char* text = std::getenv("LEM_THREADS");
-    if (text && *text) {
-        unsigned long n = 0;
-        const char* p = text;
-        for (; *p >= '0' && *p <= '9' && n <= MaxCoveringThreads; ++p) n = n * 10 + static_cast<unsigned long>(*p - '0');
-        if (*p == '\0' && n > 0 && n <= MaxCoveringThreads) return static_cast<unsigned>(n);
-        static std::once_flag warned;
-        std::call_once(warned, [text] {
-            std::fprintf(stderr, "Warning: LEM_THREADS=%s is not a whole number from 1 to %u; ignored.\n", text,
-                         MaxCoveringThreads);
-        });
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? std::min(cores, MaxCoveringThreads) : 1;
-}
-
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks) {
     GoalMessages messages(log, true);
     return CoverInto(goal, blocks, messages);
 }
 
-PassRules CoverGoals(const GoalList& goals, std::FILE* log) {
+PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount) {
     PassRules rules;
     const std::vector<const Goal*> order = InOrder(goals);
-    const ValueBlocks blocks;
-    const std::size_t threads = std::min<std::size_t>(CoveringThreads(), order.size());
+    // The one read of the data set for the pass: the blocks carry it to
+    // every covering.
+    const ValueBlocks blocks(CurrentDataSet);
+    const std::size_t threads = std::min<std::size_t>(threadCount, order.size());
     if (threads <= 1) {
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();

@@ -16,25 +16,19 @@ struct PassRules {
     std::vector<std::unique_ptr<RuleSet>> approximate;
 };
 
-// Covers one goal from CurrentDataSet with LocalCovering, as a pass does:
-// an empty goal gets no rule set and no line; otherwise "Concept %d" goes to
-// standard output, or "Boundary %u" is logged, before its rules are shown,
-// and a covering that ran out of conditions is reported as a warning.
-// blocks: those of the pass (null: made for the goal alone).
+// Covers one goal with LocalCovering, as a pass does: an empty goal gets no
+// rule set and no line; otherwise "Concept %d" goes to standard output, or
+// "Boundary %u" is logged, before its rules are shown, and a covering that
+// ran out of conditions is reported as a warning. blocks: those of the pass,
+// with its data set (null: made for the goal alone from CurrentDataSet).
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks = nullptr);
 
-// Covers every goal, sharing the blocks of the pass among them, on
-// CoveringThreads() threads. The console and the log get the lines of every
-// goal in order, as covering the goals one after another would give them;
-// "Generating approximate rules..." comes before the boundary classes when
-// the list has an approximate part.
-PassRules CoverGoals(const GoalList& goals, std::FILE* log);
-
-// The threads that cover a pass's goals: LEM_THREADS when it is a whole
-// number from 1 to MaxCoveringThreads (digits alone), otherwise one per core;
-// any other value that is not empty is named in a warning on standard error,
-// once a run.
-constexpr unsigned MaxCoveringThreads = 256;
-unsigned CoveringThreads();
+// Covers every goal of the data set of CurrentDataSet, read once here and
+// shared with the blocks of the pass among the goals, on up to threads
+// threads (the run's setting; one at the least, never more than goals). The
+// console and the log get the lines of every goal in order, as covering the
+// goals one after another would give them; "Generating approximate rules..."
+// comes before the boundary classes when the list has an approximate part.
+PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threads);
 
 #endif

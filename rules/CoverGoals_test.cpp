@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/TestTable.h"
-#include "tests/support/ThreadsScope.h"
 
 namespace {
 
@@ -18,11 +16,11 @@ struct Shown {
     std::string console, log, rules;
 };
 
-Shown Cover(const GoalList& goals) {
+Shown Cover(const GoalList& goals, unsigned threads) {
     Shown shown;
     MemoryStream log;
     testing::internal::CaptureStdout();
-    const PassRules rules = CoverGoals(goals, log.Stream());
+    const PassRules rules = CoverGoals(goals, log.Stream(), threads);
     shown.console = testing::internal::GetCapturedStdout();
     shown.log = log.Text();
     for (const auto* sets : {&rules.exact, &rules.approximate})
@@ -67,39 +65,15 @@ TEST(CoverGoalsTest, AnyNumberOfThreadsShowsAndGivesWhatOneDoes) {
     ASSERT_GE(goals.exact.size(), 4u);
     ASSERT_GE(goals.approximate.size(), 2u);
 
-    Shown one;
-    {
-        ThreadsScope threads("1");
-        one = Cover(goals);
-    }
+    const Shown one = Cover(goals, 1);
     EXPECT_NE(std::string::npos, one.console.find("Generating approximate rules...\n"));
     EXPECT_NE(std::string::npos, one.log.find("Boundary 2\n"));
-    for (const char* count : {"2", "3", "16"}) {
-        SCOPED_TRACE(testing::Message() << "LEM_THREADS=" << count);
-        ThreadsScope threads(count);
-        const Shown many = Cover(goals);
+    for (unsigned count : {2u, 3u, 16u}) {
+        SCOPED_TRACE(testing::Message() << count << " threads");
+        const Shown many = Cover(goals, count);
         EXPECT_EQ(one.console, many.console);
         EXPECT_EQ(one.log, many.log);
         EXPECT_EQ(one.rules, many.rules);
-    }
-}
-
-// LEM_THREADS is taken when it is a whole number in range; anything else
-// leaves the choice to the machine.
-TEST(CoverGoalsTest, ThreadCountComesFromLemThreadsWhenValid) {
-    unsetenv("LEM_THREADS");
-    const unsigned byMachine = CoveringThreads();
-    EXPECT_GE(byMachine, 1u);
-    const struct {
-        const char* text;
-        unsigned expected;
-    } cases[] = {{"1", 1},     {"2", 2},          {"256", 256},       {"0", byMachine}, {"-2", byMachine},
-                 {"", byMachine}, {"3x", byMachine}, {"257", byMachine}, {"two", byMachine},
-                 {"+1", byMachine}, {" 1", byMachine}, {"1 ", byMachine}, {"99999999999999999999", byMachine}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        ThreadsScope threads(c.text);
-        EXPECT_EQ(c.expected, CoveringThreads());
     }
 }
 

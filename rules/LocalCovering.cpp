@@ -33,12 +33,13 @@ namespace {
 
 class Covering {
 public:
-    Covering(const ObjectSet& goal, const CoveringOptions& options)
-        : coded(goal, options.blocks),
+    Covering(const ObjectSet& goal, const ValueBlocks& blocks, const CoveringOptions& options)
+        : coded(goal, blocks),
           uncovered(coded),
           cache(coded, uncovered, options.cacheBudget),
           settler(coded),
           inPath(coded.CandidateCount(), 0),
+          descriptors(blocks.DataSet().descriptors),
           messages(options.messages) {}
 
     RuleSet* Run();
@@ -66,6 +67,7 @@ private:
     // among the first few.
     std::vector<unsigned> byOverlap;
     std::vector<unsigned> sortedOverlap;  // by candidate: its overlap then
+    const AttributeInfo* descriptors;     // for the rules' conditions as shown
     GoalMessages* messages;
 };
 
@@ -170,7 +172,7 @@ RuleSet* Covering::Run() {
         }
         RSRule* rule = MakeRule(path, walked);
         cache.EndRule();
-        const std::string shown = rule->ConditionsText(CurrentDataSet.descriptors) + "\n";
+        const std::string shown = rule->ConditionsText(descriptors) + "\n";
         if (messages)
             messages->Console(shown);
         else
@@ -185,6 +187,13 @@ RuleSet* Covering::Run() {
 }  // namespace
 
 RuleSet* LocalCovering(const ObjectSet& goal, int, const CoveringOptions& options) {
-    Covering covering(goal, options);
+    // The one read of the data set: the blocks carry it to every part.
+    std::unique_ptr<ValueBlocks> ownBlocks;
+    const ValueBlocks* blocks = options.blocks;
+    if (!blocks) {
+        ownBlocks = std::make_unique<ValueBlocks>(CurrentDataSet);
+        blocks = ownBlocks.get();
+    }
+    Covering covering(goal, *blocks, options);
     return covering.Run();
 }

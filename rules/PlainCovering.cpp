@@ -13,21 +13,21 @@ namespace {
 
 // One equality selector for every (attribute, value) pair of goal's examples,
 // in the order of first appearance (by example, then by attribute), each
-// with its block over all examples. Decision and Omit attributes give none.
-void PlainCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal) {
+// with its block over all examples, for the attributes that give conditions.
+void PlainCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal, const CurrentDataSetValues& data) {
     candidates.RemoveAll();
-    const int exampleCount = CurrentDataSet.exampleCount;
-    const AttributeInfo* infos = CurrentDataSet.descriptors;
+    const int exampleCount = data.exampleCount;
+    const AttributeInfo* infos = data.descriptors;
     goal.ForEachMember([&](unsigned i) {
-        for (int j = 0; j < CurrentDataSet.attributeCount; ++j) {
-            if (infos[j].IsDecision() || infos[j].GetKind() == Omit) continue;
-            const double v = CurrentDataSet.examples[i].GetValue(j);
+        for (int j = 0; j < data.attributeCount; ++j) {
+            if (!GivesConditions(infos[j])) continue;
+            const double v = data.examples[i].GetValue(j);
             bool present = false;
             for (const RSSelector* candidate : candidates)
                 if (candidate->attribute == j && candidate->value == v) present = true;
             if (present) continue;
             RSSelector* candidate = new RSSelector(j, v, 0, exampleCount);
-            candidate->ComputeBlock(CurrentDataSet.examples, exampleCount);
+            candidate->ComputeBlock(data.examples, exampleCount);
             candidates.push_back(candidate);
         }
     });
@@ -54,13 +54,14 @@ RSSelector* Choose(const RXVector<RSSelector*>& relevant) {
 }  // namespace
 
 RuleSet* PlainCovering(const ObjectSet& target) {
-    const int exampleCount = CurrentDataSet.exampleCount > 0 ? CurrentDataSet.exampleCount : 0;
+    const CurrentDataSetValues data = CurrentDataSet;
+    const int exampleCount = data.exampleCount > 0 ? data.exampleCount : 0;
     ObjectSet goal = target;
     if (goal.Size() != static_cast<unsigned>(exampleCount)) goal.Resize(static_cast<unsigned>(exampleCount), false);
     RuleSet* result = new RuleSet(exampleCount);
     ObjectSet g = goal;
     RXPtrVector<RSSelector> candidates(true);
-    PlainCandidates(candidates, goal);
+    PlainCandidates(candidates, goal, data);
     while (g.Count() > 0) {
         RXVector<RSSelector*> relevant;
         for (RSSelector* candidate : candidates) {
@@ -82,9 +83,9 @@ RuleSet* PlainCovering(const ObjectSet& target) {
             g.IntersectWith(best->block);
             for (RSSelector*& entry : relevant)
                 if (entry && entry->GoalOverlap(g).IsEmpty()) entry = nullptr;
-        } while (!rule->BlockIsSubsetOf(goal));
-        rule->DropRedundantConditions(goal);
-        ConsoleOnly("%s\n", rule->ConditionsText(CurrentDataSet.descriptors).c_str());
+        } while (!rule->BlockIsSubsetOf(goal, data.examples, data.exampleCount));
+        rule->DropRedundantConditions(goal, data.examples, data.exampleCount);
+        ConsoleOnly("%s\n", rule->ConditionsText(data.descriptors).c_str());
         result->Add(rule);
         g = goal.Difference(result->Covered());
     }

@@ -13,11 +13,11 @@
 // LocalCovering, which finds the same rules and shows the same lines, is
 // tested against.
 //
-// Reads CurrentDataSet; shows each rule's conditions on standard output as
-// it is found (not when the console is quiet); the caller owns the result. When the goal is not a union of
-// atoms it stops as LocalCovering does: the rule being built is dropped
-// unshown, the rules found so far are kept unpruned and the result is marked
-// incomplete.
+// Reads CurrentDataSet once, at the start; shows each rule's conditions on
+// standard output as it is found (not when the console is quiet); the caller
+// owns the result. When the goal is not a union of atoms it stops as
+// LocalCovering does: the rule being built is dropped unshown, the rules
+// found so far are kept unpruned and the result is marked incomplete.
 RuleSet* PlainCovering(const ObjectSet& goal);
 
 #endif

@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "driver/CurrentDataSet.h"
-
 namespace {
 
 // The attribute's name and the text of value, empty when there is no
@@ -82,10 +80,9 @@ void RSRule::AddCondition(int attribute, double value, bool active) {
     selectors.push_back({attribute, 0, static_cast<unsigned char>(active ? 1 : 0), value});
 }
 
-const RCompactSet& RSRule::Block() {
+const RCompactSet& RSRule::Block(const TExample* examples, int count) {
     // An example beyond those of the data set satisfies no condition.
-    const unsigned known = CurrentDataSet.exampleCount > 0 ? static_cast<unsigned>(CurrentDataSet.exampleCount) : 0u;
-    const TExample* examples = CurrentDataSet.examples;
+    const unsigned known = count > 0 ? static_cast<unsigned>(count) : 0u;
     std::vector<unsigned> members;
     for (unsigned e = 0; e < exampleCount; ++e) {
         bool matches = true;
@@ -103,18 +100,18 @@ const RCompactSet& RSRule::Block() {
     return block;
 }
 
-bool RSRule::BlockIsSubsetOf(const ObjectSet& goal) {
-    const RCompactSet& matching = Block();
+bool RSRule::BlockIsSubsetOf(const ObjectSet& goal, const TExample* examples, int count) {
+    const RCompactSet& matching = Block(examples, count);
     return matching.Size() == goal.Size() && matching.IntersectionCount(goal) == matching.Count();
 }
 
-const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal) {
+const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal, const TExample* examples, int count) {
     for (RuleCondition& condition : selectors) {
         if (!condition.active) continue;
         condition.active = 0;
-        if (!BlockIsSubsetOf(goal)) condition.active = 1;
+        if (!BlockIsSubsetOf(goal, examples, count)) condition.active = 1;
     }
-    return Block();
+    return Block(examples, count);
 }
 
 std::string RSRule::ConditionsText(const AttributeInfo* infos) const {

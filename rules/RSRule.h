@@ -27,9 +27,9 @@ struct RuleCondition {
 // part; a rule switched off by pruning is neither printed nor counted.
 //
 // The block is kept compactly (RCompactSet). A condition's block is the set
-// of the examples of CurrentDataSet that satisfy it, so Block finds the
-// rule's block from the examples themselves rather than from copies of the
-// conditions' blocks: a full-size block per condition of every rule would
+// of the examples of the data set that satisfy it, so Block finds the rule's
+// block from the examples themselves, given by the caller, rather than from
+// copies of the conditions' blocks: a full-size block per condition of every rule would
 // cost rules x conditions x examples / 8 bytes. LocalCovering finds a rule's
 // block from its own tables and gives it to the constructor.
 class RSRule {
@@ -43,18 +43,19 @@ public:
     virtual ~RSRule();
 
     // Appends selector's condition, active. Its block must be the examples of
-    // CurrentDataSet that satisfy it (ComputeBlock), as Block assumes. The
+    // the data set that satisfy it (ComputeBlock), as Block assumes. The
     // rule's block changes only with the next Block.
     void AddSelector(const RSSelector& selector);
     // Appends the equality condition attribute = value.
     void AddCondition(int attribute, double value, bool active);
     // Recomputes and returns the intersection of the active conditions'
-    // blocks over the examples of CurrentDataSet.
-    const RCompactSet& Block();
-    bool BlockIsSubsetOf(const ObjectSet& goal);
+    // blocks over the count examples of the data set; a position of the
+    // block beyond them matches no condition.
+    const RCompactSet& Block(const TExample* examples, int count);
+    bool BlockIsSubsetOf(const ObjectSet& goal, const TExample* examples, int count);
     // Switches off, in the order added, every condition without which the
     // block still lies in goal. Returns the new block.
-    const RCompactSet& DropRedundantConditions(const ObjectSet& goal);
+    const RCompactSet& DropRedundantConditions(const ObjectSet& goal, const TExample* examples, int count);
 
     // The active conditions as "name = value" joined by " & ".
     std::string ConditionsText(const AttributeInfo* infos) const;

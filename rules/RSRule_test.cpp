@@ -25,7 +25,7 @@ std::string Members(const Set& set) {
 
 // A table of size examples with one integer attribute per block, 1 for the
 // block's members (positions from 0) and 0 elsewhere, so that the condition
-// "attribute i = 1" has block blocks[i]; it is CurrentDataSet while it lives.
+// "attribute i = 1" has block blocks[i].
 std::unique_ptr<TestTable> TableOfBlocks(unsigned size, const std::vector<std::vector<unsigned>>& blocks) {
     static const char* const names[] = {"c0", "c1", "c2", "c3", "c4", "c5"};
     std::vector<TableColumn> columns;
@@ -61,11 +61,14 @@ TEST(RSRuleTest, BlockIsIntersectionOfActiveConditions) {
     rule.AddSelector(Condition(1, *table));
     EXPECT_EQ("11", Flags(rule));
     EXPECT_EQ("{1, 2, 3, 4, 5, 6}", Members(rule.block));  // until recomputed
-    EXPECT_EQ("{2, 3}", Members(rule.Block()));
+    const TExample* examples = table->examples.get();
+    EXPECT_EQ("{2, 3}", Members(rule.Block(examples, 6)));
     rule.selectors[0].active = 0;
-    EXPECT_EQ("{2, 3, 5}", Members(rule.Block()));
-    EXPECT_TRUE(rule.BlockIsSubsetOf(Positions(6, {1, 2, 4})));
-    EXPECT_FALSE(rule.BlockIsSubsetOf(Positions(6, {1, 2})));
+    EXPECT_EQ("{2, 3, 5}", Members(rule.Block(examples, 6)));
+    EXPECT_TRUE(rule.BlockIsSubsetOf(Positions(6, {1, 2, 4}), examples, 6));
+    EXPECT_FALSE(rule.BlockIsSubsetOf(Positions(6, {1, 2}), examples, 6));
+    // Positions beyond the examples given match no condition.
+    EXPECT_EQ("{2}", Members(rule.Block(examples, 2)));
 }
 
 TEST(RSRuleTest, DropsRedundantConditionsInOrderAdded) {
@@ -93,7 +96,7 @@ TEST(RSRuleTest, DropsRedundantConditionsInOrderAdded) {
         for (std::size_t i = 0; i < c.blocks.size(); ++i) rule.AddSelector(Condition(static_cast<int>(i), *table));
         ObjectSet goal(4);
         for (unsigned m : c.goal) goal.Add(m);
-        EXPECT_EQ(c.block, Members(rule.DropRedundantConditions(goal)));
+        EXPECT_EQ(c.block, Members(rule.DropRedundantConditions(goal, table->examples.get(), table->exampleCount)));
         EXPECT_EQ(c.flags, Flags(rule));
     }
 }
@@ -135,7 +138,7 @@ protected:
             selector.ComputeBlock(table.examples.get(), table.exampleCount);
             rule->AddSelector(selector);
         }
-        rule->Block();
+        rule->Block(table.examples.get(), table.exampleCount);
         return rule;
     }
     ObjectSet Concepts(std::initializer_list<unsigned> members, unsigned size = 2) {
@@ -214,7 +217,7 @@ TEST(RSRuleTest, DistributionCountsEveryConceptAndSkipsOthers) {
     RSSelector selector(0, 1, 0, odd.exampleCount);
     selector.ComputeBlock(odd.examples.get(), odd.exampleCount);
     rule.AddSelector(selector);
-    rule.Block();
+    rule.Block(odd.examples.get(), odd.exampleCount);
     MemoryStream out;
     EXPECT_TRUE(rule.PrintDistribution(out.Stream(), 3, odd.conceptValues.data(), 1, odd.examples.get()));
     EXPECT_EQ("[2, 1, 0]\n[{1, 3}, {2}, {}]\n", out.Text());

@@ -98,7 +98,7 @@ protected:
                 selector.ComputeBlock(table.examples.get(), table.exampleCount);
                 rule->AddSelector(selector);
             }
-            rule->Block();
+            rule->Block(table.examples.get(), table.exampleCount);
             set.Add(rule);
         }
         set.rules[1]->active = 0;

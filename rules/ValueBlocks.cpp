@@ -1,19 +1,18 @@
 #include "rules/ValueBlocks.h"
 
-#include "driver/CurrentDataSet.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
 
-ValueBlocks::ValueBlocks() {
-    const int attributeCount = CurrentDataSet.attributeCount;
-    const TExample* examples = CurrentDataSet.examples;
-    const AttributeInfo* infos = CurrentDataSet.descriptors;
-    if (attributeCount > 0 && CurrentDataSet.exampleCount > 0 && examples && infos) {
-        exampleCount = static_cast<unsigned>(CurrentDataSet.exampleCount);
+ValueBlocks::ValueBlocks(const CurrentDataSetValues& dataSet) : data(dataSet) {
+    const int attributeCount = data.attributeCount;
+    const TExample* examples = data.examples;
+    const AttributeInfo* infos = data.descriptors;
+    if (attributeCount > 0 && data.exampleCount > 0 && examples && infos) {
+        exampleCount = static_cast<unsigned>(data.exampleCount);
         words = (exampleCount + 63) / 64;
         byAttribute.resize(static_cast<std::size_t>(attributeCount));
         for (int j = 0; j < attributeCount; ++j)
-            if (!infos[j].IsDecision() && GivesConditions(infos[j].GetKind())) usable.push_back(j);
+            if (GivesConditions(infos[j])) usable.push_back(j);
         store = examples[0].Columns();
         for (unsigned e = 0; store && e < exampleCount; ++e)
             if (examples[e].Columns() != store || examples[e].Row() != static_cast<int>(e)) store = nullptr;
@@ -61,7 +60,7 @@ ValueBlocks::ValueBlocks() {
 unsigned ValueBlocks::AddExampleValue(unsigned e, int j, unsigned next) {
     unsigned* known = store ? &storeCodes[j][store->Code(static_cast<int>(e), j)] : nullptr;
     if (known && *known != Unseen) return *known;
-    const double v = CurrentDataSet.examples[e].GetValue(j);
+    const double v = data.examples[e].GetValue(j);
     const unsigned code = v != v ? NoCandidate : byAttribute[j].Add(v, next);
     if (known) *known = code;
     return code;
@@ -69,6 +68,6 @@ unsigned ValueBlocks::AddExampleValue(unsigned e, int j, unsigned next) {
 
 unsigned ValueBlocks::ExampleCode(unsigned e, int j) const {
     if (store) return storeCodes[j][store->Code(static_cast<int>(e), j)];
-    const double v = CurrentDataSet.examples[e].GetValue(j);
+    const double v = data.examples[e].GetValue(j);
     return v != v ? NoCandidate : byAttribute[j].Find(v);
 }

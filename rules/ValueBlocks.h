@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/CurrentDataSet.h"
 #include "isf/RColumnStore.h"
 #include "rules/ValueIndex.h"
 
-// The blocks of every (attribute, value) pair of the data set of
-// CurrentDataSet, for the attributes that give conditions: built once for a
-// pass, in one pass over the examples, and shared read-only by the coverings
-// of all its goals (each goal takes the pairs its examples meet). Every value
+// The blocks of every (attribute, value) pair of a data set (the values of
+// CurrentDataSet, read by the covering's entry), for the attributes that give
+// conditions: built once for a pass, in one pass over the examples, and
+// shared read-only by the coverings of all its goals (each goal takes the
+// pairs its examples meet). The blocks keep the data set they were built
+// from, so that the parts of a covering read it from them. Every value
 // of an attribute has a code, its index among all the pairs; a value that is
 // not a number has none (NoCandidate) and matches no example.
 //
@@ -24,9 +27,13 @@ class ValueBlocks {
 public:
     using Word = std::uint64_t;
 
-    ValueBlocks();
+    // The arrays of data must outlive the blocks.
+    explicit ValueBlocks(const CurrentDataSetValues& data);
     ValueBlocks(const ValueBlocks&) = delete;
     ValueBlocks& operator=(const ValueBlocks&) = delete;
+
+    // The data set the blocks are of.
+    const CurrentDataSetValues& DataSet() const { return data; }
 
     unsigned ExampleCount() const { return exampleCount; }
     std::size_t WordCount() const { return words; }
@@ -60,6 +67,7 @@ private:
     // Words take at most 2 * DenseFactor times the room of the list.
     static constexpr std::size_t DenseFactor = 16;
 
+    CurrentDataSetValues data;
     unsigned exampleCount = 0;
     std::size_t words = 0;
     std::vector<int> usable;

@@ -58,6 +58,8 @@ public:
 
     // The examples with the given one-based numbers.
     ObjectSet Set(std::initializer_list<unsigned> numbers) const;
+    // The table as a data set: what CurrentDataSet holds while it lives.
+    CurrentDataSetValues Values() const;
 
     int attributeCount;
     int exampleCount;
@@ -72,7 +74,6 @@ private:
     };
     static Arrays MakeArrays(const std::vector<TableColumn>& columns, const std::vector<std::vector<double>>& rows);
     TestTable(Arrays arrays, int attributeTotal, int exampleTotal, std::vector<double> concepts);
-    CurrentDataSetValues Values() const;
 
     CurrentDataSetScope current;  // last: made once the arrays are
 };

@@ -1,4 +1,4 @@
-#include "driver/PassCount.h"
+#include "config/PassCount.h"
 
 #include <cstdint>
 

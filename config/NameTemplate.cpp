@@ -1,4 +1,4 @@
-#include "driver/NameTemplate.h"
+#include "config/NameTemplate.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#ifndef LEM_DRIVER_PASSCOUNT_H
-#define LEM_DRIVER_PASSCOUNT_H
+#ifndef LEM_CONFIG_PASSCOUNT_H
+#define LEM_CONFIG_PASSCOUNT_H
 
 // The number of passes from the text of the "passes" key: atoi's reading
 // (blanks, sign, digits up to the first other character; none gives 0),

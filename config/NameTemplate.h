@@ -1,5 +1,5 @@
-#ifndef LEM_DRIVER_NAMETEMPLATE_H
-#define LEM_DRIVER_NAMETEMPLATE_H
+#ifndef LEM_CONFIG_NAMETEMPLATE_H
+#define LEM_CONFIG_NAMETEMPLATE_H
 
 #include "util/FileName.h"
 #include "util/RXString.h"
