@@ -64,8 +64,20 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
     infos = tableInfos;
+    if (!FindAttributes(attributeCount)) return false;
+    keyCanHold.assign(rulesByKey.size(), false);
+    for (const Slot& slot : slots) {
+        std::vector<bool> holdable(slot.ids.size(), false);
+        MarkHoldableValues(slot, holdable);
+        for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
+    }
+    BuildTrie(ConditionFrequencies(examples, exampleCount));
+    return true;
+}
+
+bool Classifier::FindAttributes(int attributeCount) {
     // Rules may name many attributes: look each up in an index of the table's.
-    const AttributeIndex attributes(tableInfos, attributeCount);
+    const AttributeIndex attributes(infos, attributeCount);
     for (Slot& slot : slots) {
         slot.attribute = attributes.Find(slot.name);
         slot.idByValue.clear();
@@ -79,22 +91,22 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         error = "the table has no attribute '" + ShowNulBytes(rules.decision) + "', the decision of the rules";
         return false;
     }
+    return true;
+}
 
-    keyCanHold.assign(rulesByKey.size(), false);
-    for (const Slot& slot : slots) {
-        std::vector<bool> holdable(slot.ids.size(), false);
-        MarkHoldableValues(slot, holdable);
-        for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
-    }
-
-    // How often each condition holds among the examples; each rule is then
-    // filed under its rarest condition.
+std::vector<std::uint64_t> Classifier::ConditionFrequencies(const TExample* examples, int exampleCount) {
     std::vector<std::uint64_t> frequency(rulesByKey.size(), 0);
     for (int j = 0; j < exampleCount; ++j) {
         ReadIds(examples[j]);
         for (std::int64_t key : exampleKeys)
             if (key >= 0) ++frequency[static_cast<std::size_t>(key)];
     }
+    return frequency;
+}
+
+// Each rule is filed under its conditions from the rarest to the most
+// common, so that a walk leaves the trie early.
+void Classifier::BuildTrie(const std::vector<std::uint64_t>& frequency) {
     trie.assign(1, TrieNode());
     childByEdge.clear();
     unconditionalRules = false;
@@ -127,7 +139,6 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         }
         trie[node].rules.push_back(static_cast<std::uint32_t>(r));
     }
-    return true;
 }
 
 void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const {

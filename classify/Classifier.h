@@ -91,6 +91,12 @@ private:
     // Marks in holdable the ids of the slot's values that some stored value of
     // its attribute is written as.
     void MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const;
+    // The stages of Bind: the table's attribute of every slot and of the
+    // decision (false with error set when one is missing), how often each
+    // condition holds among the table's examples, and the trie of the rules.
+    bool FindAttributes(int attributeCount);
+    std::vector<std::uint64_t> ConditionFrequencies(const TExample* examples, int exampleCount);
+    void BuildTrie(const std::vector<std::uint64_t>& frequency);
     void ReadIds(const TExample& example);
 
     const RuleFileContents& rules;
