@@ -117,7 +117,7 @@ int ClassifyOneTable(const ClassifyOptions& options) {
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
         return ExitFailure;
     PrintTableReport(outcome);
-    return ReportStatus();
+    return ReportStatus(Program);
 }
 
 // CONFIG: classifies the test table of every pass with its rules, writes the
@@ -134,7 +134,7 @@ int ScoreSeries(const ClassifyOptions& options) {
     if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
         return ExitFailure;
     series.Print(stdout, MatrixWidth());
-    return ReportStatus();
+    return ReportStatus(Program);
 }
 
 }  // namespace

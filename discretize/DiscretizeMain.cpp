@@ -165,5 +165,5 @@ int LemDiscretizeMain(int argc, char** argv) {
         !WriteOutputs(options, table, cuts))
         return ExitFailure;
     PrintReport(options, table, cuts);
-    return ReportStatus();
+    return ReportStatus(Program);
 }

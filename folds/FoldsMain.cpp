@@ -394,5 +394,5 @@ int LemFoldsMain(int argc, char** argv) {
     if (!PrepareOutputs(options, table, plan, outputs) || !WriteFolds(options, table, plan, outputs))
         return ExitFailure;
     PrintReport(options, table, plan);
-    return ReportStatus();
+    return ReportStatus(Program);
 }

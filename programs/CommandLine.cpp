@@ -92,11 +92,11 @@ int ParseCommandLine(const ProgramInfo& program, const std::vector<ProgramOption
     for (int c; (c = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) != -1;) {
         if (c == HelpCode) {
             PrintHelp(program, options);
-            return ExitSuccess;
+            return ReportStatus(program.name);
         }
         if (c == VersionCode) {
             std::printf("%s %s\n", program.name, program.version);
-            return ExitSuccess;
+            return ReportStatus(program.name);
         }
         const ProgramOption* taken = FindOption(options, c);
         if (!taken) return OptionError(program.name, c, argv[optind - 1]);

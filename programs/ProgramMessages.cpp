@@ -43,6 +43,7 @@ std::string SystemError(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(reason);
 }
 
-int ReportStatus() {
-    return std::ferror(stdout) ? ExitFailure : ExitSuccess;
+int ReportStatus(const char* program) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return ExitSuccess;
+    return RunError(program, std::string("cannot write to standard output: ") + std::strerror(errno));
 }

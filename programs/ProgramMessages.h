@@ -39,8 +39,9 @@ void Warnings(const char* program, const std::vector<std::string>& messages);
 // "cannot write", ...; errno must still be the call's.
 std::string SystemError(const std::string& what, const std::string& path);
 
-// The exit status once the report has gone to standard output: ExitFailure
-// when writing it failed (a full disk, a closed pipe), else ExitSuccess.
-int ReportStatus();
+// The exit status once the report has gone to standard output: flushed,
+// ExitSuccess; ExitFailure after an error line with the system's reason when
+// writing it failed (a full disk).
+int ReportStatus(const char* program);
 
 #endif

@@ -697,3 +697,31 @@ TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report that cannot be written (standard output on a full disk) fails the
+// run, with the system's reason.
+TEST(Companions, AReportThatCannotBeWrittenFailsTheRun) {
+    const std::string rules =
+        "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
+        "!\tclasses = {yes, no}\n!\tdate\n!\n"
+        "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n[{1, 2}, {}]\n**END\n";
+    struct Case { const char* program; const char* args; };
+    const Case cases[] = {
+        {LEM_CLASSIFY_BINARY, "r.isf small.isf"}, {LEM_DISCRETIZE_BINARY, "small.isf out.isf"},
+        {LEM_FOLDS_BINARY, "small.isf 2"},        {LEM_CLASSIFY_BINARY, "--help"},
+        {LEM_FOLDS_BINARY, "--version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.args);
+        const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"r.isf", rules}});
+        LemRun run = RunProgramIn("/bin/sh", dir, {"-c", std::string("exec ") + c.program + " " + c.args + " >/dev/full"});
+        RemoveRunDirectory(dir);
+        EXPECT_EQ(1, run.exitStatus);
+        const std::string name = fs::path(c.program).filename().string();
+        EXPECT_EQ(name + ": error: cannot write to standard output: No space left on device\n", run.err);
+    }
+}
+
+}  // namespace
