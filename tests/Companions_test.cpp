@@ -495,6 +495,11 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
          "Try 'lem-folds --help' for more information.\n"},
         {{"--bins", "3", "flu.isf", "2"}, 2, "lem-folds: error: --bins needs --discretize frequency or width\n"
                                              "Try 'lem-folds --help' for more information.\n"},
+        {{"--intervals", "--discretize", "entropy", "flu.isf", "2"}, 2,
+         "lem-folds: error: --intervals and --discretize exclude each other: discretized folds hold no numbers to "
+         "choose intervals of\nTry 'lem-folds --help' for more information.\n"},
+        {{"--intervals=yes", "flu.isf", "2"}, 2, "lem-folds: error: unknown option '--intervals=yes'\n"
+                                                 "Try 'lem-folds --help' for more information.\n"},
         {{"--discretize", "width", "twice.isf", "2"}, 1,
          "lem-folds: error: twice.isf: two numeric attributes are named 'x'\n"},
     };
@@ -633,6 +638,38 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
     EXPECT_NE(std::string::npos,
               classify.out.find("overall error rate:  13.33% (2 errors in 15 examples, unclassified 1)"))
         << classify.out;
+}
+
+// With --intervals the folds keep their numbers and the configuration asks
+// lem for intervals; lem-classify reads that configuration as any other and
+// scores the series.
+TEST(LemFolds, IntervalsAskLemForIntervalsInTheConfiguration) {
+    const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
+    LemRun plain = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "plain"});
+    LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--intervals", "num.isf", "3"});
+    ASSERT_EQ(0, plain.exitStatus) << plain.err;
+    ASSERT_EQ(0, folds.exitStatus) << folds.err;
+    EXPECT_EQ("", folds.err);
+    EXPECT_EQ("num.isf: 15 examples, decision c, 3 folds, seed 1\n"
+              "fold  training      test\n"
+              "   1        10         5\n"
+              "   2        10         5\n"
+              "   3        10         5\n"
+              "configuration: num_cv.cfg (numeric: intervals)\n",
+              folds.out);
+    const std::string config = folds.files["num_cv.cfg"];
+    EXPECT_EQ("passes:   3\ndecision: c\nnumeric: intervals\n", config.substr(config.find("passes:")));
+    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("numeric"));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string fold = "num_fold" + std::to_string(k);
+        EXPECT_EQ(plain.files["plain/" + fold + "_test.isf"], folds.files[fold + "_test.isf"]) << fold;
+        EXPECT_EQ(0u, folds.files.count(fold + ".cuts"));
+    }
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_NE(std::string::npos, classify.out.find(" in 15 examples, unclassified ")) << classify.out;
 }
 
 }  // namespace
