@@ -182,15 +182,18 @@ void Classifier::IndexIntervals(std::size_t s) {
     Slot& slot = slots[s];
     IntervalIndex& index = slot.intervals;
     index = IntervalIndex();
+    slot.intervalsOnly = false;
     if (!KindInfo(infos[slot.attribute].GetKind()).numeric) return;
     struct Interval {
         double low, high;
         std::uint32_t key;
     };
     std::vector<Interval> intervals;
+    std::size_t named = 0;
     for (const auto& [text, id] : slot.ids) {
         double low, high;
         if (!ReadIntervalName(text, low, high)) continue;
+        ++named;
         const std::uint32_t key = slot.firstKey + id;
         keyIsInterval[key] = true;
         if (!(low < high)) continue;
@@ -199,6 +202,7 @@ void Classifier::IndexIntervals(std::size_t s) {
         if (std::isfinite(low)) index.bounds.push_back(low);
         if (std::isfinite(high)) index.bounds.push_back(high);
     }
+    slot.intervalsOnly = named == slot.ids.size();
     if (intervals.empty()) return;
     // In key order, so that the keys of a number come out in the same order
     // from run to run.
@@ -263,7 +267,7 @@ std::int64_t Classifier::IdOf(Slot& slot, double value) {
 void Classifier::ReadIds(const TExample& example) {
     presentKeys.clear();
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        const std::int64_t id = IdOf(slots[s], example.GetValue(slots[s].attribute));
+        const std::int64_t id = slots[s].intervalsOnly ? -1 : IdOf(slots[s], example.GetValue(slots[s].attribute));
         exampleKeys[s] = id < 0 ? -1 : static_cast<std::int64_t>(slots[s].firstKey) + id;
         if (id >= 0) presentKeys.push_back(static_cast<std::uint32_t>(exampleKeys[s]));
     }

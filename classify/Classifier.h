@@ -113,6 +113,7 @@ private:
         std::unordered_map<std::string, std::uint32_t> ids;
         std::unordered_map<std::uint64_t, std::int64_t> idByValue;  // stored value bits -> id, -1: none
         IntervalIndex intervals;  // empty unless the attribute is numeric and some value names an interval
+        bool intervalsOnly = false;  // every value names an interval: no text to look up
     };
 
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
