@@ -77,8 +77,10 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
         for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
         IndexIntervals(s);
     }
-    keyStamp.assign(intervalSlots.empty() ? 0 : rulesByKey.size(), 0);
-    stamp = 0;
+    // Stamps start at 1: a key no example lay in (an interval that holds no
+    // number, or any before the first example) keeps 0.
+    keyStamp.assign(rulesByKey.size(), 0);
+    stamp = 1;
     BuildTrie(ConditionFrequencies(examples, exampleCount));
     return true;
 }

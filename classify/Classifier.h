@@ -178,7 +178,7 @@ private:
     std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
     std::vector<std::uint32_t> presentKeys;  // the current example's keys: those not -1, then its intervals
     std::vector<std::uint32_t> keyStamp;     // per interval key, stamp when the current example lies in it
-    std::uint32_t stamp = 0;
+    std::uint32_t stamp = 1;                 // the current example's
     std::vector<std::uint32_t> pending;      // nodes still to visit in VoteComplete
     std::vector<std::uint32_t> matched;      // per rule, conditions matched by the current example
     std::vector<std::uint32_t> touched;      // rules with matched > 0

@@ -221,6 +221,23 @@ TEST_F(ClassifierTest, IntervalsMatchTheNumbersInThem) {
     }
 }
 
+// An interval that holds no number is a condition no example meets, also
+// when it is the only interval of the rules.
+TEST_F(ClassifierTest, IntervalThatHoldsNoNumberMatchesNothing) {
+    const std::string rules =
+        std::string(Header) +
+        "rule 1. (x = 5..3) & (y = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
+        "rule 2. (y = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n**END\n";
+    const std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
+                              "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
+    const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);   // by MatchKind: complete, partial, none
+    UnmatchableConditions result;
+    ASSERT_TRUE(Unmatchable(rules, table, result));
+    EXPECT_EQ(1u, result.count);
+    EXPECT_EQ("(x = 5..3)", result.first);
+}
+
 // Random rules of intervals (nested, overlapping, open, empty), numbers,
 // names and "?" on random rows: every verdict is the one the voting gives
 // when each condition is matched on its own, an interval of a numeric
