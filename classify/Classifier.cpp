@@ -1,10 +1,12 @@
 #include "classify/Classifier.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "isf/AttributeKind.h"
+#include "isf/IntervalName.h"
 #include "isf/ParserMessages.h"
 
 namespace {
@@ -66,11 +68,19 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
     infos = tableInfos;
     if (!FindAttributes(attributeCount)) return false;
     keyCanHold.assign(rulesByKey.size(), false);
-    for (const Slot& slot : slots) {
+    keyIsInterval.assign(rulesByKey.size(), false);
+    intervalSlots.clear();
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        const Slot& slot = slots[s];
         std::vector<bool> holdable(slot.ids.size(), false);
         MarkHoldableValues(slot, holdable);
         for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
+        IndexIntervals(s);
     }
+    // Stamps start at 1: a key no example lay in (an interval that holds no
+    // number, or any before the first example) keeps 0.
+    keyStamp.assign(rulesByKey.size(), 0);
+    stamp = 1;
     BuildTrie(ConditionFrequencies(examples, exampleCount));
     return true;
 }
@@ -98,8 +108,7 @@ std::vector<std::uint64_t> Classifier::ConditionFrequencies(const TExample* exam
     std::vector<std::uint64_t> frequency(rulesByKey.size(), 0);
     for (int j = 0; j < exampleCount; ++j) {
         ReadIds(examples[j]);
-        for (std::int64_t key : exampleKeys)
-            if (key >= 0) ++frequency[static_cast<std::size_t>(key)];
+        for (std::uint32_t key : presentKeys) ++frequency[key];
     }
     return frequency;
 }
@@ -133,7 +142,7 @@ void Classifier::BuildTrie(const std::vector<std::uint64_t>& frequency) {
                     rootChild[key] = next;
                 else
                     childByEdge.emplace(EdgeKey(node, key), next);
-                trie[node].children.push_back(TrieEdge{key, slotOfKey[key], next});
+                trie[node].children.push_back(TrieEdge{key, keyIsInterval[key] ? IntervalEdge : slotOfKey[key], next});
             }
             node = next;
         }
@@ -171,6 +180,65 @@ void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdabl
     }
 }
 
+void Classifier::IndexIntervals(std::size_t s) {
+    Slot& slot = slots[s];
+    IntervalIndex& index = slot.intervals;
+    index = IntervalIndex();
+    slot.intervalsOnly = false;
+    if (!KindInfo(infos[slot.attribute].GetKind()).numeric) return;
+    struct Interval {
+        double low, high;
+        std::uint32_t key;
+    };
+    std::vector<Interval> intervals;
+    std::size_t named = 0;
+    for (const auto& [text, id] : slot.ids) {
+        double low, high;
+        if (!ReadIntervalName(text, low, high)) continue;
+        ++named;
+        const std::uint32_t key = slot.firstKey + id;
+        keyIsInterval[key] = true;
+        if (!(low < high)) continue;
+        keyCanHold[key] = true;
+        intervals.push_back(Interval{low, high, key});
+        if (std::isfinite(low)) index.bounds.push_back(low);
+        if (std::isfinite(high)) index.bounds.push_back(high);
+    }
+    slot.intervalsOnly = named == slot.ids.size();
+    if (intervals.empty()) return;
+    // In key order, so that the keys of a number come out in the same order
+    // from run to run.
+    std::sort(intervals.begin(), intervals.end(), [](const Interval& a, const Interval& b) { return a.key < b.key; });
+    std::sort(index.bounds.begin(), index.bounds.end());
+    index.bounds.erase(std::unique(index.bounds.begin(), index.bounds.end()), index.bounds.end());
+    index.leaves = 1;
+    while (index.leaves <= index.bounds.size()) index.leaves *= 2;
+
+    // The segments of [low, high), as leaves: a finite low is a bound, and the
+    // segments at or above it start after it.
+    const auto leafAfter = [&](double bound) {
+        return index.leaves +
+               static_cast<std::size_t>(std::upper_bound(index.bounds.begin(), index.bounds.end(), bound) -
+                                        index.bounds.begin());
+    };
+    const auto forEachNode = [&](const Interval& interval, auto&& visit) {
+        std::size_t first = std::isfinite(interval.low) ? leafAfter(interval.low) : index.leaves;
+        std::size_t last = std::isfinite(interval.high) ? leafAfter(interval.high) : index.leaves + index.bounds.size() + 1;
+        for (; first < last; first /= 2, last /= 2) {
+            if (first & 1) visit(first++);
+            if (last & 1) visit(--last);
+        }
+    };
+    index.nodeStart.assign(2 * index.leaves + 1, 0);
+    for (const Interval& interval : intervals) forEachNode(interval, [&](std::size_t node) { ++index.nodeStart[node + 1]; });
+    for (std::size_t n = 1; n < index.nodeStart.size(); ++n) index.nodeStart[n] += index.nodeStart[n - 1];
+    index.nodeKeys.resize(index.nodeStart.back());
+    std::vector<std::uint32_t> filled(index.nodeStart.begin(), index.nodeStart.end() - 1);
+    for (const Interval& interval : intervals)
+        forEachNode(interval, [&](std::size_t node) { index.nodeKeys[filled[node]++] = interval.key; });
+    intervalSlots.push_back(static_cast<std::uint32_t>(s));
+}
+
 UnmatchableConditions Classifier::Unmatchable() const {
     UnmatchableConditions result;
     for (std::size_t r = 0; r < rules.rules.size(); ++r) {
@@ -199,9 +267,32 @@ std::int64_t Classifier::IdOf(Slot& slot, double value) {
 }
 
 void Classifier::ReadIds(const TExample& example) {
+    presentKeys.clear();
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        const std::int64_t id = IdOf(slots[s], example.GetValue(slots[s].attribute));
+        const std::int64_t id = slots[s].intervalsOnly ? -1 : IdOf(slots[s], example.GetValue(slots[s].attribute));
         exampleKeys[s] = id < 0 ? -1 : static_cast<std::int64_t>(slots[s].firstKey) + id;
+        if (id >= 0) presentKeys.push_back(static_cast<std::uint32_t>(exampleKeys[s]));
+    }
+    if (intervalSlots.empty()) return;
+    if (++stamp == 0) {
+        // After 2^32 examples the stamps start again.
+        std::fill(keyStamp.begin(), keyStamp.end(), 0);
+        stamp = 1;
+    }
+    for (std::uint32_t s : intervalSlots) {
+        const double value = example.GetValue(slots[s].attribute);
+        if (IsMissing(value)) continue;
+        const IntervalIndex& index = slots[s].intervals;
+        std::size_t node = index.leaves + static_cast<std::size_t>(
+                                              std::upper_bound(index.bounds.begin(), index.bounds.end(), value) -
+                                              index.bounds.begin());
+        for (; node > 0; node /= 2) {
+            for (std::uint32_t k = index.nodeStart[node]; k < index.nodeStart[node + 1]; ++k) {
+                const std::uint32_t key = index.nodeKeys[k];
+                keyStamp[key] = stamp;
+                presentKeys.push_back(key);
+            }
+        }
     }
 }
 
@@ -228,7 +319,7 @@ void Classifier::VoteComplete(std::uint32_t start, bool& anyComplete) {
         }
         if (node.children.size() <= WideNode * presentKeys.size()) {
             for (auto edge = node.children.rbegin(); edge != node.children.rend(); ++edge)
-                if (exampleKeys[edge->slot] == static_cast<std::int64_t>(edge->key)) pending.push_back(edge->node);
+                if (Meets(*edge)) pending.push_back(edge->node);
         } else {
             const std::size_t before = pending.size();
             for (std::uint32_t key : presentKeys)
@@ -248,29 +339,23 @@ Classification Classifier::Classify(const TExample& example) {
             break;
         }
     ReadIds(example);
-    presentKeys.clear();
-    for (std::int64_t key : exampleKeys)
-        if (key >= 0) presentKeys.push_back(static_cast<std::uint32_t>(key));
     std::fill(support.begin(), support.end(), 0.0);
 
     // Complete matches: down the trie from the example's own conditions. A
     // rule without conditions matches every example completely; times its
     // zero conditions it adds nothing, but no partial matches are counted.
     bool anyComplete = unconditionalRules;
-    for (std::int64_t key : exampleKeys)
-        if (key >= 0 && rootChild[static_cast<std::size_t>(key)] != 0)
-            VoteComplete(rootChild[static_cast<std::size_t>(key)], anyComplete);
+    for (std::uint32_t key : presentKeys)
+        if (rootChild[key] != 0) VoteComplete(rootChild[key], anyComplete);
 
     if (!anyComplete) {
         // Partial matches: every rule sharing a condition with the example.
         // (matched / conditions) x count x conditions is matched x count,
         // computed so to stay exact.
         touched.clear();
-        for (std::int64_t key : exampleKeys) {
-            if (key < 0) continue;
-            for (std::uint32_t r : rulesByKey[static_cast<std::size_t>(key)])
+        for (std::uint32_t key : presentKeys)
+            for (std::uint32_t r : rulesByKey[key])
                 if (matched[r]++ == 0) touched.push_back(r);
-        }
         if (touched.empty()) return result;
         for (std::uint32_t r : touched) {
             const ReadRule& rule = rules.rules[r];

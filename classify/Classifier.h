@@ -25,9 +25,10 @@ struct Classification {
 // The conditions of a rule file that no example of a table can meet: the
 // table's attribute never holds the condition's value, written as the rule
 // file writes values: a name its list does not declare; for a numeric
-// attribute a text that is no number of its kind (an interval "0.5..0.75")
-// or a number it writes otherwise ("2.5" for an integer). "?" is a value of
-// every attribute, and an attribute declared omitted may hold any text.
+// attribute a text that is neither a number of its kind nor an interval
+// ("high", "0.5-0.75"), a number it writes otherwise ("2.5" for an integer)
+// or an interval that holds no number ("5..3"). "?" is a value of every
+// attribute, and an attribute declared omitted may hold any text.
 struct UnmatchableConditions {
     std::size_t count = 0;
     std::size_t total = 0;        // the conditions of all rules
@@ -39,7 +40,10 @@ struct UnmatchableConditions {
 
 // Classifies the examples of a table with the rules of a rule file. A
 // condition (a = v) matches an example when its value of the attribute named
-// a, written as the rule file writes values, is the text v. Rules whose
+// a, written as the rule file writes values, is the text v; on an attribute
+// that is numeric in the table, a v that names an interval ("..c", "c..",
+// "c1..c2", see isf/IntervalName) matches every number in it instead
+// (c1 <= value < c2), and "?" none. Rules whose
 // conditions all match vote for every concept with its count times its number
 // of conditions; only when no rule matches completely do the rules with some
 // matching conditions vote, with (matching / all) x count x conditions. The
@@ -58,6 +62,12 @@ struct UnmatchableConditions {
 // has); an example at a node of many more children than it has conditions
 // looks its own conditions up there instead of trying every child, and the
 // walk down is a loop, so a rule may have any number of conditions.
+//
+// An example meets at most one equality condition per attribute, but any
+// number of intervals: those of an attribute are found by a binary search of
+// its number among the intervals' bounds and a walk up a tree of the
+// segments the bounds make (see IntervalIndex), never by trying each
+// interval, and enter the walk down the trie as its other conditions do.
 class Classifier {
 public:
     // rules must outlive the classifier.
@@ -76,6 +86,24 @@ public:
     const std::string& Error() const { return error; }
 
 private:
+    // The interval conditions of an attribute that is numeric in the bound
+    // table. Their finite bounds, sorted, cut the numbers into segments:
+    // segment s holds the numbers x with bounds[s - 1] <= x < bounds[s], so
+    // x lies in the segment numbered by the bounds at or below it, and an
+    // interval covers a run of segments. Each interval is filed at the nodes
+    // of a segment tree over the segments (leaf s is node leaves + s; node n
+    // spans the leaves of its children 2n and 2n + 1) that together span its
+    // run, at most two a level; the intervals holding x are then those filed
+    // at the nodes from x's leaf up to the root. Nested intervals take no more
+    // room than disjoint ones: a number of the slot is looked up in time
+    // log(bounds) plus the intervals it lies in.
+    struct IntervalIndex {
+        std::vector<double> bounds;
+        std::size_t leaves = 0;                // a power of two above bounds.size()
+        std::vector<std::uint32_t> nodeStart;  // node n's keys: nodeKeys[nodeStart[n] .. nodeStart[n + 1])
+        std::vector<std::uint32_t> nodeKeys;
+    };
+
     // One attribute named by the rules; the condition values met on it get
     // numbers (ids) from firstKey on.
     struct Slot {
@@ -84,6 +112,8 @@ private:
         std::uint32_t firstKey = 0;
         std::unordered_map<std::string, std::uint32_t> ids;
         std::unordered_map<std::uint64_t, std::int64_t> idByValue;  // stored value bits -> id, -1: none
+        IntervalIndex intervals;  // empty unless the attribute is numeric and some value names an interval
+        bool intervalsOnly = false;  // every value names an interval: no text to look up
     };
 
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
@@ -91,12 +121,18 @@ private:
     // Marks in holdable the ids of the slot's values that some stored value of
     // its attribute is written as.
     void MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const;
+    // On a numeric attribute: marks the slot's values that name an interval,
+    // holdable when it holds a number, and indexes those.
+    void IndexIntervals(std::size_t s);
     // The stages of Bind: the table's attribute of every slot and of the
     // decision (false with error set when one is missing), how often each
     // condition holds among the table's examples, and the trie of the rules.
     bool FindAttributes(int attributeCount);
     std::vector<std::uint64_t> ConditionFrequencies(const TExample* examples, int exampleCount);
     void BuildTrie(const std::vector<std::uint64_t>& frequency);
+    // The current example's keys into exampleKeys and presentKeys (its
+    // equality keys in slot order, then the intervals it lies in), the
+    // interval keys stamped in keyStamp.
     void ReadIds(const TExample& example);
 
     const RuleFileContents& rules;
@@ -109,13 +145,21 @@ private:
     std::vector<std::uint32_t> conditionSlot;
     std::vector<std::vector<std::uint32_t>> rulesByKey;  // every rule with a condition on the key
     std::vector<bool> keyCanHold;                         // per key, whether the bound table can hold its value
+    std::vector<bool> keyIsInterval;                      // per key, whether it names an interval of a numeric attribute
+    std::vector<std::uint32_t> intervalSlots;             // the slots with intervals indexed
     // The trie of complete matches: node 0 is the root; a rule ends at the
     // node its last condition leads to.
     struct TrieEdge {
         std::uint32_t key;   // the condition
-        std::uint32_t slot;  // its attribute
+        std::uint32_t slot;  // its attribute; IntervalEdge for an interval
         std::uint32_t node;
     };
+    static constexpr std::uint32_t IntervalEdge = UINT32_MAX;
+    // Whether the current example meets the edge's condition.
+    bool Meets(const TrieEdge& edge) const {
+        return edge.slot == IntervalEdge ? keyStamp[edge.key] == stamp
+                                         : exampleKeys[edge.slot] == static_cast<std::int64_t>(edge.key);
+    }
     struct TrieNode {
         std::vector<TrieEdge> children;
         std::vector<std::uint32_t> rules;
@@ -132,7 +176,9 @@ private:
     std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
     std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
-    std::vector<std::uint32_t> presentKeys;  // the current example's keys, those not -1
+    std::vector<std::uint32_t> presentKeys;  // the current example's keys: those not -1, then its intervals
+    std::vector<std::uint32_t> keyStamp;     // per interval key, stamp when the current example lies in it
+    std::uint32_t stamp = 1;                 // the current example's
     std::vector<std::uint32_t> pending;      // nodes still to visit in VoteComplete
     std::vector<std::uint32_t> matched;      // per rule, conditions matched by the current example
     std::vector<std::uint32_t> touched;      // rules with matched > 0

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 #include "classify/TableClassification.h"
+#include "isf/AttributeKind.h"
+#include "isf/IntervalName.h"
 #include "isf/LoadedTable.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +70,58 @@ protected:
         return true;
     }
 
+    // Classifies every example of table with rules and expects each verdict
+    // to be the one the voting gives when every condition is matched on its
+    // own: an interval of a numeric attribute by its bounds, any other value
+    // by its text. Returns how many examples each MatchKind decided.
+    std::vector<int> ExpectVotesOfEachRuleOnItsOwn(const std::string& rules, const std::string& table) {
+        std::vector<int> decided(3, 0);
+        RuleFileContents contents;
+        RuleFileReader reader;
+        LoadedTable loaded;
+        EXPECT_TRUE(reader.ReadText("r.isf", rules, contents)) << reader.Error();
+        EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
+        Classifier classifier(contents);
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount())) {
+            ADD_FAILURE() << classifier.Error();
+            return decided;
+        }
+        const auto meets = [&](const TExample& example, const RuleCondition& condition) {
+            const int k = loaded.FindAttribute(condition.attribute);
+            const AttributeInfo& info = loaded.Infos()[k];
+            const double value = example.GetValue(k);
+            double low, high;
+            if (KindInfo(info.GetKind()).numeric && ReadIntervalName(condition.value, low, high))
+                return !IsMissing(value) && low <= value && value < high;
+            return info.ValueText(value) == condition.value;
+        };
+        for (int j = 0; j < loaded.ExampleCount(); ++j) {
+            SCOPED_TRACE("example " + std::to_string(j + 1));
+            const TExample& example = loaded.Examples()[j];
+            std::vector<double> full(3, 0), partial(3, 0);
+            bool anyFull = false, anyPartial = false;
+            for (const ReadRule& rule : contents.rules) {
+                std::size_t matched = 0;
+                for (const RuleCondition& condition : rule.conditions) matched += meets(example, condition);
+                anyFull = anyFull || matched == rule.conditions.size();
+                anyPartial = anyPartial || matched > 0;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    if (matched == rule.conditions.size()) full[c] += matched * rule.counts[c];
+                    partial[c] += matched * rule.counts[c];
+                }
+            }
+            const std::vector<double>& support = anyFull ? full : partial;
+            const int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
+            const Classification verdict = classifier.Classify(example);
+            const MatchKind kind = anyFull ? MatchKind::Complete : anyPartial ? MatchKind::Partial : MatchKind::None;
+            EXPECT_EQ(kind, verdict.kind);
+            EXPECT_EQ(kind == MatchKind::None ? -1 : best, verdict.predicted);
+            EXPECT_EQ(kind == MatchKind::None ? 0 : support[static_cast<std::size_t>(best)], verdict.support);
+            ++decided[static_cast<std::size_t>(kind)];
+        }
+        return decided;
+    }
+
     fs::path dir;
 };
 
@@ -122,6 +177,107 @@ TEST_F(ClassifierTest, NumbersMatchAsTheRuleFileWritesThem) {
     EXPECT_EQ(-1, outcome.verdicts[2].predicted);
 }
 
+// Intervals on numeric attributes match the numbers in them, a number on a
+// cut the interval above it, "?" none; an equality condition beside them
+// still matches by text, and a partial match counts each interval met.
+TEST_F(ClassifierTest, IntervalsMatchTheNumbersInThem) {
+    const std::string rules =
+        std::string(Header) +
+        "rule 1. (x = ..2.5) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
+        "rule 2. (x = 2.5..7) & (n = 3) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n"
+        "rule 3. (x = 7..) & (a = p) => (d = maybe); [1, 1, 100.00%, 100.00%][0, 0, 1]\n[{}, {}, {}]\n"
+        "rule 4. (n = 10..) & (x = 2.5..) => (d = maybe); [2, 2, 100.00%, 100.00%][0, 0, 2]\n[{}, {}, {}]\n"
+        "rule 5. (x = ?) => (d = no); [3, 3, 100.00%, 100.00%][0, 3, 0]\n[{}, {}, {}]\n"
+        "rule 6. (x = 100..1000) & (x = 120..500) & (a = p) => (d = yes); [5, 5, 100.00%, 100.00%][5, 0, 0]\n"
+        "[{}, {}, {}]\n**END\n";
+    const std::string table =
+        "**ATTRIBUTES\nx: (continuous)\nn: (integer)\na: [p, q]\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n"
+        "2.4999 0 q yes\n"   // 1: rule 1: yes 1
+        "2.5 3 q no\n"       // 2: on the cut, so above it: rule 2, no 2 x 1
+        "7 3 q maybe\n"      // 3: partial: rules 2 (no 1), 3 (maybe 1) and 4 (maybe 2): maybe 3
+        "? 20 p no\n"        // 4: "?" lies in no interval (its stored 99999.99 would be in 7.. and 2.5..): rule 5, no 3
+        "1e9 20 p maybe\n"   // 5: the open ends: rules 3 (maybe 2 x 1) and 4 (2 x 2): maybe 6
+        "3 10 q maybe\n"     // 6: n on its cut: rule 4, maybe 4
+        "150 0 q yes\n"      // 7: partial: rule 6 two of three (yes 2 x 5), 3 (maybe 1), 4 (maybe 2): yes 10
+        "-1e300 ? q yes\n"   // 8: rule 1, its open end: yes 1
+        "**END\n";
+    TableClassification outcome;
+    std::vector<std::string> errors, warnings;
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings))
+        << (errors.empty() ? "" : errors.front());
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    struct Case { int predicted; MatchKind kind; double support; };
+    const Case cases[] = {
+        {0, MatchKind::Complete, 1}, {1, MatchKind::Complete, 2}, {2, MatchKind::Partial, 3},
+        {1, MatchKind::Complete, 3}, {2, MatchKind::Complete, 6}, {2, MatchKind::Complete, 4},
+        {0, MatchKind::Partial, 10}, {0, MatchKind::Complete, 1},
+    };
+    ASSERT_EQ(std::size(cases), outcome.verdicts.size());
+    for (std::size_t j = 0; j < std::size(cases); ++j) {
+        SCOPED_TRACE("example " + std::to_string(j + 1));
+        EXPECT_EQ(cases[j].predicted, outcome.verdicts[j].predicted);
+        EXPECT_EQ(cases[j].kind, outcome.verdicts[j].kind);
+        EXPECT_EQ(cases[j].support, outcome.verdicts[j].support);
+    }
+}
+
+// An interval that holds no number is a condition no example meets, also
+// when it is the only interval of the rules.
+TEST_F(ClassifierTest, IntervalThatHoldsNoNumberMatchesNothing) {
+    const std::string rules =
+        std::string(Header) +
+        "rule 1. (x = 5..3) & (y = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
+        "rule 2. (y = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n**END\n";
+    const std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
+                              "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
+    const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table);
+    EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);   // by MatchKind: complete, partial, none
+    UnmatchableConditions result;
+    ASSERT_TRUE(Unmatchable(rules, table, result));
+    EXPECT_EQ(1u, result.count);
+    EXPECT_EQ("(x = 5..3)", result.first);
+}
+
+// Random rules of intervals (nested, overlapping, open, empty), numbers,
+// names and "?" on random rows: every verdict is the one the voting gives
+// when each condition is matched on its own, an interval of a numeric
+// attribute by its bounds, any other value by its text.
+TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
+    std::mt19937 random(11);
+    const auto pick = [&random](const std::vector<std::string>& texts) {
+        return texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(random)];
+    };
+    const std::vector<std::string> cuts = {"", "-1", "0", "0.5", "1.5", "2", "3.25", "1e-05"};
+    const std::vector<std::string> xs = {"-1", "-0.999", "0", "1e-05", "0.5", "1.4999", "1.5", "2", "3.25", "3.3",
+                                         "-5", "10", "?"};
+    const std::vector<std::string> ys = {"-2", "-1", "0", "1", "2", "3", "4", "?"};
+    const std::vector<std::string> zs = {"p", "q", "r", "?", "0..1"};
+    std::string rules = std::string(Header);
+    for (int r = 1; r <= 40; ++r) {
+        std::string conditions;
+        for (int c = 0, count = 2 + r % 3; c < count; ++c) {
+            const std::string interval = pick(cuts) + ".." + pick(cuts);
+            const std::vector<std::string> choices = {"(x = " + interval + ")", "(y = " + interval + ")",
+                                                      "(x = " + pick(xs) + ")", "(y = " + pick(ys) + ")",
+                                                      "(z = " + pick(zs) + ")"};
+            conditions += (c ? " & " : "") + pick(choices);
+        }
+        rules += "rule " + std::to_string(r) + ". " + conditions + " => (d = yes); [1, 1, 100.00%, 100.00%][" +
+                 std::to_string(r % 5) + ", " + std::to_string(r % 3) + ", " + std::to_string(r % 7 / 2) +
+                 "]\n[{}, {}, {}]\n";
+    }
+    rules += "**END\n";
+    std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nz: [p, q, r, 0..1]\nd: [yes, no, maybe]\n"
+                        "decision: d\n**EXAMPLES\n";
+    for (int j = 0; j < 300; ++j) table += pick(xs) + " " + pick(ys) + " " + pick(zs) + " yes\n";
+    table += "**END\n";
+
+    const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table);
+    // Complete and partial matches both decide many examples.
+    EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Complete)], 50);
+    EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Partial)], 50);
+}
+
 // A rule without conditions (lem writes one when a goal holds every example)
 // matches every example completely; times its zero conditions it adds
 // nothing, so partial matches are not counted and a tie of zeros goes to the
@@ -167,17 +323,21 @@ TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
 }
 
 // A value can be held when some stored value of the attribute is written as
-// its text: a declared name, a number of the kind written back as itself.
+// its text: a declared name, a number of the kind written back as itself; or,
+// on a numeric attribute, when it names an interval that holds a number.
 TEST_F(ClassifierTest, ValuesTheTableCannotHoldAreCounted) {
     struct Case { const char* declaration; const char* value; bool canHold; };
     const Case cases[] = {
         {"[lo, hi]", "hi", true},           {"[lo, hi]", "mid", false},        {"[lo, hi]", "?", true},
         {"<..2.5, 2.5..>", "2.5..", true},  {"<..2.5, 2.5..>", "2.5", false},  {"(continuous)", "0.25", true},
-        {"(continuous)", "0.5..0.75", false}, {"(continuous)", "0.250", false}, {"(continuous)", "1e+06", true},
+        {"(continuous)", "0.5..0.75", true}, {"(continuous)", "0.250", false}, {"(continuous)", "1e+06", true},
         {"(continuous)", "1e6", false},     {"(continuous)", "inf", false},    {"(continuous)", "0x10", false},
         {"(continuous)", "?", true},        {"(integer)", "-2", true},         {"(integer)", "2.5", false},
         {"(integer)", "99999999999", false}, {"(numbercoded)", "7", true},     {"(numbercoded)", "7x", false},
-        {"(omit)", "anything", true},
+        {"(omit)", "anything", true},       {"(integer)", "..7", true},        {"(numbercoded)", "2..", true},
+        {"(continuous)", "..", true},       {"(continuous)", "0.75..0.5", false}, {"(continuous)", "1..1", false},
+        {"(continuous)", "0.5-0.75", false}, {"(continuous)", "..inf", false}, {"[lo, hi]", "0.5..0.75", false},
+        {"<..2.5, 2.5..>", "..2.50", false}, {"(omit)", "..2.5", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.declaration) + " " + c.value);
@@ -200,94 +360,66 @@ TEST_F(ClassifierTest, ValuesTheTableCannotHoldAreCounted) {
 TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
     const std::string table = Write("t.isf", "**ATTRIBUTES\nx: (continuous)\nd: [yes, no, maybe]\ndecision: d\n"
                                              "**EXAMPLES\n0.6 yes\n0.8 no\n**END\n");
-    const char* const interval = "rule 1. (x = 0.5..0.75) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n";
-    const char* const above = "rule 2. (x = 0.75..) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
+    const char* const word = "rule 1. (x = low) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n";
+    const char* const above = "rule 2. (x = 0.75..0.5) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
     const char* const number = "rule 2. (x = 0.8) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
     const char* const always = "rule 2.  => (d = no); [2, 2, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
 
     TableClassification outcome;
     std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + interval + number + "**END\n"), table, outcome,
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + number + "**END\n"), table, outcome,
                               errors, warnings));
     EXPECT_EQ((std::vector<std::string>{dir.string() + "/r.isf: 1 of 2 conditions name values the table cannot "
-                                        "hold, such as (x = 0.5..0.75)"}),
+                                        "hold, such as (x = low)"}),
               warnings);
     EXPECT_EQ(1, outcome.sheet.Correct());
 
     warnings.clear();
-    EXPECT_FALSE(ClassifyTable(Write("r.isf", std::string(Header) + interval + above + "**END\n"), table, outcome,
+    EXPECT_FALSE(ClassifyTable(Write("r.isf", std::string(Header) + word + above + "**END\n"), table, outcome,
                                errors, warnings));
     EXPECT_EQ((std::vector<std::string>{"no rule of " + dir.string() + "/r.isf can match an example of " + table +
                                         ": 2 of 2 conditions name values the table cannot hold, such as (x = "
-                                        "0.5..0.75); were the rules induced from a table declared otherwise?"}),
+                                        "low); were the rules induced from a table declared otherwise?"}),
               errors);
     EXPECT_TRUE(warnings.empty());
 
     errors.clear();
-    EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + interval + always + "**END\n"), table, outcome,
+    EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + always + "**END\n"), table, outcome,
                               errors, warnings));
     EXPECT_EQ(1u, warnings.size());
 }
 
 // Forty rules share their first condition, so an example meeting it finds its
 // complete matches among many children of one node of the trie; every verdict
-// must be the one the voting gives when each rule is matched on its own.
+// must be the one the voting gives when each rule is matched on its own. The
+// shared condition is a name, then an interval.
 TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
-    std::string rules = std::string(Header);
-    int number = 0;
-    for (int k = 0; k < 40; ++k) {
-        const std::string conditions = "(a = x) & (b = " + std::to_string(k) + ")";
-        const std::string counts = k % 3 == 0 ? "[1, 2, 0]" : k % 3 == 1 ? "[0, 1, 3]" : "[2, 0, 1]";
-        rules += "rule " + std::to_string(++number) + ". " + conditions +
-                 " => (d = yes); [1, 1, 100.00%, 100.00%]" + counts + "\n[{}, {}, {}]\n";
-        if (k % 2 == 0)
-            rules += "rule " + std::to_string(++number) + ". " + conditions + " & (c = " + std::to_string(k % 3) +
-                     ") => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 1]\n[{}, {}, {}]\n";
-    }
-    rules += "**END\n";
-    // (a = x) is as rare as each (b = k): five rows each, so the rules are
-    // filed under it first.
-    std::string table = "**ATTRIBUTES\na: [x, y]\nb: (integer)\nc: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
-                        "**EXAMPLES\n";
-    for (int j = 0; j < 200; ++j)
-        table += std::string(j % 41 == 0 ? "x " : "y ") + std::to_string(j % 40) + " " + std::to_string(j % 3) + " yes\n";
-    table += "**END\n";
-
-    RuleFileContents contents;
-    RuleFileReader reader;
-    LoadedTable loaded;
-    ASSERT_TRUE(reader.ReadText("r.isf", rules, contents)) << reader.Error();
-    ASSERT_TRUE(loaded.Read(Write("t.isf", table)));
-    Classifier classifier(contents);
-    ASSERT_TRUE(classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()));
-    int complete = 0;
-    for (int j = 0; j < loaded.ExampleCount(); ++j) {
-        SCOPED_TRACE("example " + std::to_string(j + 1));
-        const TExample& example = loaded.Examples()[j];
-        std::vector<double> full(3, 0), partial(3, 0);
-        bool anyFull = false, anyPartial = false;
-        for (const ReadRule& rule : contents.rules) {
-            std::size_t matched = 0;
-            for (const RuleCondition& condition : rule.conditions) {
-                const int k = loaded.FindAttribute(condition.attribute);
-                if (loaded.Infos()[k].ValueText(example.GetValue(k)) == condition.value) ++matched;
-            }
-            anyFull = anyFull || matched == rule.conditions.size();
-            anyPartial = anyPartial || matched > 0;
-            for (std::size_t c = 0; c < 3; ++c) {
-                if (matched == rule.conditions.size()) full[c] += matched * rule.counts[c];
-                partial[c] += matched * rule.counts[c];
-            }
+    struct Case { const char* declaration; const char* condition; const char* meets; const char* misses; };
+    const Case cases[] = {{"[x, y]", "(a = x)", "x", "y"}, {"(continuous)", "(a = 0..1)", "0.5", "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        std::string rules = std::string(Header);
+        int number = 0;
+        for (int k = 0; k < 40; ++k) {
+            const std::string conditions = std::string(c.condition) + " & (b = " + std::to_string(k) + ")";
+            const std::string counts = k % 3 == 0 ? "[1, 2, 0]" : k % 3 == 1 ? "[0, 1, 3]" : "[2, 0, 1]";
+            rules += "rule " + std::to_string(++number) + ". " + conditions +
+                     " => (d = yes); [1, 1, 100.00%, 100.00%]" + counts + "\n[{}, {}, {}]\n";
+            if (k % 2 == 0)
+                rules += "rule " + std::to_string(++number) + ". " + conditions + " & (c = " + std::to_string(k % 3) +
+                         ") => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 1]\n[{}, {}, {}]\n";
         }
-        const std::vector<double>& support = anyFull ? full : partial;
-        const int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
-        const Classification verdict = classifier.Classify(example);
-        EXPECT_EQ(anyFull ? MatchKind::Complete : anyPartial ? MatchKind::Partial : MatchKind::None, verdict.kind);
-        EXPECT_EQ(anyFull || anyPartial ? best : -1, verdict.predicted);
-        EXPECT_DOUBLE_EQ(anyFull || anyPartial ? support[static_cast<std::size_t>(best)] : 0, verdict.support);
-        complete += anyFull;
+        rules += "**END\n";
+        // The shared condition is as rare as each (b = k): five rows each, so
+        // the rules are filed under it first.
+        std::string table = std::string("**ATTRIBUTES\na: ") + c.declaration +
+                            "\nb: (integer)\nc: (integer)\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n";
+        for (int j = 0; j < 200; ++j)
+            table += std::string(j % 41 == 0 ? c.meets : c.misses) + " " + std::to_string(j % 40) + " " +
+                     std::to_string(j % 3) + " yes\n";
+        table += "**END\n";
+        EXPECT_EQ(5, ExpectVotesOfEachRuleOnItsOwn(rules, table)[static_cast<std::size_t>(MatchKind::Complete)]);
     }
-    EXPECT_EQ(5, complete);
 }
 
 TEST_F(ClassifierTest, TableWithoutExamplesIsAnError) {

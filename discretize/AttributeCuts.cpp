@@ -1,18 +1,14 @@
 #include "discretize/AttributeCuts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <limits>
+
+#include "isf/IntervalName.h"
 
 namespace {
 
 const char* const MethodNames[] = {"entropy", "frequency", "width", "discernibility"};
-
-RXString CutText(double cut, int precision) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, cut);
-    return RXString(buffer);
-}
 
 }  // namespace
 
@@ -35,21 +31,13 @@ int AttributeCuts::IntervalOf(double value) const {
 }
 
 RXStringVector AttributeCuts::IntervalNames() const {
-    // Seventeen significant digits tell every two distinct doubles apart.
-    std::vector<RXString> texts(cuts.size());
-    for (int precision = 6; precision <= 17; ++precision) {
-        for (std::size_t i = 0; i < cuts.size(); ++i) texts[i] = CutText(cuts[i], precision);
-        bool apart = true;
-        for (std::size_t i = 1; i < texts.size() && apart; ++i) apart = texts[i] != texts[i - 1];
-        if (apart) break;
-    }
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
     RXStringVector names;
-    if (cuts.empty()) {
-        names.push_back("..");
-        return names;
+    double low = -Infinity;
+    for (double cut : cuts) {
+        names.push_back(IntervalName(low, cut));
+        low = cut;
     }
-    names.push_back(".." + texts.front());
-    for (std::size_t i = 1; i < texts.size(); ++i) names.push_back(texts[i - 1] + ".." + texts[i]);
-    names.push_back(texts.back() + "..");
+    names.push_back(IntervalName(low, Infinity));
     return names;
 }

@@ -32,10 +32,11 @@ struct AttributeCuts {
     // The interval of a value (not a missing one): the number of cuts at or below it.
     int IntervalOf(double value) const;
     // The interval names, lowest first: "..2.5", "2.5..7", "7..", or ".." for a
-    // single interval. They are valid list values of an information system file
-    // (no blank, comma, bracket or comment character), and two cuts never
-    // print alike: the cuts are printed with the fewest significant digits,
-    // six at least, that keep all of them apart.
+    // single interval (see isf/IntervalName). They are valid list values of an
+    // information system file (no blank, comma, bracket or comment character),
+    // and each cut is written as the shortest text that reads back to exactly
+    // it, so two cuts never print alike and lem-classify matches a raw number
+    // against a name as this class assigns it.
     RXStringVector IntervalNames() const;
 };
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "isf/IntervalName.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // A finite number and nothing else; the C library's reading, so that the
-// 17 digits written come back as the same double.
+// points written come back as the same doubles.
 bool ReadNumber(const std::string& word, double& number) {
     char* end = nullptr;
     number = std::strtod(word.c_str(), &end);
@@ -46,7 +47,7 @@ bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) 
     std::fprintf(stream, "# attribute, method, cut points\n");
     for (const AttributeCuts& attribute : cuts) {
         std::fprintf(stream, "%s %s", attribute.attribute.c_str(), CutMethodName(attribute.method));
-        for (double cut : attribute.cuts) std::fprintf(stream, " %.17g", cut);
+        for (double cut : attribute.cuts) std::fprintf(stream, " %s", CutText(cut).c_str());
         std::fprintf(stream, "\n");
     }
     return std::fflush(stream) == 0 && !std::ferror(stream);

@@ -12,8 +12,8 @@
 // in increasing order, separated by blanks or tabs, e.g.
 //   glucose entropy 99.5 127.5 154.5
 // An attribute with no cut (a single interval) has a line of two words. The
-// points are written with 17 significant digits, so they read back as the
-// very same doubles. Blank lines and lines whose first word starts with '#'
+// points are written as the interval names write them, in the shortest text
+// that reads back as the very same double. Blank lines and lines whose first word starts with '#'
 // are comments; the writer opens the file with one. A UTF-8 byte order mark
 // at the start is passed over, and so is the CR of a CR LF line end.
 class CutsFile {

@@ -36,8 +36,9 @@ TEST(CutsFileTest, RoundTripKeepsEveryBit) {
         Cuts("flat", CutMethod::Discernibility, {}),
     };
     const std::string text = Written(cuts);
-    EXPECT_EQ("# attribute, method, cut points\nglucose entropy 99.5 127.5 154.5\n",
-              text.substr(0, text.find("mass")));
+    EXPECT_EQ("# attribute, method, cut points\nglucose entropy 99.5 127.5 154.5\n"
+              "mass frequency 0.30000000000000004 0.3333333333333333 1e+300\n",
+              text.substr(0, text.find("x,y")));
     std::vector<AttributeCuts> read;
     std::string error;
     ASSERT_TRUE(CutsFile::Parse(text, "cuts.txt", read, error)) << error;

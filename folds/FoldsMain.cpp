@@ -32,7 +32,7 @@ const char* const Program = "lem-folds";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B]] TABLE[.isf] K"},
+    {"[--seed N] [--decision NAME] [--out DIR] [--discretize M [--bins B] | --intervals] TABLE[.isf] K"},
     "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
     "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
     "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
@@ -77,6 +77,7 @@ struct FoldsOptions {
     std::string decision;    // --decision, or ""
     std::string outDir;      // --out, or "" for the current directory
     CutOptions cutting;      // --discretize and --bins
+    bool intervals = false;  // --intervals
     std::string tablePath;   // the table, its default extension added
     std::uint64_t folds = 0;   // K, at least 2
 
@@ -101,11 +102,20 @@ int ParseOptions(int argc, char** argv, FoldsOptions& options) {
          [&options](const char* name) { return options.cutting.TakeMethod(name); }},
         {"bins", 'b', "B", CutOptions::BinsHelp(),
          [&options](const char* count) { return options.cutting.TakeBins(count); }},
+        {"intervals", '\0', nullptr,
+         "keep the numbers raw and write 'numeric: intervals' into the\n"
+         "configuration, so that lem chooses intervals of the numeric\n"
+         "attributes as it induces the rules: usually fewer rules than\n"
+         "--discretize entropy, at a somewhat higher error rate",
+         SetFlag(options.intervals)},
     };
     std::vector<std::string> operands;
     if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
     if (options.cutting.binsGiven && !options.Discretize())
         return UsageError(Program, "--bins needs --discretize frequency or width");
+    if (options.intervals && options.Discretize())
+        return UsageError(Program, "--intervals and --discretize exclude each other: discretized folds hold no "
+                                   "numbers to choose intervals of");
     if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
     if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
         return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
@@ -332,6 +342,7 @@ bool WriteConfiguration(const FoldsOptions& options, const FoldPlan& plan, FoldO
                  k, plan.name.c_str(), "written by lem-folds", static_cast<unsigned long long>(options.seed),
                  RunFromLine(plan.stem).c_str(), configPath.c_str(), configPath.c_str(), stemTemplate.c_str(),
                  stemTemplate.c_str(), stemTemplate.c_str(), k, plan.decisionName.c_str());
+    if (options.intervals) std::fprintf(config, "numeric: intervals\n");
     return configFile.Complete() || Fail(Program, SystemError("cannot write", configPath));
 }
 
@@ -378,7 +389,7 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
     }
     PrintFoldTable(options, plan);
     if (options.Discretize()) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem, stem, plan.k);
-    std::printf("configuration: %s_cv.cfg\n", stem);
+    std::printf("configuration: %s_cv.cfg%s\n", stem, options.intervals ? " (numeric: intervals)" : "");
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ int OptionCode(const ProgramOption& option, std::size_t position) {
 std::vector<option> LongOptions(const std::vector<ProgramOption>& options) {
     std::vector<option> table;
     for (std::size_t n = 0; n < options.size(); ++n)
-        table.push_back({options[n].name, required_argument, nullptr, OptionCode(options[n], n)});
+        table.push_back({options[n].name, options[n].argument ? required_argument : no_argument, nullptr,
+                         OptionCode(options[n], n)});
     table.push_back({"help", no_argument, nullptr, HelpCode});
     table.push_back({"version", no_argument, nullptr, VersionCode});
     table.push_back({nullptr, 0, nullptr, 0});
@@ -37,7 +38,7 @@ std::string ShortOptions(const std::vector<ProgramOption>& options) {
     for (const ProgramOption& option : options) {
         if (!option.letter) continue;
         letters += option.letter;
-        letters += ':';
+        if (option.argument) letters += ':';
     }
     return letters + static_cast<char>(HelpCode) + static_cast<char>(VersionCode);
 }
@@ -51,7 +52,7 @@ void PrintHelp(const ProgramInfo& program, const std::vector<ProgramOption>& opt
     std::vector<std::pair<std::string, std::string>> rows;
     for (const ProgramOption& option : options)
         rows.emplace_back((option.letter ? std::string("-") + option.letter + ", " : std::string("    ")) + "--" +
-                              option.name + " " + option.argument,
+                              option.name + (option.argument ? std::string(" ") + option.argument : std::string()),
                           option.help);
     rows.emplace_back("-h, --help", "show this help and exit");
     rows.emplace_back("-V, --version", "show the version and exit");
@@ -108,6 +109,13 @@ int ParseCommandLine(const ProgramInfo& program, const std::vector<ProgramOption
 std::function<std::string(const char*)> StoreArgument(std::string& target) {
     return [&target](const char* argument) {
         target = argument;
+        return std::string();
+    };
+}
+
+std::function<std::string(const char*)> SetFlag(bool& target) {
+    return [&target](const char*) {
+        target = true;
         return std::string();
     };
 }

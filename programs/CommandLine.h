@@ -24,11 +24,12 @@ struct ProgramInfo {
     std::size_t maxOperands;
 };
 
-// An option of a companion program, which takes an argument: its long name,
-// its short letter ('\0' when it has only the long form), the argument's
-// name and what the option does, as --help shows them ("\n" in help starts
-// a line of its own), and what to do with the argument. take returns "" when
-// it took the argument, else the usage error to report ("invalid seed '-1'").
+// An option of a companion program: its long name, its short letter ('\0'
+// when it has only the long form), the argument's name (nullptr for an
+// option that takes none) and what the option does, as --help shows them
+// ("\n" in help starts a line of its own), and what to do with the argument
+// (nullptr for an option without one). take returns "" when it took the
+// argument, else the usage error to report ("invalid seed '-1'").
 struct ProgramOption {
     const char* name;
     char letter;
@@ -54,5 +55,7 @@ int ParseCommandLine(const ProgramInfo& program, const std::vector<ProgramOption
 
 // A take that keeps the argument in target.
 std::function<std::string(const char*)> StoreArgument(std::string& target);
+// A take for an option without an argument: sets target.
+std::function<std::string(const char*)> SetFlag(bool& target);
 
 #endif

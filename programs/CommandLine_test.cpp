@@ -12,8 +12,8 @@ namespace {
 const ProgramInfo Info{"prog", "2.5", {"[-x X] A [B]", "--long L A"}, "Does things.\n", "A [B]", 1, 2};
 
 // One run of ParseCommandLine over a small table: a short and long option, a
-// long-only option, two options one of whose names starts the other, and one
-// whose argument can be refused.
+// long-only option, two options one of whose names starts the other, one
+// whose argument can be refused, and two without an argument.
 struct Parse {
     explicit Parse(std::vector<std::string> args) {
         const std::vector<ProgramOption> options = {
@@ -23,6 +23,8 @@ struct Parse {
             {"cuts-out", 'o', "F", "cuts out", StoreArgument(cutsOut)},
             {"even", 'e', "N", "an even number",
              [](const char* text) { return std::string(text) == "2" ? "" : std::string("odd '") + text + "'"; }},
+            {"flag", 'f', nullptr, "a flag", SetFlag(flag)},
+            {"plain", '\0', nullptr, "a long-only flag", SetFlag(plain)},
         };
         args.insert(args.begin(), "prog");
         std::vector<char*> argv;
@@ -38,6 +40,7 @@ struct Parse {
     int status;
     std::vector<std::string> operands;
     std::string ex, longOnly, cuts, cutsOut, out, err;
+    bool flag = false, plain = false;
 };
 
 // The cases run one after another in one process, as a test program calls a
@@ -62,6 +65,14 @@ TEST(CommandLineTest, TakesOptionsAndOperandsInAnyOrder) {
     }
     EXPECT_EQ("f", Parse({"--cuts", "f", "a"}).cuts);   // the whole name, though it starts another
     EXPECT_EQ("g", Parse({"--cuts-", "g", "a"}).cutsOut);
+    // An option without an argument leaves the next word an operand.
+    const Parse flags({"-fx1", "a", "--plain", "b"});
+    EXPECT_EQ(ContinueRun, flags.status) << flags.err;
+    EXPECT_TRUE(flags.flag);
+    EXPECT_TRUE(flags.plain);
+    EXPECT_EQ("1", flags.ex);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), flags.operands);
+    EXPECT_FALSE(Parse({"a"}).flag);
 }
 
 TEST(CommandLineTest, UsageErrorsExitTwoWithTheirMessage) {
@@ -76,6 +87,7 @@ TEST(CommandLineTest, UsageErrorsExitTwoWithTheirMessage) {
         {{"-e", "3", "a"}, "odd '3'"},
         {{}, "missing arguments: A [B]"},
         {{"a", "b", "c"}, "too many arguments"},
+        {{"--plain=yes", "a"}, "unknown option '--plain=yes'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -100,6 +112,8 @@ TEST(CommandLineTest, HelpAndVersionEndTheRunAtOnce) {
               "  -c, --cuts F      cuts\n"
               "  -o, --cuts-out F  cuts out\n"
               "  -e, --even N      an even number\n"
+              "  -f, --flag        a flag\n"
+              "      --plain       a long-only flag\n"
               "  -h, --help        show this help and exit\n"
               "  -V, --version     show the version and exit\n",
               help.out);

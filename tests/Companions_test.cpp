@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "tests/RunLem.h"
@@ -394,38 +395,75 @@ TEST(LemClassify, RefusesRulesOfOtherFolds) {
               foreign.err);
 }
 
-// Rules of discretized folds name intervals, which raw numbers never are:
-// only the rule for a missing value can match, and a warning says so.
+// Rules of discretized folds name intervals, which a table that declares x
+// a list of words never holds: only the rule for a missing value can match,
+// and a warning says so.
 TEST(LemClassify, WarnsOfConditionsTheTableCannotHold) {
     const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
     ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--discretize", "entropy"}).exitStatus);
-    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "raw"}).exitStatus);
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
-    // The raw fold: only the rule of (x = ?) could match, and no example has
-    // a missing x: nothing would be classified, so nothing is scored.
-    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "raw/num_fold1_test.isf"});
+    // Only the rule of (x = ?) could match, and no example has a missing x:
+    // nothing would be classified, so nothing is scored.
+    const std::string words = "**ATTRIBUTES\nx: [low, high]\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+                              "low 3 a\nlow 4 a\nhigh 5 b\nhigh 3 b\nhigh 4 b\n";
+    std::ofstream(dir + "/words.isf") << words + "**END\n";
+    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "words.isf"});
     EXPECT_EQ(1, run.exitStatus);
-    EXPECT_EQ("lem-classify: error: no rule of num_fold1_rules.isf matched an example of raw/num_fold1_test.isf: 2 of 3 "
+    EXPECT_EQ("lem-classify: error: no rule of num_fold1_rules.isf matched an example of words.isf: 2 of 3 "
               "conditions name values the table cannot hold, such as (x = ..7); were the rules induced from a table "
               "declared otherwise?\n",
               run.err);
     EXPECT_EQ("", run.out);
     // With one missing x the rule of (x = ?) decides that example: scored, with
     // the warning.
-    std::string raw;
-    {
-        std::ifstream in(dir + "/raw/num_fold1_test.isf");
-        raw.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    raw.replace(raw.rfind("**END"), 5, "? 4 b\n**END");
-    std::ofstream(dir + "/raw/num_fold1_test.isf") << raw;
-    run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "raw/num_fold1_test.isf"});
+    std::ofstream(dir + "/words.isf") << words + "? 4 b\n**END\n";
+    run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "words.isf"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_EQ("lem-classify: warning: num_fold1_rules.isf: 2 of 3 conditions name values the table cannot hold, "
               "such as (x = ..7)\n",
               run.err);
     EXPECT_NE(std::string::npos, run.out.find("\nno match:        5\n")) << run.out;
+}
+
+// The cuts of entropy-cut folds are named by texts that read back to exactly
+// the cuts, so the rules lem learns on such folds classify each raw test fold
+// example by example as they classify the cut one: lem-classify matches the
+// raw numbers against the intervals. On the last table the midpoint of 9.7
+// and 10.1, just below 9.9, is a cut and a held-out value on it lies above it.
+TEST(LemClassify, RulesOfCutFoldsClassifyRawFoldsAsCutOnes) {
+    const char* const OnCutTable =
+        "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+        "9.7 1 a\n9.7 2 a\n9.7 1 a\n9.7 3 a\n9.7 2 a\n10.1 9 b\n10.1 8 b\n10.1 9 b\n10.1 7 b\n10.1 9 b\n"
+        "9.899999999999999 8 b\n**END\n";
+    bool valueOnCut = false;
+    for (const auto& [name, text] : std::map<std::string, std::string>{
+             {"num", NumericTable}, {"flu", FluTable}, {"oncut", OnCutTable}}) {
+        SCOPED_TRACE(name);
+        const std::string dir = MakeRunDirectory({{name + ".isf", text}});
+        ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {name, "3", "--discretize", "entropy", "--out", "cut"}).exitStatus);
+        ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {name, "3", "--out", "raw"}).exitStatus);
+        ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"cut/" + name + "_cv.cfg"}).exitStatus);
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("fold " + std::to_string(k));
+            const std::string fold = name + "_fold" + std::to_string(k);
+            LemRun cut = RunProgramIn(LEM_CLASSIFY_BINARY, dir,
+                                      {"-p", "cut.csv", "cut/" + fold + "_rules.isf", "cut/" + fold + "_test.isf"});
+            LemRun raw = RunProgramIn(LEM_CLASSIFY_BINARY, dir,
+                                      {"-p", "raw.csv", "cut/" + fold + "_rules.isf", "raw/" + fold + "_test.isf"});
+            ASSERT_EQ(0, cut.exitStatus) << cut.err;
+            ASSERT_EQ(0, raw.exitStatus) << raw.err;
+            EXPECT_EQ("", cut.err + raw.err);
+            EXPECT_EQ(cut.files["cut.csv"], raw.files["raw.csv"]);
+            // The report past its lines naming the rules and the table.
+            const auto figures = [](const std::string& out) { return out.substr(out.find("\nexamples:")); };
+            EXPECT_EQ(figures(cut.out), figures(raw.out));
+            for (const std::string& row : Rows(cut.files["cut/" + fold + "_test.isf"]))
+                valueOnCut = valueOnCut || row.compare(0, 20, "9.899999999999999.. ") == 0;
+        }
+        RemoveRunDirectory(dir);
+    }
+    EXPECT_TRUE(valueOnCut);
 }
 
 TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
@@ -457,6 +495,11 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
          "Try 'lem-folds --help' for more information.\n"},
         {{"--bins", "3", "flu.isf", "2"}, 2, "lem-folds: error: --bins needs --discretize frequency or width\n"
                                              "Try 'lem-folds --help' for more information.\n"},
+        {{"--intervals", "--discretize", "entropy", "flu.isf", "2"}, 2,
+         "lem-folds: error: --intervals and --discretize exclude each other: discretized folds hold no numbers to "
+         "choose intervals of\nTry 'lem-folds --help' for more information.\n"},
+        {{"--intervals=yes", "flu.isf", "2"}, 2, "lem-folds: error: unknown option '--intervals=yes'\n"
+                                                 "Try 'lem-folds --help' for more information.\n"},
         {{"--discretize", "width", "twice.isf", "2"}, 1,
          "lem-folds: error: twice.isf: two numeric attributes are named 'x'\n"},
     };
@@ -595,6 +638,38 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
     EXPECT_NE(std::string::npos,
               classify.out.find("overall error rate:  13.33% (2 errors in 15 examples, unclassified 1)"))
         << classify.out;
+}
+
+// With --intervals the folds keep their numbers and the configuration asks
+// lem for intervals; lem-classify reads that configuration as any other and
+// scores the series.
+TEST(LemFolds, IntervalsAskLemForIntervalsInTheConfiguration) {
+    const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
+    LemRun plain = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "plain"});
+    LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--intervals", "num.isf", "3"});
+    ASSERT_EQ(0, plain.exitStatus) << plain.err;
+    ASSERT_EQ(0, folds.exitStatus) << folds.err;
+    EXPECT_EQ("", folds.err);
+    EXPECT_EQ("num.isf: 15 examples, decision c, 3 folds, seed 1\n"
+              "fold  training      test\n"
+              "   1        10         5\n"
+              "   2        10         5\n"
+              "   3        10         5\n"
+              "configuration: num_cv.cfg (numeric: intervals)\n",
+              folds.out);
+    const std::string config = folds.files["num_cv.cfg"];
+    EXPECT_EQ("passes:   3\ndecision: c\nnumeric: intervals\n", config.substr(config.find("passes:")));
+    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("numeric"));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string fold = "num_fold" + std::to_string(k);
+        EXPECT_EQ(plain.files["plain/" + fold + "_test.isf"], folds.files[fold + "_test.isf"]) << fold;
+        EXPECT_EQ(0u, folds.files.count(fold + ".cuts"));
+    }
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_NE(std::string::npos, classify.out.find(" in 15 examples, unclassified ")) << classify.out;
 }
 
 }  // namespace
