@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "isf/AttributeKind.h"
-#include "isf/ParserMessages.h"
+#include "util/MessageSink.h"
 
 namespace {
 

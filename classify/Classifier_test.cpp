@@ -58,8 +58,9 @@ protected:
     bool Unmatchable(const std::string& rules, const std::string& table, UnmatchableConditions& result) {
         RuleFileContents contents;
         RuleFileReader reader;
+        MessageSink messages = MessageSink::Keeping();
         LoadedTable loaded;
-        if (!reader.ReadText("r.isf", rules, contents) || !loaded.Read(Write("t.isf", table))) return false;
+        if (!reader.ReadText("r.isf", rules, contents, messages) || !loaded.Read(Write("t.isf", table))) return false;
         Classifier classifier(contents);
         if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()))
             return false;
@@ -255,8 +256,9 @@ TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
 
     RuleFileContents contents;
     RuleFileReader reader;
+    MessageSink messages = MessageSink::Keeping();
     LoadedTable loaded;
-    ASSERT_TRUE(reader.ReadText("r.isf", rules, contents)) << reader.Error();
+    ASSERT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
     ASSERT_TRUE(loaded.Read(Write("t.isf", table)));
     Classifier classifier(contents);
     ASSERT_TRUE(classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()));

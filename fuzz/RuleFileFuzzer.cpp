@@ -6,6 +6,7 @@
 // reader accepts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "classify/Classifier.h"
@@ -46,8 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FixedTable table;
     const std::string text(reinterpret_cast<const char*>(data), size);
     RuleFileContents contents;
-    RuleFileReader reader;
-    if (!reader.ReadText("rules.isf", text, contents)) return 0;
+    MessageSink messages = MessageSink::Keeping();
+    if (!RuleFileReader().ReadText("rules.isf", text, contents, messages)) {
+        if (messages.Errors().size() != 1) std::abort();  // every failure says why, once
+        return 0;
+    }
     Classifier classifier(contents);
     if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
     classifier.Unmatchable();
