@@ -1,7 +1,8 @@
 // Fuzz target: the cuts file reader on any bytes. The input is written as a
 // file and read; whatever it accepts must give interval names and intervals
 // without fault, and must come back unchanged through the writer and the
-// reader (names, methods and every bit of every cut point).
+// reader (names, methods and every bit of every cut point). What it refuses
+// must get exactly one error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

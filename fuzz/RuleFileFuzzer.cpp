@@ -3,7 +3,7 @@
 // small fixed table whose attributes are named like the ones rule files of
 // the fixtures use (a, b, c, d), so that the index by condition, the count of
 // conditions the table cannot hold and the voting run on whatever rules the
-// reader accepts.
+// reader accepts. A file the reader refuses must get exactly one error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -34,7 +34,7 @@ bool LoadedTable::Read(const std::string& path) {
         return false;
     }
     if (!parser->ReadInformationSystem()) {
-        if (!messages.HasErrors()) messages.Error("cannot read the table");
+        if (messages.Errors().empty()) messages.Error("cannot read the table");
         return false;
     }
     CopyParsedTable(*parser);

@@ -28,10 +28,10 @@ enum class MessageKind { Error, Warning, Note, UnmarkedError };
 
 class MessageSink {
 public:
+    // log null: standard output alone. The log must stay open while the
+    // sink is in use.
     static MessageSink Live(std::FILE* log);
     static MessageSink Keeping();
-
-    bool IsLive() const { return live; }
 
     // A message of each kind, printf-formatted. The arguments are read as
     // printf reads them: a %s argument ends at its first NUL byte (see
@@ -59,7 +59,6 @@ public:
     const std::vector<std::string>& Errors() const { return errors; }
     const std::vector<std::string>& Warnings() const { return warnings; }
     const std::vector<std::string>& Notes() const { return notes; }
-    bool HasErrors() const { return !errors.empty(); }
     void Clear();
 
 private:
@@ -76,9 +75,9 @@ private:
 
 #undef LEM_PRINTF_FORMAT
 
-// text for a companion program's message: each NUL byte written as the two
-// characters \0, so that a value holding one is shown whole, not cut where a
-// C string would end.
+// text for a companion program's message built outside a sink: each NUL byte
+// written as the two characters \0, so that a value holding one is shown
+// whole, not cut where a C string would end.
 std::string ShowNulBytes(const std::string& text);
 
 #endif
