@@ -94,9 +94,8 @@ std::pair<std::string, std::string> Generate(Shape shape, long n) {
     return {rules, table + "**END\n"};
 }
 
-// The case of a shape and size, generated and read the first time it is asked for.
-// The case of this shape and size, generated and read at its first use; null
-// when it does not read.
+// The case of a shape and size, generated and read the first time it is asked
+// for; null when it does not read.
 const Case* CaseOf(Shape shape, long n) {
     static std::map<std::pair<Shape, long>, std::unique_ptr<Case>> cases;
     std::unique_ptr<Case>& slot = cases[{shape, n}];
