@@ -39,8 +39,8 @@ struct Case {
 void ReadRulesBenchmark(benchmark::State& state, const Case* c) {
     for (auto _ : state) {
         RuleFileContents rules;
-        RuleFileReader reader;
-        if (!reader.Read(c->rulesPath, rules)) state.SkipWithError(reader.Error().c_str());
+        MessageSink messages = MessageSink::Keeping();
+        if (!RuleFileReader().Read(c->rulesPath, rules, messages)) state.SkipWithError(messages.Errors()[0].c_str());
         benchmark::DoNotOptimize(rules.rules.data());
     }
 }
@@ -80,13 +80,14 @@ int main(int argc, char** argv) {
         c->rulesPath = argv[a];
         const std::string tablePath = argv[a + 1];
         c->name = tablePath.substr(tablePath.find_last_of('/') + 1);
-        RuleFileReader reader;
-        if (!reader.Read(c->rulesPath, c->rules)) {
-            std::fprintf(stderr, "%s\n", reader.Error().c_str());
+        MessageSink messages = MessageSink::Keeping();
+        if (!RuleFileReader().Read(c->rulesPath, c->rules, messages)) {
+            std::fprintf(stderr, "%s\n", messages.Errors()[0].c_str());
             return 1;
         }
         if (!c->table.Read(tablePath)) {
-            for (const std::string& error : c->table.Errors()) std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), error.c_str());
+            for (const std::string& error : c->table.Messages().Errors())
+                std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), error.c_str());
             return 1;
         }
 

@@ -42,6 +42,7 @@ struct LoadedTable {
     std::string path;
     std::string name;
     std::string decision;
+    MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::vector<double> rows;  // the parsed rows, kept for every build
 };
@@ -102,8 +103,9 @@ Stages BuildDataSystem(RGenericParser<TExample>& parser, const std::string& deci
 
 void ParseBenchmark(benchmark::State& state, const LoadedTable* table) {
     QuietStandardOutput quiet;
+    MessageSink messages = MessageSink::Live(nullptr);
     for (auto _ : state) {
-        RGenericParser<TExample> parser(table->path.c_str(), nullptr);
+        RGenericParser<TExample> parser(table->path.c_str(), messages);
         if (!parser.ReadInformationSystem()) {
             state.SkipWithError("the table cannot be read");
             break;
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
         table->decision = argument.decision;
 
         const Clock::time_point start = Clock::now();
-        table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), nullptr);
+        table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), table->messages);
         if (!table->parser->ReadInformationSystem()) return 1;
         const double parseSeconds = Seconds(start, Clock::now());
         const RColumnStore& parsed = table->parser->rows;

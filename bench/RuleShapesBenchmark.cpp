@@ -48,11 +48,9 @@ struct Case {
 std::string Folder() {
     static const std::string folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "lem_rule_shapes_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        return pattern;
+        if (mkdtemp(pattern.data())) return pattern;
+        std::perror("mkdtemp");  // no case is made then, and each benchmark says so
+        return std::string();
     }();
     return folder;
 }
@@ -96,31 +94,39 @@ std::pair<std::string, std::string> Generate(Shape shape, long n) {
     return {rules, table + "**END\n"};
 }
 
-// The case of a shape and size, generated and read the first time it is asked for.
-const Case& CaseOf(Shape shape, long n) {
+// The case of a shape and size, generated and read the first time it is asked
+// for; null when it does not read.
+const Case* CaseOf(Shape shape, long n) {
     static std::map<std::pair<Shape, long>, std::unique_ptr<Case>> cases;
     std::unique_ptr<Case>& slot = cases[{shape, n}];
-    if (slot) return *slot;
+    if (slot) return slot.get();
+    if (Folder().empty()) return nullptr;
     slot = std::make_unique<Case>();
     auto [rules, table] = Generate(shape, n);
     const std::string tablePath =
         Folder() + (shape == Shape::LongRule ? "/long" : "/shared") + std::to_string(n) + ".isf";
     std::ofstream(tablePath, std::ios::binary) << table;
-    RuleFileReader reader;
-    if (!reader.ReadText("generated_rules.isf", rules, slot->rules) || !slot->table.Read(tablePath)) {
-        std::fprintf(stderr, "the generated files do not read: %s\n", reader.Error().c_str());
-        std::exit(1);
+    MessageSink messages = MessageSink::Keeping();
+    if (!RuleFileReader().ReadText("generated_rules.isf", rules, slot->rules, messages) ||
+        !slot->table.Read(tablePath)) {
+        messages.AddKept(slot->table.Messages(), tablePath + ": ");
+        for (const std::string& error : messages.Errors())
+            std::fprintf(stderr, "the generated files do not read: %s\n", error.c_str());
+        slot.reset();
+        return nullptr;
     }
     slot->rulesText = std::move(rules);
-    return *slot;
+    return slot.get();
 }
 
 void ReadBenchmark(benchmark::State& state, Shape shape) {
-    const Case& c = CaseOf(shape, state.range(0));
+    const Case* found = CaseOf(shape, state.range(0));
+    if (!found) return state.SkipWithError("the generated files do not read");
+    const Case& c = *found;
     for (auto _ : state) {
         RuleFileContents rules;
-        RuleFileReader reader;
-        reader.ReadText("generated_rules.isf", c.rulesText, rules);
+        MessageSink messages = MessageSink::Keeping();
+        RuleFileReader().ReadText("generated_rules.isf", c.rulesText, rules, messages);
         benchmark::DoNotOptimize(rules.rules.data());
     }
     state.SetComplexityN(state.range(0));
@@ -129,7 +135,9 @@ void ReadBenchmark(benchmark::State& state, Shape shape) {
 }
 
 void IndexBenchmark(benchmark::State& state, Shape shape) {
-    const Case& c = CaseOf(shape, state.range(0));
+    const Case* found = CaseOf(shape, state.range(0));
+    if (!found) return state.SkipWithError("the generated files do not read");
+    const Case& c = *found;
     for (auto _ : state) {
         Classifier classifier(c.rules);
         classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount());
@@ -139,7 +147,9 @@ void IndexBenchmark(benchmark::State& state, Shape shape) {
 }
 
 void ClassifyBenchmark(benchmark::State& state, Shape shape) {
-    const Case& c = CaseOf(shape, state.range(0));
+    const Case* found = CaseOf(shape, state.range(0));
+    if (!found) return state.SkipWithError("the generated files do not read");
+    const Case& c = *found;
     Classifier classifier(c.rules);
     classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount());
     for (auto _ : state) {
@@ -174,6 +184,6 @@ int main(int argc, char** argv) {
     Register("SharedFirst/Classify", ClassifyBenchmark, Shape::SharedFirst, 25000);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
+    if (!Folder().empty()) std::filesystem::remove_all(Folder());
     return 0;
 }

@@ -46,6 +46,7 @@ struct LoadedTable {
     std::string path;
     std::string name;
     std::string decision;
+    MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::unique_ptr<TNRSDataSystem> data;
     ObjectSet attributes;
@@ -55,8 +56,8 @@ struct LoadedTable {
 
 // Reads the table and builds its data system and goals as a pass does.
 bool Load(LoadedTable& table) {
-    table.parser = std::make_unique<RGenericParser<TExample>>(table.path.c_str(), nullptr);
-    if (!ReadPassTable(*table.parser, nullptr)) return false;
+    table.parser = std::make_unique<RGenericParser<TExample>>(table.path.c_str(), table.messages);
+    if (!ReadPassTable(*table.parser)) return false;
     table.data = std::make_unique<TNRSDataSystem>(*table.parser);
     TNRSDataSystem& data = *table.data;
     data.SetDecisionAttribute(table.decision.c_str());

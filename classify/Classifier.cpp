@@ -7,7 +7,7 @@
 
 #include "isf/AttributeKind.h"
 #include "isf/IntervalName.h"
-#include "isf/ParserMessages.h"
+#include "util/MessageSink.h"
 
 namespace {
 

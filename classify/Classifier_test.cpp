@@ -61,8 +61,9 @@ protected:
     bool Unmatchable(const std::string& rules, const std::string& table, UnmatchableConditions& result) {
         RuleFileContents contents;
         RuleFileReader reader;
+        MessageSink messages = MessageSink::Keeping();
         LoadedTable loaded;
-        if (!reader.ReadText("r.isf", rules, contents) || !loaded.Read(Write("t.isf", table))) return false;
+        if (!reader.ReadText("r.isf", rules, contents, messages) || !loaded.Read(Write("t.isf", table))) return false;
         Classifier classifier(contents);
         if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()))
             return false;
@@ -79,7 +80,8 @@ protected:
         RuleFileContents contents;
         RuleFileReader reader;
         LoadedTable loaded;
-        EXPECT_TRUE(reader.ReadText("r.isf", rules, contents)) << reader.Error();
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
         EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
         Classifier classifier(contents);
         if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount())) {

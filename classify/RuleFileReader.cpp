@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "isf/ParserMessages.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -72,7 +71,7 @@ bool SplitPair(const std::string& text, std::string& name, std::string& value) {
 }  // namespace
 
 bool RuleFileReader::Fail(int line, const std::string& expected) {
-    error = name + ":" + std::to_string(line) + ": " + expected;
+    messages->Add(MessageKind::Error, name + ":" + std::to_string(line) + ": " + expected);
     return false;
 }
 
@@ -87,14 +86,15 @@ bool RuleFileReader::NextLine(std::string& line) {
     return true;
 }
 
-bool RuleFileReader::Read(const std::string& path, RuleFileContents& contents) {
+bool RuleFileReader::Read(const std::string& path, RuleFileContents& contents, MessageSink& sink) {
     std::string data;
     bool opened = false;
     if (!ReadWholeFile(path.c_str(), data, opened)) {
-        error = opened ? path + ": cannot read rule file" : path + ": cannot open rule file: " + std::strerror(errno);
+        sink.Add(MessageKind::Error,
+                 opened ? path + ": cannot read rule file" : path + ": cannot open rule file: " + std::strerror(errno));
         return false;
     }
-    return ReadText(path, data, contents);
+    return ReadText(path, data, contents, sink);
 }
 
 bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
@@ -165,7 +165,7 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : conditionPart.empty() ? std::vector<std::string>() : Split(conditionPart, " & ")) {
         RuleCondition condition;
         if (!SplitPair(part, condition.attribute, condition.value))
-            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + ShowNulBytes(part) + "\"");
+            return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + messages->Quoted(part) + "\"");
         rule.conditions.push_back(condition);
     }
     at = arrow + 4;
@@ -177,11 +177,12 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
     for (const std::string& part : decisionPart.empty() ? std::vector<std::string>() : Split(decisionPart, " OR ")) {
         std::string attribute, value;
         if (!SplitPair(part, attribute, value) || attribute != contents.decision)
-            return Fail(lineNumber, "a decision \"(" + ShowNulBytes(contents.decision) + " = value)\", found \"" +
-                                        ShowNulBytes(part) + "\"");
+            return Fail(lineNumber, "a decision \"(" + messages->Quoted(contents.decision) + " = value)\", found \"" +
+                                        messages->Quoted(part) + "\"");
         const auto position = classPositions.find(value);
         if (position == classPositions.end())
-            return Fail(lineNumber, "a decision value listed in the classes, found \"" + ShowNulBytes(value) + "\"");
+            return Fail(lineNumber,
+                        "a decision value listed in the classes, found \"" + messages->Quoted(value) + "\"");
         rule.decisions.push_back(position->second);
     }
     at = semicolon + 3;
@@ -215,14 +216,15 @@ bool RuleFileReader::ReadSetLine(const std::string& line, std::size_t conceptCou
     return true;
 }
 
-bool RuleFileReader::ReadText(const std::string& fileName, const std::string& data, RuleFileContents& contents) {
+bool RuleFileReader::ReadText(const std::string& fileName, const std::string& data, RuleFileContents& contents,
+                              MessageSink& sink) {
+    messages = &sink;
     name = fileName;
     text = &data;
     // A file saved with a UTF-8 byte order mark reads as without it; the
     // mark is no line.
     position = StartsWith(data, 0, ByteOrderMark) ? std::strlen(ByteOrderMark) : 0;
     lineNumber = 0;
-    error.clear();
     contents = RuleFileContents();
     if (!ReadHeader(contents)) return false;
     std::string line;

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "util/MessageSink.h"
+
 // One condition "(attribute = value)" of a rule, as the rule file writes it.
 struct RuleCondition {
     std::string attribute;
@@ -47,13 +49,13 @@ struct RuleFileContents {
 // ends before "**END" is malformed.
 class RuleFileReader {
 public:
-    // False when the file cannot be opened or is malformed; Error() then says
-    // "FILE:LINE: what was expected" (or why the file could not be read).
-    bool Read(const std::string& path, RuleFileContents& contents);
+    // False when the file cannot be opened or is malformed, after one error
+    // to messages: "FILE:LINE: what was expected" (or why the file could not
+    // be read). The texts it quotes from the file are shown as messages
+    // quotes them (a keeping sink shows a NUL byte as \0).
+    bool Read(const std::string& path, RuleFileContents& contents, MessageSink& messages);
     // The same on text already in memory; name stands for the file in messages.
-    bool ReadText(const std::string& name, const std::string& text, RuleFileContents& contents);
-
-    const std::string& Error() const { return error; }
+    bool ReadText(const std::string& name, const std::string& text, RuleFileContents& contents, MessageSink& messages);
 
 private:
     bool Fail(int line, const std::string& expected);
@@ -66,7 +68,7 @@ private:
     const std::string* text = nullptr;
     std::size_t position = 0;
     int lineNumber = 0;
-    std::string error;
+    MessageSink* messages = nullptr;                      // the sink of the read under way
     std::unordered_map<std::string, int> classPositions;  // each name of the classes line, its first position
 };
 

@@ -12,6 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The errors a read reported, one a line.
+std::string ErrorsOf(const MessageSink& messages) {
+    std::string text;
+    for (const std::string& error : messages.Errors()) text += (text.empty() ? "" : "\n") + error;
+    return text;
+}
+
 const char* const SmallRules =
     "!\tLEM Single Local Covering\n"
     "!\tsmall.isf\n"
@@ -60,7 +67,8 @@ std::string ReadFile(const fs::path& path) {
 TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
     RuleFileContents contents;
     RuleFileReader reader;
-    ASSERT_TRUE(reader.ReadText("small_rules.isf", SmallRules, contents)) << reader.Error();
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(reader.ReadText("small_rules.isf", SmallRules, contents, messages)) << ErrorsOf(messages);
     EXPECT_EQ("small.isf", contents.inputName);
     EXPECT_EQ(5, contents.objects);
     EXPECT_EQ(3, contents.attributes);
@@ -88,7 +96,8 @@ TEST(RuleFileReaderTest, ValuesKeepTheirParentheses) {
     text.replace(text.find(from), from.size(), "(a = -10.000)) & (c = [1-2)) => (d = yes)");
     RuleFileContents contents;
     RuleFileReader reader;
-    ASSERT_TRUE(reader.ReadText("r.isf", text, contents)) << reader.Error();
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(reader.ReadText("r.isf", text, contents, messages)) << ErrorsOf(messages);
     ASSERT_EQ(2u, contents.rules[0].conditions.size());
     EXPECT_EQ("-10.000)", contents.rules[0].conditions[0].value);
     EXPECT_EQ("[1-2)", contents.rules[0].conditions[1].value);
@@ -106,7 +115,8 @@ TEST(RuleFileReaderTest, RuleFilesOfTheFixturesRoundTrip) {
         ++files;
         RuleFileContents contents;
         RuleFileReader reader;
-        ASSERT_TRUE(reader.Read(entry.path().string(), contents)) << reader.Error();
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(reader.Read(entry.path().string(), contents, messages)) << ErrorsOf(messages);
         std::istringstream lines(text);
         std::string line;
         int number = 0;
@@ -157,8 +167,9 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
         text.replace(at, std::strlen(c.from), c.to);
         RuleFileContents contents;
         RuleFileReader reader;
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents));
-        EXPECT_EQ(c.error, reader.Error());
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
+        EXPECT_EQ(c.error, ErrorsOf(messages));
     }
 }
 
@@ -178,8 +189,9 @@ TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
         text.replace(text.find(c.from), std::strlen(c.from), c.to);
         RuleFileContents contents;
         RuleFileReader reader;
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents));
-        EXPECT_EQ(c.error, reader.Error());
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
+        EXPECT_EQ(c.error, ErrorsOf(messages));
     }
 }
 
@@ -189,23 +201,25 @@ TEST(RuleFileReaderTest, ByteOrderMarkAtTheStartIsPassedOver) {
     const std::string mark = "\xEF\xBB\xBF";
     RuleFileContents plain, marked;
     RuleFileReader reader;
-    ASSERT_TRUE(reader.ReadText("r.isf", SmallRules, plain)) << reader.Error();
-    ASSERT_TRUE(reader.ReadText("r.isf", mark + SmallRules, marked)) << reader.Error();
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(reader.ReadText("r.isf", SmallRules, plain, messages)) << ErrorsOf(messages);
+    ASSERT_TRUE(reader.ReadText("r.isf", mark + SmallRules, marked, messages)) << ErrorsOf(messages);
     EXPECT_EQ(plain.inputName, marked.inputName);
     ASSERT_EQ(plain.rules.size(), marked.rules.size());
     for (std::size_t r = 0; r < plain.rules.size(); ++r) {
         EXPECT_EQ(plain.rules[r].line, marked.rules[r].line);
         EXPECT_EQ(RuleLine(plain, plain.rules[r]), RuleLine(marked, marked.rules[r]));
     }
-    EXPECT_FALSE(reader.ReadText("r.isf", mark + "\n" + SmallRules, marked));
-    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", reader.Error());
-    EXPECT_FALSE(reader.ReadText("r.isf", mark + mark + SmallRules, marked));
-    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", reader.Error());
+    EXPECT_FALSE(reader.ReadText("r.isf", mark + "\n" + SmallRules, marked, messages));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", ErrorsOf(messages));
+    messages.Clear();
+    EXPECT_FALSE(reader.ReadText("r.isf", mark + mark + SmallRules, marked, messages));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\"", ErrorsOf(messages));
 
     // From a file too, as lem-classify reads it.
     const fs::path path = fs::path(testing::TempDir()) / "marked_rules.isf";
     std::ofstream(path, std::ios::binary) << mark << SmallRules;
-    EXPECT_TRUE(reader.Read(path.string(), marked)) << reader.Error();
+    EXPECT_TRUE(reader.Read(path.string(), marked, messages)) << ErrorsOf(messages);
     EXPECT_EQ(3u, marked.rules.size());
     fs::remove(path);
 }
@@ -213,13 +227,16 @@ TEST(RuleFileReaderTest, ByteOrderMarkAtTheStartIsPassedOver) {
 TEST(RuleFileReaderTest, CutShortHeaderAndMissingFileFail) {
     RuleFileContents contents;
     RuleFileReader reader;
-    EXPECT_FALSE(reader.ReadText("r.isf", "!\tLEM Single Local Covering\n!\tsmall.isf\n", contents));
-    EXPECT_EQ("r.isf:3: \"!\\tobjects = N\" (the file ends)", reader.Error());
-    EXPECT_FALSE(reader.ReadText("r.isf", "", contents));
-    EXPECT_EQ("r.isf:1: a title line \"!\\t...\" (the file ends)", reader.Error());
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_FALSE(reader.ReadText("r.isf", "!\tLEM Single Local Covering\n!\tsmall.isf\n", contents, messages));
+    EXPECT_EQ("r.isf:3: \"!\\tobjects = N\" (the file ends)", ErrorsOf(messages));
+    messages.Clear();
+    EXPECT_FALSE(reader.ReadText("r.isf", "", contents, messages));
+    EXPECT_EQ("r.isf:1: a title line \"!\\t...\" (the file ends)", ErrorsOf(messages));
     const std::string missing = (fs::path(testing::TempDir()) / "no_such_rules.isf").string();
-    EXPECT_FALSE(reader.Read(missing, contents));
-    EXPECT_EQ(missing + ": cannot open rule file: No such file or directory", reader.Error());
+    messages.Clear();
+    EXPECT_FALSE(reader.Read(missing, contents, messages));
+    EXPECT_EQ(missing + ": cannot open rule file: No such file or directory", ErrorsOf(messages));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents&
     if (!training.Read(trainingPath)) {
         // The learner showed this table's warnings when it read it; its errors
         // say why the rules cannot be checked.
-        for (const std::string& error : training.Errors()) errors.push_back(trainingPath + ": " + error);
+        for (const std::string& error : training.Messages().Errors()) errors.push_back(trainingPath + ": " + error);
         return false;
     }
     const long examples = training.ExampleCount();

@@ -1,10 +1,6 @@
 #include "classify/SeriesScorer.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
@@ -29,25 +25,12 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
     FileName name(path.c_str());
     name.SetDefaultExtension("cfg");
     configName = name.c_str();
-    // The configuration reader ends the process on a missing file; look first.
-    struct stat status;
-    if (stat(configName.c_str(), &status) != 0) {
-        errors.push_back(configName + ": configuration file not found: " + std::strerror(errno));
-        return false;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        errors.push_back(configName + ": is a folder, not a configuration file");
-        return false;
-    }
-    std::FILE* probe = std::fopen(configName.c_str(), "r");
-    if (!probe) {
-        errors.push_back(configName + ": cannot open configuration file: " + std::strerror(errno));
-        return false;
-    }
-    std::fclose(probe);
-
     ConfigFile config;
-    config.Open(configName.c_str());
+    MessageSink opening = MessageSink::Keeping();
+    if (!config.Open(configName.c_str(), opening)) {
+        errors = opening.Errors();
+        return false;
+    }
     if (!config.FindSection("*RIR")) {
         errors.push_back(configName + ": *RIR section not found");
         return false;

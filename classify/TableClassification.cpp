@@ -15,16 +15,16 @@ bool ReadRulesAndTable(const std::string& rulesPath, const std::string& tablePat
         InputFile file;
         if (!path.empty() && IdentifyFile(path.c_str(), file)) outcome.inputFiles.push_back(file);
     }
-    RuleFileReader reader;
-    if (!reader.Read(rulesPath, rules)) {
-        errors.push_back(reader.Error());
+    MessageSink messages = MessageSink::Keeping();
+    if (!RuleFileReader().Read(rulesPath, rules, messages)) {
+        errors.insert(errors.end(), messages.Errors().begin(), messages.Errors().end());
         return false;
     }
     if (!trainingPath.empty() && !CheckRulesInducedFrom(rulesPath, rules, trainingPath, errors)) return false;
     const bool read = table.Read(tablePath);
-    for (const std::string& warning : table.Warnings()) warnings.push_back(tablePath + ": " + warning);
+    for (const std::string& warning : table.Messages().Warnings()) warnings.push_back(tablePath + ": " + warning);
     if (!read) {
-        for (const std::string& error : table.Errors()) errors.push_back(tablePath + ": " + error);
+        for (const std::string& error : table.Messages().Errors()) errors.push_back(tablePath + ": " + error);
         return false;
     }
     outcome.inputFiles.insert(outcome.inputFiles.end(), table.InputFiles().begin(), table.InputFiles().end());

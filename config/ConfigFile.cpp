@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,19 +25,28 @@ bool EndsValue(int c) {
 
 }  // namespace
 
-void ConfigFile::Open(const char* name) {
+bool ConfigFile::Open(const char* name, MessageSink& messages) {
     Close();
-    file = std::fopen(name, "r");
     struct stat info;
-    if (file && (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
-        std::fclose(file);
-        file = nullptr;
+    if (stat(name, &info) != 0) {
+        messages.Error("%s: configuration file not found: %s", name, std::strerror(errno));
+        return false;
     }
-    if (!file) {
-        std::printf("File not found %s\n", name);
-        std::fflush(stdout);
-        EndRun(1);
+    if (S_ISDIR(info.st_mode)) {
+        messages.Error("%s: is a folder, not a configuration file", name);
+        return false;
     }
+    file = std::fopen(name, "r");
+    if (!file) messages.Error("%s: cannot open configuration file: %s", name, std::strerror(errno));
+    return file != nullptr;
+}
+
+void ConfigFile::Open(const char* name) {
+    MessageSink reason = MessageSink::Keeping();
+    if (Open(name, reason)) return;
+    std::printf("File not found %s\n", name);
+    std::fflush(stdout);
+    EndRun(1);
 }
 
 void ConfigFile::Close() {

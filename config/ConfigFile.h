@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "util/MessageSink.h"
 #include "util/RXString.h"
 
 // Reads the run parameters on demand: the driver opens the file, finds a
@@ -18,9 +19,14 @@ public:
     ConfigFile& operator=(const ConfigFile&) = delete;
     ~ConfigFile() { Close(); }
 
-    // Opens the file for reading. When it cannot be opened (or is a
-    // directory), writes "File not found %s\n" to standard output and ends the
-    // process with status 1.
+    // Opens the file for reading; false when it cannot be opened, after one
+    // error to messages naming the file and the reason: "NAME: configuration
+    // file not found: REASON", "NAME: is a folder, not a configuration file"
+    // or "NAME: cannot open configuration file: REASON".
+    bool Open(const char* name, MessageSink& messages);
+    // The rule learner's: when the file cannot be opened (or is a folder),
+    // writes "File not found %s\n" to standard output and ends the run with
+    // status 1.
     void Open(const char* name);
     // True when a header line with this name exists; key lookups then start on
     // the line after the first such header. False leaves the section as it was.

@@ -1,10 +1,12 @@
 #include "config/ConfigFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,6 +106,35 @@ TEST_F(ConfigFileTest, MissingSectionKeepsCurrentOne) {
     WriteConfig("*RIR\nin: a\n");
     ASSERT_TRUE(config.FindSection("*RIR"));
     EXPECT_FALSE(config.FindSection("*VPM"));
+    EXPECT_EQ("a", config.GetValue("in"));
+}
+
+// With a sink, a file that cannot be opened is a failure the caller decides
+// on: one error naming the file and why, and the run goes on.
+TEST_F(ConfigFileTest, FileThatCannotBeOpenedIsReportedToTheSink) {
+    const std::string folder = path + ".d";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    struct Case {
+        std::string name;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/nonexistent/run.cfg", "/nonexistent/run.cfg: configuration file not found: No such file or directory"},
+        {folder, folder + ": is a folder, not a configuration file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(config.Open(c.name.c_str(), messages));
+        EXPECT_EQ(std::vector<std::string>{c.error}, messages.Errors());
+        EXPECT_FALSE(config.FindSection("*RIR"));
+    }
+    rmdir(folder.c_str());
+    WriteConfig("*RIR\nin: a\n");
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(config.Open(path.c_str(), messages));
+    EXPECT_TRUE(messages.Errors().empty());
+    ASSERT_TRUE(config.FindSection("*RIR"));
     EXPECT_EQ("a", config.GetValue("in"));
 }
 

@@ -41,6 +41,11 @@ std::string Shown(const std::string& word) {
     return word.size() > 40 ? word.substr(0, 40) + "..." : word;
 }
 
+bool Fail(MessageSink& messages, const std::string& error) {
+    messages.Add(MessageKind::Error, error);
+    return false;
+}
+
 }  // namespace
 
 bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) {
@@ -53,19 +58,17 @@ bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) 
     return std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
-bool CutsFile::Read(const char* path, std::vector<AttributeCuts>& cuts, std::string& error) {
+bool CutsFile::Read(const char* path, std::vector<AttributeCuts>& cuts, MessageSink& messages) {
     std::string text;
     bool opened = false;
-    if (!ReadWholeFile(path, text, opened)) {
-        error = opened ? std::string("cannot read cuts file ") + path
-                       : std::string("cannot open cuts file ") + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return Parse(text, path, cuts, error);
+    if (!ReadWholeFile(path, text, opened))
+        return Fail(messages, opened ? std::string("cannot read cuts file ") + path
+                                     : std::string("cannot open cuts file ") + path + ": " + std::strerror(errno));
+    return Parse(text, path, cuts, messages);
 }
 
 bool CutsFile::Parse(const std::string& text, const char* name, std::vector<AttributeCuts>& cuts,
-                     std::string& error) {
+                     MessageSink& messages) {
     cuts.clear();
     std::unordered_map<std::string, int> firstLine;   // attribute name -> its line
     int lineNumber = 0;
@@ -84,39 +87,25 @@ bool CutsFile::Parse(const std::string& text, const char* name, std::vector<Attr
         const std::string where = std::string(name) + ":" + std::to_string(lineNumber) + ": ";
         // No attribute name holds one, and the rest of the program would cut
         // a name short at it.
-        if (line.find('\0') != std::string::npos) {
-            error = where + "NUL byte in the line";
-            return false;
-        }
+        if (line.find('\0') != std::string::npos) return Fail(messages, where + "NUL byte in the line");
         AttributeCuts attribute;
         attribute.attribute = words[0];
-        if (words.size() < 2) {
-            error = where + "no method after attribute '" + Shown(words[0]) + "'";
-            return false;
-        }
-        if (!ParseCutMethod(words[1].c_str(), attribute.method)) {
-            error = where + "unknown method '" + Shown(words[1]) +
-                    "' (expected entropy, frequency, width or discernibility)";
-            return false;
-        }
+        if (words.size() < 2) return Fail(messages, where + "no method after attribute '" + Shown(words[0]) + "'");
+        if (!ParseCutMethod(words[1].c_str(), attribute.method))
+            return Fail(messages, where + "unknown method '" + Shown(words[1]) +
+                                      "' (expected entropy, frequency, width or discernibility)");
         for (std::size_t w = 2; w < words.size(); ++w) {
             double cut;
-            if (!ReadNumber(words[w], cut)) {
-                error = where + "invalid cut point '" + Shown(words[w]) + "'";
-                return false;
-            }
-            if (!attribute.cuts.empty() && !(cut > attribute.cuts.back())) {
-                error = where + "cut point '" + Shown(words[w]) + "' is not above the one before it";
-                return false;
-            }
+            if (!ReadNumber(words[w], cut))
+                return Fail(messages, where + "invalid cut point '" + Shown(words[w]) + "'");
+            if (!attribute.cuts.empty() && !(cut > attribute.cuts.back()))
+                return Fail(messages, where + "cut point '" + Shown(words[w]) + "' is not above the one before it");
             attribute.cuts.push_back(cut);
         }
         const auto known = firstLine.emplace(words[0], lineNumber);
-        if (!known.second) {
-            error = where + "attribute '" + Shown(words[0]) + "' already has cuts at line " +
-                    std::to_string(known.first->second);
-            return false;
-        }
+        if (!known.second)
+            return Fail(messages, where + "attribute '" + Shown(words[0]) + "' already has cuts at line " +
+                                      std::to_string(known.first->second));
         cuts.push_back(std::move(attribute));
     }
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "discretize/AttributeCuts.h"
+#include "util/MessageSink.h"
 
 // The cuts file: the cut points learned on one table, to be applied to
 // another. One line per attribute: its name, the method, then the cut points
@@ -22,12 +23,12 @@ public:
     static bool Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts);
 
     // Reads a whole file into cuts, in file order. On failure returns false
-    // and sets error to a message that names the file and, for a fault in a
+    // after one error to messages that names the file and, for a fault in a
     // line, "FILE:LINE: " and what is wrong there.
-    static bool Read(const char* path, std::vector<AttributeCuts>& cuts, std::string& error);
+    static bool Read(const char* path, std::vector<AttributeCuts>& cuts, MessageSink& messages);
     // The same for text already in memory; name stands for the file in messages.
     static bool Parse(const std::string& text, const char* name, std::vector<AttributeCuts>& cuts,
-                      std::string& error);
+                      MessageSink& messages);
 };
 
 #endif

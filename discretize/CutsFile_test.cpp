@@ -40,8 +40,9 @@ TEST(CutsFileTest, RoundTripKeepsEveryBit) {
               "mass frequency 0.30000000000000004 0.3333333333333333 1e+300\n",
               text.substr(0, text.find("x,y")));
     std::vector<AttributeCuts> read;
-    std::string error;
-    ASSERT_TRUE(CutsFile::Parse(text, "cuts.txt", read, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(CutsFile::Parse(text, "cuts.txt", read, messages));
+    EXPECT_TRUE(messages.Errors().empty());
     ASSERT_EQ(cuts.size(), read.size());
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         SCOPED_TRACE(cuts[i].attribute);
@@ -53,9 +54,9 @@ TEST(CutsFileTest, RoundTripKeepsEveryBit) {
 
 TEST(CutsFileTest, ReadsCommentsBlankLinesCrLfAndByteOrderMark) {
     std::vector<AttributeCuts> read;
-    std::string error;
-    ASSERT_TRUE(CutsFile::Parse("\xEF\xBB\xBF\ta \t width  1 2\r\n  # made by hand\r\n\nb entropy", "f", read, error))
-        << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(
+        CutsFile::Parse("\xEF\xBB\xBF\ta \t width  1 2\r\n  # made by hand\r\n\nb entropy", "f", read, messages));
     ASSERT_EQ(2u, read.size());
     EXPECT_EQ("a", read[0].attribute);
     EXPECT_EQ(CutMethod::Width, read[0].method);
@@ -82,9 +83,9 @@ TEST(CutsFileTest, MalformedLinesNameFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<AttributeCuts> read;
-        std::string error;
-        EXPECT_FALSE(CutsFile::Parse(c.text, "f", read, error));
-        EXPECT_EQ(c.error, error);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(CutsFile::Parse(c.text, "f", read, messages));
+        EXPECT_EQ(std::vector<std::string>{c.error}, messages.Errors());
     }
 }
 
@@ -95,14 +96,15 @@ TEST(CutsFileTest, ReadsFileAndReportsMissingOne) {
     ASSERT_TRUE(CutsFile::Write(file, {Cuts("age", CutMethod::Width, {30.5})}));
     std::fclose(file);
     std::vector<AttributeCuts> read;
-    std::string error;
-    ASSERT_TRUE(CutsFile::Read(path.c_str(), read, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(CutsFile::Read(path.c_str(), read, messages));
     ASSERT_EQ(1u, read.size());
     EXPECT_EQ(std::vector<double>{30.5}, read[0].cuts);
     std::remove(path.c_str());
 
-    EXPECT_FALSE(CutsFile::Read(path.c_str(), read, error));
-    EXPECT_EQ("cannot open cuts file " + path + ": No such file or directory", error);
+    EXPECT_FALSE(CutsFile::Read(path.c_str(), read, messages));
+    EXPECT_EQ(std::vector<std::string>{"cannot open cuts file " + path + ": No such file or directory"},
+              messages.Errors());
 }
 
 }  // namespace

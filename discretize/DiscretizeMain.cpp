@@ -96,7 +96,11 @@ bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision
     const CutMethod method = options.cutting.method;
     std::string error;
     if (!options.cutsIn.empty()) {
-        if (!CutsFile::Read(options.cutsIn.c_str(), cuts, error)) return Fail(Program, error);
+        MessageSink messages = MessageSink::Keeping();
+        if (!CutsFile::Read(options.cutsIn.c_str(), cuts, messages)) {
+            RunErrors(Program, messages.Errors());
+            return false;
+        }
     } else {
         if (!TableCuts::CanLearn(table, method, decision, error))
             return Fail(Program, options.tablePath + ": " + error);

@@ -23,11 +23,10 @@ void StoredTable::Assign(const AttributeInfo* infos, int attributeCount, const T
         for (int k = 0; k < attributeCount; ++k) values.push_back(examples[row].GetValue(k));
 }
 
-bool StoredTable::Read(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings) {
+bool StoredTable::Read(const std::string& path, MessageSink& messages) {
     LoadedTable table;
     const bool read = table.Read(path);
-    errors = table.Errors();
-    warnings = table.Warnings();
+    messages.AddKept(table.Messages());
     if (!read) return false;
     Assign(table);
     return true;

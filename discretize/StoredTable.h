@@ -7,6 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "util/MessageSink.h"
 #include "util/TextFile.h"
 
 class LoadedTable;
@@ -35,10 +36,10 @@ struct StoredTable {
     // Every row of a table read, with the files its read opened.
     void Assign(const LoadedTable& table);
 
-    // Reads an information system file with the program's reader. Its
-    // messages are kept, without their "Error: " or "Warning: " prefix, in
-    // errors and warnings; false when the read failed.
-    bool Read(const std::string& path, std::vector<std::string>& errors, std::vector<std::string>& warnings);
+    // Reads an information system file with the program's reader, its
+    // messages kept in messages (see LoadedTable::Read); false when the read
+    // failed.
+    bool Read(const std::string& path, MessageSink& messages);
 
     // Writes the table as an information system file that reads back to the
     // same stored values, after a comment line for each of comments. False

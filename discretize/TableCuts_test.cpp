@@ -24,8 +24,8 @@ protected:
         std::fputs(text.c_str(), file);
         std::fclose(file);
         StoredTable table;
-        std::vector<std::string> errors, warnings;
-        EXPECT_TRUE(table.Read(path, errors, warnings)) << text << (errors.empty() ? "" : errors[0]);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_TRUE(table.Read(path, messages)) << text << (messages.Errors().empty() ? "" : messages.Errors()[0]);
         std::remove(path.c_str());
         return table;
     }

@@ -28,8 +28,9 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     LogMessage(log, "Pass: %u...\n", pass);
     RXString inputName, outputName;
     if (!FormatName(log, settings.inputTemplate, pass, inputName)) return false;
-    RGenericParser<TExample> parser(inputName.c_str(), log);
-    if (!ReadPassTable(parser, log)) return false;
+    MessageSink tableMessages = MessageSink::Live(log);
+    RGenericParser<TExample> parser(inputName.c_str(), tableMessages);
+    if (!ReadPassTable(parser)) return false;
 
     TNRSDataSystem data(parser);
     data.SetDecisionAttribute(settings.decision.c_str());

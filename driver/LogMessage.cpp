@@ -4,24 +4,16 @@
 
 namespace {
 
-std::FILE* console = nullptr;   // nullptr: standard output
 bool quietConsole = false;
 
 }  // namespace
 
-std::FILE* SetMessageConsole(std::FILE* stream) {
-    std::FILE* before = console;
-    console = stream;
-    return before;
-}
-
 void LogMessage(std::FILE* log, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::FILE* out = console ? console : stdout;
-    std::vfprintf(out, format, args);
+    std::vfprintf(stdout, format, args);
     va_end(args);
-    std::fflush(out);
+    std::fflush(stdout);
     if (log) {
         va_start(args, format);
         std::vfprintf(log, format, args);

@@ -6,18 +6,13 @@
 // Writes a message of record: printf-formatted, first to standard output, then
 // to the log stream (when there is one). Both streams are flushed, so the
 // console shows the line at once even through a pipe, and the log keeps it
-// whatever way the process ends.
+// whatever way the process ends. The readers' messages reach the same two
+// streams the same way through a live MessageSink.
 void LogMessage(std::FILE* log, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
-
-// Sends the console half of every later message to stream instead of standard
-// output (nullptr: back to standard output) and returns the stream used
-// before. Companion programs that read tables with the parser use it to keep
-// the parser's messages off their results.
-std::FILE* SetMessageConsole(std::FILE* stream);
 
 // Quiet (lem -q): the console keeps the messages of record and drops the lines
 // that are shown there alone. Errors that reach the console alone (before

@@ -3,13 +3,13 @@
 #include "driver/LogMessage.h"
 #include "isf/ParsedTable.h"
 
-bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log) {
+bool ReadPassTable(RGenericParser<TExample>& parser) {
     if (!parser.ReadInformationSystem()) return false;
     CopyParsedTable(parser);
-    if (parser.warnMissing && parser.hasMissing) LogMessage(log, "Warning: File contains missing value(s).\n");
+    if (parser.warnMissing && parser.hasMissing) parser.messages.Warning("File contains missing value(s).");
     if (parser.warnContinuous && parser.hasContinuous)
-        LogMessage(log, "Warning: File contains continuous attribute(s).\n");
-    if (parser.decisionCount == 0) LogMessage(log, "Warning: There is no decision attribute.\n");
+        parser.messages.Warning("File contains continuous attribute(s).");
+    if (parser.decisionCount == 0) parser.messages.Warning("There is no decision attribute.");
     parser.FreeLists();
     return true;
 }

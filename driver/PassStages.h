@@ -11,9 +11,9 @@
 // The driver's own steps of a pass, around the stages of the libraries.
 
 // Reads the pass's table with parser, fills the descriptor and example arrays
-// from it, logs the warnings about what was read and frees the parser's
-// lists. False after the parser's message.
-bool ReadPassTable(RGenericParser<TExample>& parser, std::FILE* log);
+// from it, gives the parser's sink the warnings about what was read and frees
+// the parser's lists. False after the parser's message.
+bool ReadPassTable(RGenericParser<TExample>& parser);
 
 // Opens the rule file name of a pass for writing, unless it would replace
 // one of the pass's inputs (the table, a file it included, the configuration

@@ -1,7 +1,8 @@
 // Fuzz target: the cuts file reader on any bytes. The input is written as a
 // file and read; whatever it accepts must give interval names and intervals
 // without fault, and must come back unchanged through the writer and the
-// reader (names, methods and every bit of every cut point).
+// reader (names, methods and every bit of every cut point). What it refuses
+// must get exactly one error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.Write("data.cuts", std::string(reinterpret_cast<const char*>(data), size));
 
     std::vector<AttributeCuts> cuts;
-    std::string error;
-    if (!CutsFile::Read(name.c_str(), cuts, error)) {
-        if (error.empty()) std::abort();   // every failure says why
+    MessageSink messages = MessageSink::Keeping();
+    if (!CutsFile::Read(name.c_str(), cuts, messages)) {
+        if (messages.Errors().size() != 1) std::abort();  // every failure says why, once
         return 0;
     }
     for (const AttributeCuts& attribute : cuts) {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written(buffer, length);
     std::free(buffer);
     std::vector<AttributeCuts> again;
-    if (!CutsFile::Parse(written, "written", again, error) || again.size() != cuts.size()) std::abort();
+    if (!CutsFile::Parse(written, "written", again, messages) || again.size() != cuts.size()) std::abort();
     for (std::size_t i = 0; i < cuts.size(); ++i) {
         if (again[i].attribute != cuts[i].attribute || again[i].method != cuts[i].method ||
             again[i].cuts.size() != cuts[i].cuts.size())

@@ -3,9 +3,10 @@
 // the parser runs, so that include lines can name data.isf itself or files
 // that do not exist, but nothing outside. After a successful read the table
 // is copied into descriptors and examples as the driver does, and every
-// stored value is turned back into text.
+// stored value is turned back into text; a failed read must say why.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.Write("data.isf", text);
     dir.Enter();
     {
-        RGenericParser<TExample> parser("data.isf", nullptr);
-        if (parser.ReadInformationSystem()) {
+        MessageSink messages = MessageSink::Keeping();
+        RGenericParser<TExample> parser("data.isf", messages);
+        const bool read = parser.ReadInformationSystem();
+        if (!read && messages.Errors().empty()) std::abort();
+        if (read) {
             CopyParsedTable(parser);
             for (int k = 0; k < parser.attributeCount; ++k) {
                 parser.infos[k].DomainText();

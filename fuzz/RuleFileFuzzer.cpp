@@ -3,9 +3,10 @@
 // small fixed table whose attributes are named like the ones rule files of
 // the fixtures use (a, b, c, d), so that the index by condition, the count of
 // conditions the table cannot hold and the voting run on whatever rules the
-// reader accepts.
+// reader accepts. A file the reader refuses must get exactly one error.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "classify/Classifier.h"
@@ -46,8 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FixedTable table;
     const std::string text(reinterpret_cast<const char*>(data), size);
     RuleFileContents contents;
-    RuleFileReader reader;
-    if (!reader.ReadText("rules.isf", text, contents)) return 0;
+    MessageSink messages = MessageSink::Keeping();
+    if (!RuleFileReader().ReadText("rules.isf", text, contents, messages)) {
+        if (messages.Errors().size() != 1) std::abort();  // every failure says why, once
+        return 0;
+    }
     Classifier classifier(contents);
     if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
     classifier.Unmatchable();

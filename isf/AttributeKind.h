@@ -48,9 +48,10 @@ struct AttributeKindInfo {
     bool numeric;          // its values are numbers, which lem-discretize cuts into intervals
     ValueReading reading;
     ValueWriting writing;
-    // For the numeric kinds: the message for a value that is not a number of
+    // For the numeric kinds: the error for a value that is not a number of
     // the kind, with the value text, the attribute name, the value's position
-    // in its row and the line number.
+    // in its row and the line number (a MessageSink format: no prefix, no
+    // line end).
     const char* invalidValueMessage;
 
     bool IsList() const { return opening != 0; }

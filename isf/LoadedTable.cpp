@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "isf/ParsedTable.h"
-#include "isf/ParserMessages.h"
 
 namespace {
 
@@ -29,17 +27,16 @@ std::string Unreadable(const std::string& path) {
 }  // namespace
 
 bool LoadedTable::Read(const std::string& path) {
-    parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), nullptr);
-    if (std::string reason = Unreadable(path); !reason.empty()) {
-        errors = {std::move(reason)};
-        warnings.clear();
+    messages.Clear();
+    parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), messages);
+    if (const std::string reason = Unreadable(path); !reason.empty()) {
+        messages.Add(MessageKind::Error, reason);
         return false;
     }
-    ParserMessages messages;
-    const bool ok = messages.Read(*parser);
-    errors = std::move(messages.errors);
-    warnings = std::move(messages.warnings);
-    if (!ok) return false;
+    if (!parser->ReadInformationSystem()) {
+        if (messages.Errors().empty()) messages.Error("cannot read the table");
+        return false;
+    }
     CopyParsedTable(*parser);
     parser->FreeLists();
     return true;

@@ -6,26 +6,27 @@
 #include <vector>
 
 #include "isf/RGenericParser.h"
+#include "util/MessageSink.h"
 
 // An information system file read by the same parser as the rule learner
 // uses (every check, line number and include line alike), with its
 // descriptors and examples filled. The parser's messages do not reach
-// standard output: they are kept and handed back, each as one line, errors
-// and warnings apart, for the program to report in its own form.
+// standard output: a keeping sink holds them, errors and warnings apart, for
+// the program to report in its own form.
 class LoadedTable {
 public:
     LoadedTable() = default;
     LoadedTable(const LoadedTable&) = delete;
     LoadedTable& operator=(const LoadedTable&) = delete;
 
-    // True when the file was read. Either way Errors() and Warnings() hold
-    // the parser's messages without their "Error: " or "Warning: " prefix.
-    // A name that cannot be opened, or names a folder, a pipe or a device,
-    // gets one error saying so (with the system's reason) instead.
+    // True when the file was read. Either way Messages() holds the parser's
+    // messages of this read, kept (the summary and included files as notes);
+    // a failed read leaves at least one error, a successful one none. A name
+    // that cannot be opened, or names a folder, a pipe or a device, gets one
+    // error saying so (with the system's reason) instead.
     bool Read(const std::string& path);
 
-    const std::vector<std::string>& Errors() const { return errors; }
-    const std::vector<std::string>& Warnings() const { return warnings; }
+    const MessageSink& Messages() const { return messages; }
 
     // The files the read opened (the table and those it included), for a
     // program to refuse outputs that would replace one of them.
@@ -41,9 +42,8 @@ public:
     std::vector<int> DecisionAttributes() const;
 
 private:
+    MessageSink messages = MessageSink::Keeping();  // declared first: the parser writes to it to the end
     std::unique_ptr<RGenericParser<TExample>> parser;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
 };
 
 #endif

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "driver/LogMessage.h"
-#include "isf/ParserMessages.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -66,7 +64,7 @@ bool StartsWithTwoAsterisks(const RXString& text) {
 }  // namespace
 
 template <class Example>
-RGenericParser<Example>::RGenericParser(const char* name, std::FILE* log) : logStream(log), fileName(name) {}
+RGenericParser<Example>::RGenericParser(const char* name, MessageSink& messages) : messages(messages), fileName(name) {}
 
 template <class Example>
 RGenericParser<Example>::~RGenericParser() {
@@ -220,11 +218,11 @@ bool RGenericParser<Example>::ReadInformationSystem() {
     openedFiles.clear();
 
     if (!OpenFile(fileName.c_str())) {
-        LogMessage(logStream, "Error: Missing data file %s.\n", fileName.c_str());
+        messages.Error("Missing data file %s.", fileName.c_str());
         return false;
     }
     if (!FindAttributesHeader()) {
-        LogMessage(logStream, "Error: Missing ATTRIBUTES section in file %s.\n", fileName.c_str());
+        messages.Error("Missing ATTRIBUTES section in file %s.", fileName.c_str());
         CloseFile();
         return false;
     }
@@ -233,7 +231,7 @@ bool RGenericParser<Example>::ReadInformationSystem() {
     bool ok = ReadAttributes();
     if (ok && attributeCount == 0) {
         // Rows of no values would never end.
-        LogMessage(logStream, "Error: No attribute declared in file %s.\n", fileName.c_str());
+        messages.Error("No attribute declared in file %s.", fileName.c_str());
         ok = false;
     }
     if (ok) {
@@ -290,15 +288,15 @@ template <class Example>
 bool RGenericParser<Example>::ReadExamplesSection() {
     for (;;) {
         if (!FindExamplesHeader()) {
-            LogMessage(logStream, "Error: Missing EXAMPLES section in file %s\n", fileName.c_str());
+            messages.Error("Missing EXAMPLES section in file %s", fileName.c_str());
             return false;
         }
         if (!SkipRestOfLine(false)) {
             const int c = Get();
             if (c == EOF)
-                LogMessage(logStream, "Error: Unexpected end of file.\n");
+                messages.Error("Unexpected end of file.");
             else
-                LogMessage(logStream, "Error: Unexpected text after examples header at line %d.\n", LineOf(c));
+                messages.Error("Unexpected text after examples header at line %d.", LineOf(c));
             return false;
         }
         int c = Get();
@@ -314,17 +312,16 @@ bool RGenericParser<Example>::ReadExamplesSection() {
         if (c == ':')
             for (c = Get(); c != '\n' && c != EOF; c = Get()) includeName += static_cast<char>(c);
         CloseFile();
-        LogMessage(logStream, "Including examples section from: %s.\n", Shown(includeName).c_str());
+        messages.Note("Including examples section from: %s.", messages.Quoted(includeName).c_str());
         lineNumber = 1;
         const std::size_t filesBefore = openedFiles.size();
         if (!OpenFile(includeName.c_str())) {
-            LogMessage(logStream, "Error: Cannot open include file: %s.\n", Shown(includeName).c_str());
+            messages.Error("Cannot open include file: %s.", messages.Quoted(includeName).c_str());
             return false;
         }
         for (std::size_t i = 0; i < filesBefore; ++i) {
             if (openedFiles[i].SameFileAs(openedFiles.back())) {
-                LogMessage(logStream, "Error: Include cycle: file %s includes itself.\n",
-                           Shown(includeName).c_str());
+                messages.Error("Include cycle: file %s includes itself.", messages.Quoted(includeName).c_str());
                 return false;
             }
         }
@@ -377,18 +374,18 @@ bool RGenericParser<Example>::ReadAttributes() {
         Unget(c);
         if (StartsWithTwoAsterisks(word)) {
             if (!lineClean) {
-                LogMessage(logStream, "Error: Unexpected text after declaration at line %d.\n", lineNumber);
+                messages.Error("Unexpected text after declaration at line %d.", lineNumber);
                 return false;
             }
             break;
         }
         if (word.empty()) {
             if (c == EOF) {
-                LogMessage(logStream, "Error: Unexpected end of file.\n");
+                messages.Error("Unexpected end of file.");
                 return false;
             }
             if (c == ':') {
-                LogMessage(logStream, "Error: Missing attribute name at line %d.\n", lineNumber);
+                messages.Error("Missing attribute name at line %d.", lineNumber);
                 return false;
             }
             lineClean = SkipRestOfLine(false);  // an empty line or a comment
@@ -417,7 +414,7 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
     }
     int c = Get();
     if (c != ':') {
-        LogMessage(logStream, "':' is missing at line %d.\n", LineOf(c));
+        messages.UnmarkedError("':' is missing at line %d.", LineOf(c));
         return false;
     }
     bool afterBlank = false;
@@ -428,7 +425,7 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
 
     if (isDecision) {
         if (!IsWordChar(c) || c == '(' || c == '[' || c == '<') {
-            LogMessage(logStream, "Error: Attribute name expected in decision declaration at line %d.\n", LineOf(c));
+            messages.Error("Attribute name expected in decision declaration at line %d.", LineOf(c));
             return false;
         }
         RXString& name = decisionNames.back();
@@ -444,18 +441,18 @@ bool RGenericParser<Example>::ReadDeclaration(const RXString& word, bool& lineCl
         for (c = Get(); c != ')' && c != EOF; c = Get()) type += static_cast<char>(c);
         AttributeKind kind = Omit;
         if (!KindOfTypeWord(type, kind))
-            LogMessage(logStream, "Warning: Type '%s' is not a valid attribute type\n", Shown(type).c_str());
+            messages.Warning("Type '%s' is not a valid attribute type", messages.Quoted(type).c_str());
         entry->kind = kind;
         if (kind == Continuous) hasContinuous = 1;
         if (c != ')') {
-            LogMessage(logStream, "Error: ')' expected at line %d.\n", lineNumber);
+            messages.Error("')' expected at line %d.", lineNumber);
             return false;
         }
     } else if (KindOfListOpening(c, listKind)) {
         if (!ReadValueList(*entry, KindInfo(listKind).closing)) return false;
         entry->kind = listKind;
     } else {
-        LogMessage(logStream, "Error: Unknown attribute type at line %d.\n", LineOf(c));
+        messages.Error("Unknown attribute type at line %d.", LineOf(c));
         return false;
     }
     ++attributeCount;
@@ -489,7 +486,7 @@ bool RGenericParser<Example>::ReadValueList(AttributeEntry& entry, int closing) 
             // Text after the backslash: one more value is read, then the list fails.
             c = ReadListValue(closing, entry);
         }
-        LogMessage(logStream, "Error: ',' or '%s' or '\\' expected at line %d.\n", closingText, LineOf(c));
+        messages.Error("',' or '%s' or '\\' expected at line %d.", closingText, LineOf(c));
         return false;
     }
 }
@@ -508,7 +505,7 @@ void RGenericParser<Example>::MarkDecisions() {
     for (auto name = decisionNames.rbegin(); name != decisionNames.rend(); ++name) {
         const auto found = firstWithName.find(*name);
         if (found == firstWithName.end()) {
-            LogMessage(logStream, "Warning: Attribute %s has not been found.\n", Shown(*name).c_str());
+            messages.Warning("Attribute %s has not been found.", messages.Quoted(*name).c_str());
             break;
         }
         attributes[found->second].isDecision = 1;
@@ -566,23 +563,22 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
     case ValueReading::TruncatedNumber:
     case ValueReading::LeadingInteger:
         if (ReadNumberValue(kind.reading, valueText, value)) return true;
-        LogMessage(logStream, kind.invalidValueMessage, Shown(valueText).c_str(), Shown(entry.name).c_str(), position + 1,
-                   lineNumber);
+        messages.Error(kind.invalidValueMessage, messages.Quoted(valueText).c_str(),
+                       messages.Quoted(entry.name).c_str(), position + 1, lineNumber);
         return false;
     case ValueReading::ListName: {
         const int* code = codes.Find(text.data, text.size);
         if (!code) {
-            LogMessage(logStream,
-                       "Error: Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).\n",
-                       Shown(RXString(text.data, text.size)).c_str(), Shown(entry.name).c_str(), position + 1,
-                       lineNumber);
+            messages.Error("Unknown value '%s' of enlisted or ordered attribute '%s' (value no %d in line %d).",
+                           messages.Quoted(RXString(text.data, text.size)).c_str(), messages.Quoted(entry.name).c_str(),
+                           position + 1, lineNumber);
             return false;
         }
         value = *code;
         return true;
     }
     case ValueReading::NoValue:
-        LogMessage(logStream, "Error: Unimplemented type STRUCTURED.\n");
+        messages.Error("Unimplemented type STRUCTURED.");
         return false;
     }
     return false;
@@ -592,7 +588,7 @@ template <class Example>
 bool RGenericParser<Example>::ReadExamples() {
     int c = Get();
     if (c == EOF) {
-        LogMessage(logStream, "Error: Unexpected end of file.\n");
+        messages.Error("Unexpected end of file.");
         return false;
     }
     Unget(c);
@@ -666,16 +662,14 @@ bool RGenericParser<Example>::ReadExamples() {
             }
             if (IsValueChar(c)) {
                 if (stored == n) {
-                    LogMessage(logStream, "Error: Too much values (%d vs. required %d) in line %d.\n", n, n,
-                               lineNumber);
+                    messages.Error("Too much values (%d vs. required %d) in line %d.", n, n, lineNumber);
                     return false;
                 }
                 next = c;
             } else if (c == '\n' || c == EOF) {
                 // A row may break after its first value, not after later ones.
                 if (stored < n && stored >= 2) {
-                    LogMessage(logStream, "Error: Too few values (%d vs. required %d) in line %d.\n", stored, n,
-                               LineOf(c));
+                    messages.Error("Too few values (%d vs. required %d) in line %d.", stored, n, LineOf(c));
                     return false;
                 }
             } else {
@@ -694,14 +688,9 @@ bool RGenericParser<Example>::ReadExamples() {
 }
 
 template <class Example>
-RXString RGenericParser<Example>::Shown(const RXString& text) const {
-    return showNulBytes ? RXString(ShowNulBytes(text)) : text;
-}
-
-template <class Example>
 void RGenericParser<Example>::LogSummary() {
-    LogMessage(logStream, "%d examples described by %d attributes, %d decisions, %d weights\n", exampleCount,
-               attributeCount - decisionCount - weightCount, decisionCount, weightCount);
+    messages.Note("%d examples described by %d attributes, %d decisions, %d weights", exampleCount,
+                  attributeCount - decisionCount - weightCount, decisionCount, weightCount);
 }
 
 template class RGenericParser<TExample>;

@@ -9,6 +9,7 @@
 #include "isf/RCodeTable.h"
 #include "isf/RColumnStore.h"
 #include "isf/TExample.h"
+#include "util/MessageSink.h"
 #include "util/RXString.h"
 #include "util/RXStringVector.h"
 #include "util/TextFile.h"
@@ -26,7 +27,8 @@ struct AttributeEntry {
 // Reads one information system file: the attribute declarations, then the
 // example rows (possibly from an included file), coding every value as a
 // 64-bit float and storing each complete row in a column store (rows) as it
-// is read. Every message goes through LogMessage with logStream. After a
+// is read. Every message goes to the sink given (live in the rule learner,
+// keeping in the companion programs), which must outlive the parser. After a
 // successful read the driver takes the attribute entries and rows, and has the
 // parser allocate the descriptor and example arrays, which it owns until a
 // data system takes them over (ownsArrays cleared).
@@ -40,7 +42,7 @@ struct AttributeEntry {
 template <class Example>
 class RGenericParser {
 public:
-    RGenericParser(const char* fileName, std::FILE* logStream);
+    RGenericParser(const char* fileName, MessageSink& messages);
     RGenericParser(const RGenericParser&) = delete;
     RGenericParser& operator=(const RGenericParser&) = delete;
     virtual ~RGenericParser();
@@ -48,8 +50,8 @@ public:
     virtual AttributeInfo* CreateAttributeInfos(int count);
     virtual Example* CreateExamples(int count);
 
-    // True on success; on failure the message has been logged and the file
-    // closed. Call once per parser.
+    // True on success; on failure the message has gone to the sink and the
+    // file is closed. Call once per parser.
     bool ReadInformationSystem();
 
     // The information system file and every file it included, in the order
@@ -58,7 +60,7 @@ public:
     // Frees the attribute entries and rows once the driver has copied them.
     void FreeLists();
 
-    std::FILE* logStream;
+    MessageSink& messages;
     int attributeCount = 0;
     int decisionCount = 0;
     int weightCount = 0;
@@ -74,10 +76,6 @@ public:
     unsigned char warnMissing = 1;
     unsigned char warnContinuous = 1;
     unsigned char ownsArrays = 1;
-    // Set: the texts a message quotes show each NUL byte as \0 (for the
-    // companion programs, see ParserMessages). Clear: they end at their
-    // first NUL byte, as the rule learner's messages always have.
-    unsigned char showNulBytes = 0;
 
 private:
     static constexpr int NoChar = -2;
@@ -117,8 +115,6 @@ private:
     bool ConvertValue(ValueText text, int position, double& value);
     bool ConvertOtherValue(ValueText text, int position, double& value);
     void LogSummary();
-    // A text as a message shows it (see showNulBytes).
-    RXString Shown(const RXString& text) const;
 
     std::FILE* file = nullptr;
     int pushed = NoChar;                  // the character given back by Unget, or NoChar

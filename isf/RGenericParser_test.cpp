@@ -66,7 +66,9 @@ protected:
     // that the console showed exactly what the log received.
     bool Read(const char* name = "data.isf") {
         std::FILE* logFile = std::tmpfile();
-        parser = std::make_unique<RGenericParser<TExample>>(name, logFile);
+        parser.reset();
+        messages = std::make_unique<MessageSink>(MessageSink::Live(logFile));
+        parser = std::make_unique<RGenericParser<TExample>>(name, *messages);
         testing::internal::CaptureStdout();
         const bool ok = parser->ReadInformationSystem();
         const std::string console = testing::internal::GetCapturedStdout();
@@ -116,6 +118,7 @@ protected:
 
     std::string dir;
     std::filesystem::path previous;
+    std::unique_ptr<MessageSink> messages;  // live, writing to the log of the last read
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::string log;
 };
@@ -223,11 +226,16 @@ TEST_F(RGenericParserTest, FailuresLogTheirMessage) {
 
 // A text a message quotes ends at a NUL byte in lem's messages, as it always
 // has; the companion programs, reading through LoadedTable, show it whole
-// with the NUL as \0.
+// with the NUL as \0 and a line end as \n, each message one line.
 TEST_F(RGenericParserTest, NulBytesInQuotedTextsShowInCompanionMessagesOnly) {
     const std::string nul(1, '\0');
     const std::string summary = "1 examples described by 1 attributes, 0 decisions, 0 weights\n";
-    struct Case { std::string text; std::string log; const char* companion; };
+    struct Case {
+        std::string text;
+        std::string log;
+        const char* companion;
+        const char* companionError = nullptr;
+    };
     const Case cases[] = {
         {"**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nz" + nul + "w\n",
          "Error: Unknown value 'z' of enlisted or ordered attribute 'a' (value no 1 in line 4).\n",
@@ -253,6 +261,15 @@ TEST_F(RGenericParserTest, NulBytesInQuotedTextsShowInCompanionMessagesOnly) {
         {"**ATTRIBUTES\nv: (integer)\n**EXAMPLES\n*include:pa" + nul + "rt.isf\n",
          "Including examples section from: pa.\nError: Cannot open include file: pa.\n",
          "Cannot open include file: pa\\0rt.isf."},
+        // A type word runs on to its ')' across line ends: the companion's
+        // message stays one line.
+        {"**ATTRIBUTES\nv: (in\nteger)\n**EXAMPLES\n1\n",
+         "Warning: Type 'in\nteger' is not a valid attribute type\n" + summary,
+         "Type 'in\\nteger' is not a valid attribute type"},
+        {"**ATTRIBUTES\nv: (in\r\r\nteger\n",
+         "Warning: Type 'in\r\nteger\n' is not a valid attribute type\n"
+         "Error: ')' expected at line 4.\n",
+         "Type 'in\\r\\nteger\\n' is not a valid attribute type", "')' expected at line 4."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.companion);
@@ -260,9 +277,11 @@ TEST_F(RGenericParserTest, NulBytesInQuotedTextsShowInCompanionMessagesOnly) {
         EXPECT_EQ(c.log, log);
         LoadedTable table;
         table.Read("data.isf");
-        std::vector<std::string> messages = table.Errors();
-        messages.insert(messages.end(), table.Warnings().begin(), table.Warnings().end());
-        EXPECT_EQ(std::vector<std::string>{c.companion}, messages);
+        std::vector<std::string> messages = table.Messages().Errors();
+        messages.insert(messages.end(), table.Messages().Warnings().begin(), table.Messages().Warnings().end());
+        std::vector<std::string> expected{c.companion};
+        if (c.companionError) expected.insert(expected.begin(), c.companionError);
+        EXPECT_EQ(expected, messages);
     }
 }
 

@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<RGenericParser<TExample>> Read(const std::string& name, const std::string& text) {
         const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << text;
-        auto parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), nullptr);
+        auto parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), messages);
         EXPECT_TRUE(parser->ReadInformationSystem()) << text;
         CopyParsedTable(*parser);
         return parser;
@@ -48,6 +48,7 @@ protected:
     }
 
     fs::path dir;
+    MessageSink messages = MessageSink::Keeping();  // the parsers' messages, outliving them
 };
 
 bool SameBits(double a, double b) {

@@ -14,9 +14,9 @@ std::string IsfPath(const std::string& argument) {
 
 bool ReadTable(const char* program, const std::string& path, LoadedTable& table) {
     const bool read = table.Read(path);
-    for (const std::string& warning : table.Warnings()) Warning(program, path + ": " + warning);
+    for (const std::string& warning : table.Messages().Warnings()) Warning(program, path + ": " + warning);
     if (read) return true;
-    for (const std::string& error : table.Errors()) RunError(program, path + ": " + error);
+    for (const std::string& error : table.Messages().Errors()) RunError(program, path + ": " + error);
     return false;
 }
 

@@ -33,7 +33,8 @@ void FillParser(RGenericParser<TExample>& parser, const std::vector<TableColumn>
 
 std::unique_ptr<TNRSDataSystem> MakeDataSystem(const std::vector<TableColumn>& columns,
                                                const std::vector<std::vector<double>>& rows) {
-    RGenericParser<TExample> parser("table", nullptr);
+    MessageSink messages = MessageSink::Keeping();
+    RGenericParser<TExample> parser("table", messages);
     FillParser(parser, columns, rows);
     return std::make_unique<TNRSDataSystem>(parser);
 }
@@ -53,7 +54,8 @@ Table MakeTable(const std::vector<TableColumn>& columns, const std::vector<std::
 
 TestTable::Arrays TestTable::MakeArrays(const std::vector<TableColumn>& columns,
                                         const std::vector<std::vector<double>>& rows) {
-    RGenericParser<TExample> parser("table", nullptr);
+    MessageSink messages = MessageSink::Keeping();
+    RGenericParser<TExample> parser("table", messages);
     FillParser(parser, columns, rows);
     parser.ownsArrays = 0;
     return {std::unique_ptr<AttributeInfo[]>(parser.infos), std::unique_ptr<TExample[]>(parser.examples)};
