@@ -61,7 +61,8 @@ int ParseOptions(int argc, char** argv, ImputeOptions& options) {
          "concept), when the table declares none or several",
          StoreArgument(options.decision)},
         {"fills-out", 'o', "FILE", "also write the table-wide fills to FILE", StoreArgument(options.fillsOut)},
-        {"fills", 'f', "FILE", "apply the fills saved in FILE instead of learning them", StoreArgument(options.fillsIn)},
+        {"fills", 'f', "FILE", "apply the fills saved in FILE instead of learning them",
+         StoreArgument(options.fillsIn)},
     };
     std::vector<std::string> operands;
     if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;

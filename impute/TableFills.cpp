@@ -190,8 +190,8 @@ std::vector<int> TableFills::Apply(StoredTable& table, const std::vector<Attribu
             double& value = table.Value(r, k);
             if (!IsMissing(value)) continue;
             const int c = method == FillMethod::Concept ? classOf[static_cast<std::size_t>(r)] : -1;
-            value = c >= 0 && !IsMissing(classFill[static_cast<std::size_t>(c)]) ? classFill[static_cast<std::size_t>(c)]
-                                                                                  : fill.value;
+            const double own = c >= 0 ? classFill[static_cast<std::size_t>(c)] : MissingValue;
+            value = IsMissing(own) ? fill.value : own;
         }
     }
     return missing;
