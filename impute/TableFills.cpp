@@ -161,7 +161,7 @@ std::vector<int> TableFills::Apply(StoredTable& table, const std::vector<Attribu
     // decision is "?".
     std::vector<std::vector<int>> classRows;
     std::vector<int> classOf;
-    if (method == FillMethod::Concept) {
+    if (method == FillMethod::Concept && decision >= 0) {
         std::unordered_map<std::uint64_t, int> classes;
         for (int r = 0; r < table.RowCount(); ++r) {
             const double value = table.Value(r, decision);
@@ -189,7 +189,7 @@ std::vector<int> TableFills::Apply(StoredTable& table, const std::vector<Attribu
         for (int r = 0; r < table.RowCount(); ++r) {
             double& value = table.Value(r, k);
             if (!IsMissing(value)) continue;
-            const int c = method == FillMethod::Concept ? classOf[static_cast<std::size_t>(r)] : -1;
+            const int c = classOf.empty() ? -1 : classOf[static_cast<std::size_t>(r)];
             const double own = c >= 0 ? classFill[static_cast<std::size_t>(c)] : MissingValue;
             value = IsMissing(own) ? fill.value : own;
         }

@@ -61,7 +61,7 @@ public:
     // Replaces the "?" of the attribute of every fill (learned or matched
     // on this table). Mode gives each the fill; Concept gives the "?" of an
     // example the fill of the attribute over the examples of its decision
-    // value (the attribute at index decision, which must be one), and the
+    // value (the attribute at index decision; without one, -1, as Mode), and the
     // given table-wide fill to an example whose decision value is "?" or
     // whose class has no value of the attribute. Returns the number of "?"
     // each fill's attribute held: all are filled when the fill is known,
