@@ -77,7 +77,7 @@ $(FUZZ_BUILD)/CMakeCache.txt: | deps fuzz-deps
 # Configures again so that targets added since the last configure are known.
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	$(CMAKE) -S . -B $(FUZZ_BUILD)
-	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts lem_fuzz_fills
 	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # DESTDIR, when set, is honoured by CMake as a staging root.

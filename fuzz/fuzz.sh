@@ -18,7 +18,7 @@ sh "$src/fuzz/make_seeds.sh" "$src" "$build/seeds"
 ASAN_OPTIONS=allocator_may_return_null=0
 export ASAN_OPTIONS
 status=0
-for name in config parser run rules cuts; do
+for name in config parser run rules cuts fills; do
     mkdir -p "$build/corpus/$name" "$build/findings/$name"
     echo "== lem_fuzz_$name: $seconds s"
     # -close_fd_mask=1: the run's console output would drown libFuzzer's.

@@ -8,12 +8,13 @@
 # run target per configuration: the configuration reading data%d with at most
 # three passes, then its tables, each after a line "----" (see RunFuzzer.cpp);
 # OUT_DIR/rules gets every rule file the fixtures expect.
-# OUT_DIR/cuts stays empty: the cuts file target starts from fuzz/seeds/cuts.
+# OUT_DIR/cuts and OUT_DIR/fills stay empty: the cuts and fills file targets
+# start from fuzz/seeds/cuts and fuzz/seeds/fills.
 set -e
 src=$1
 out=$2
 rm -rf "$out"
-mkdir -p "$out/config" "$out/parser" "$out/run" "$out/rules" "$out/cuts"
+mkdir -p "$out/config" "$out/parser" "$out/run" "$out/rules" "$out/cuts" "$out/fills"
 
 # The value of key $1 in configuration $2: the first such line, comment and
 # trailing blanks cut.

@@ -500,6 +500,8 @@ TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
          "choose intervals of\nTry 'lem-folds --help' for more information.\n"},
         {{"--intervals=yes", "flu.isf", "2"}, 2, "lem-folds: error: unknown option '--intervals=yes'\n"
                                                  "Try 'lem-folds --help' for more information.\n"},
+        {{"--impute", "median", "flu.isf", "2"}, 2, "lem-folds: error: unknown fill method 'median' (expected mode "
+                                                    "or concept)\nTry 'lem-folds --help' for more information.\n"},
         {{"--discretize", "width", "twice.isf", "2"}, 1,
          "lem-folds: error: twice.isf: two numeric attributes are named 'x'\n"},
     };
@@ -711,6 +713,7 @@ TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
         {"r.isf", rules},
         {"cv.cfg", "*RIR\nin: small\nout: r\ntest: small\npasses: 1\n"},
         {"c.cuts", "a entropy 1.5\n"},
+        {"f.fills", "a 1\nb 2\n"},
         {"inc.isf", head + "*include:inc_fold1_test.isf\n**END\n"},
         {"inc_fold1_test.isf", "**EXAMPLES\n1 1 yes\n1 2 yes\n2 1 no\n2 2 yes\n"},
         {"old.csv", "earlier predictions\n"},
@@ -741,6 +744,14 @@ TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
         {LEM_DISCRETIZE_BINARY, {"small.isf", "link.csv"},
          "lem-discretize: error: cannot write link.csv: No space left on device\n"},
         {LEM_DISCRETIZE_BINARY, {"big.isf", "old.csv"}, "lem-discretize: error: cannot write old.csv: File too large\n",
+         "ulimit -f 1; exec"},
+        {LEM_IMPUTE_BINARY, {"small.isf", "./small.isf"},
+         "lem-impute: error: ./small.isf would overwrite input file small.isf\n"},
+        {LEM_IMPUTE_BINARY, {"small.isf", "out.isf", "--fills", "f.fills", "--fills-out", "f.fills"},
+         "lem-impute: error: f.fills would overwrite input file f.fills\n"},
+        {LEM_IMPUTE_BINARY, {"small.isf", "out.isf", "--fills-out", "link.csv"},
+         "lem-impute: error: cannot write link.csv: No space left on device\n"},
+        {LEM_IMPUTE_BINARY, {"big.isf", "old.csv"}, "lem-impute: error: cannot write old.csv: File too large\n",
          "ulimit -f 1; exec"},
         {LEM_FOLDS_BINARY, {"inc.isf", "2"},
          "lem-folds: error: inc_fold1_test.isf would overwrite input file inc_fold1_test.isf\n"},
@@ -786,7 +797,7 @@ TEST(Companions, AReportThatCannotBeWrittenFailsTheRun) {
     const Case cases[] = {
         {LEM_CLASSIFY_BINARY, "r.isf small.isf"}, {LEM_DISCRETIZE_BINARY, "small.isf out.isf"},
         {LEM_FOLDS_BINARY, "small.isf 2"},        {LEM_CLASSIFY_BINARY, "--help"},
-        {LEM_FOLDS_BINARY, "--version"},
+        {LEM_FOLDS_BINARY, "--version"},          {LEM_IMPUTE_BINARY, "small.isf out.isf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
@@ -797,6 +808,163 @@ TEST(Companions, AReportThatCannotBeWrittenFailsTheRun) {
         const std::string name = fs::path(c.program).filename().string();
         EXPECT_EQ(name + ": error: cannot write to standard output: No space left on device\n", run.err);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Twelve votes on three bills, with a missing vote in seven rows: on the raw
+// table lem makes rules with (c = ?), which a missing vote of a new example
+// matches whatever its party.
+const char* const VoteTable =
+    "**ATTRIBUTES\na: [y, n]\nb: [y, n]\nc: [y, n]\nparty: [dem, rep]\ndecision: party\n**EXAMPLES\n"
+    "y n y dem\ny ? y dem\n? n y dem\ny n ? dem\ny y y dem\nn y n rep\n"
+    "n ? n rep\n? y n rep\nn y ? rep\nn n n rep\ny y n rep\nn ? y dem\n**END\n";
+
+// The study of a table with "?": the training table filled by class, its
+// table-wide fills saved and given to the test table, lem on the filled
+// table (no condition names "?" any more), lem-classify on the filled test
+// table.
+TEST(LemImpute, FilledTablesThenLemThenLemClassify) {
+    const std::string test =
+        "**ATTRIBUTES\na: [y, n]\nb: [y, n]\nc: [y, n]\nparty: [dem, rep]\ndecision: party\n**EXAMPLES\n"
+        "? n y dem\nn ? n rep\ny ? ? dem\n? ? n rep\n**END\n";
+    const std::string dir = MakeRunDirectory(
+        {{"vote.isf", VoteTable}, {"test.isf", test},
+         {"raw.cfg", "*RIR\nin: vote\nout: raw_rules\npasses: 1\ndecision: party\n"},
+         {"run.cfg", "*RIR\nin: vote_f\nout: rules\npasses: 1\ndecision: party\n"}});
+    LemRun learn = RunProgramIn(LEM_IMPUTE_BINARY, dir,
+                                {"vote.isf", "vote_f.isf", "--method", "concept", "--fills-out", "vote.fills"});
+    ASSERT_EQ(0, learn.exitStatus) << learn.err;
+    EXPECT_EQ("", learn.err);
+    // By class: b of the dem rows n (3 to 1), c of the rep rows n. Table-wide
+    // a and c tie, 5 to 5: y, met first; b is y 5 to 4.
+    EXPECT_EQ((std::vector<std::string>{"y n y dem", "y n y dem", "y n y dem", "y n y dem", "y y y dem", "n y n rep",
+                                        "n y n rep", "n y n rep", "n y n rep", "n n n rep", "y y n rep", "n n y dem"}),
+              Rows(learn.files["vote_f.isf"]));
+    EXPECT_EQ("# attribute, fill\na y\nb y\nc y\n", learn.files["vote.fills"]);
+    LemRun apply = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"test", "test_f.isf", "--fills", "vote.fills"});
+    ASSERT_EQ(0, apply.exitStatus) << apply.err;
+    EXPECT_EQ("test.isf: 4 examples, the fills of vote.fills\na: 2 ? filled with y\nb: 3 ? filled with y\n"
+              "c: 1 ? filled with y\nwritten: test_f.isf\n",
+              apply.out);
+    EXPECT_EQ((std::vector<std::string>{"y n y dem", "n y n rep", "y y y dem", "y y n rep"}),
+              Rows(apply.files["test_f.isf"]));
+
+    LemRun raw = RunProgramIn(LEM_BINARY, dir, {"raw.cfg"});
+    ASSERT_EQ(0, raw.exitStatus) << raw.out;
+    EXPECT_NE(std::string::npos, raw.files["raw_rules.isf"].find("(c = ?)"));
+    LemRun lem = RunProgramIn(LEM_BINARY, dir, {"run.cfg"});
+    ASSERT_EQ(0, lem.exitStatus) << lem.out;
+    EXPECT_EQ(std::string::npos, lem.files["rules.isf"].find("= ?)")) << lem.files["rules.isf"];
+    EXPECT_NE(std::string::npos, lem.files["rules.isf"].find("rule 1. (c = y) => (party = dem);"));
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"rules", "test_f"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_NE(std::string::npos, classify.out.find("examples:        4\ncorrect:         4\n")) << classify.out;
+}
+
+// Fifteen rows with "?" in a continuous, an integer and a list attribute, an
+// attribute with one value (in row 2) and one without any.
+const char* const GappedTable =
+    "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nw: [p, q, r]\nz: [u, v]\ne: [u]\nc: [a, b]\ndecision: c\n"
+    "**EXAMPLES\n"
+    "-1000 3 p ? ? a\n1 ? p u ? a\n2 3 ? ? ? a\n3 5 q ? ? a\n? 4 p ? ? a\n5 3 ? ? ? a\n6 5 r ? ? a\n"
+    "7 4 q ? ? b\n8 ? q ? ? b\n9 5 ? ? ? b\n10 4 r ? ? b\n11 3 q ? ? b\n? 5 ? ? ? b\n1000 4 q ? ? b\n"
+    "? 3 r ? ? b\n**END\n";
+
+// No leak from the test folds into the fills: with either method, with and
+// without cuts, each fold's tables are what lem-impute (then lem-discretize)
+// makes of that fold's raw training table (learning, the table-wide fills
+// saved) and raw test table (applying them), and the fills of the whole
+// table differ from some fold's, so fills that saw test rows would show.
+TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
+    const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
+    LemRun raw = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--out", "raw"});
+    ASSERT_EQ(0, raw.exitStatus) << raw.err;
+    struct Case { std::string method; bool discretize; };
+    const Case cases[] = {{"mode", false}, {"concept", false}, {"mode", true}, {"concept", true}};
+    for (const Case& c : cases) {
+        const std::string out = c.method + (c.discretize ? "_cut" : "");
+        SCOPED_TRACE(out);
+        std::vector<std::string> args{"gap.isf", "3", "--out", out, "--impute", c.method};
+        if (c.discretize) args.insert(args.end(), {"--discretize", "entropy"});
+        LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, args);
+        ASSERT_EQ(0, folds.exitStatus) << folds.err;
+        // z has its one value in the test set of one fold.
+        EXPECT_EQ("lem-folds: warning: gap.isf: every value of attribute 'e' is ?; they are kept\n"
+                  "lem-folds: warning: gap.isf: fold 3: every value of attribute 'z' in the training set is ?; "
+                  "they are kept\n",
+                  folds.err);
+        EXPECT_NE(std::string::npos, folds.out.find("\nfilled: " + c.method +
+                                                    " fills of 5 condition attributes learned on each training set\n"))
+            << folds.out;
+        EXPECT_NE(std::string::npos, folds.out.find("\nfills files: " + out + "/gap_fold1.fills to " + out +
+                                                    "/gap_fold3.fills\n"));
+        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find(
+                                         "! Missing values filled by " + c.method + " fills learned on each training "
+                                         "set (" + out + "/gap_fold1.fills to " + out + "/gap_fold3.fills).\n*RIR\n"));
+        LemRun whole = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"gap.isf", "whole.isf", "--fills-out", "whole.fills"});
+        ASSERT_EQ(0, whole.exitStatus) << whole.err;
+        bool differsFromWhole = false;
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("fold " + std::to_string(k));
+            const std::string fold = "gap_fold" + std::to_string(k);
+            // The last run sees every file the runs before it made.
+            std::vector<std::vector<std::string>> steps = {
+                {LEM_IMPUTE_BINARY, "raw/" + fold + "_train.isf", "train.isf", "--method", c.method, "--fills-out",
+                 "fold.fills"},
+                {LEM_IMPUTE_BINARY, "raw/" + fold + "_test.isf", "test.isf", "--fills", "fold.fills"}};
+            if (c.discretize) {
+                steps.push_back({LEM_DISCRETIZE_BINARY, "train.isf", "train_d.isf", "--cuts-out", "fold.cuts"});
+                steps.push_back({LEM_DISCRETIZE_BINARY, "test.isf", "test_d.isf", "--cuts", "fold.cuts"});
+            }
+            LemRun made;
+            for (const std::vector<std::string>& step : steps) {
+                made = RunProgramIn(step[0], dir, std::vector<std::string>(step.begin() + 1, step.end()));
+                ASSERT_EQ(0, made.exitStatus) << made.err;
+            }
+            const std::string train = folds.files[out + "/" + fold + "_train.isf"];
+            const std::string test = folds.files[out + "/" + fold + "_test.isf"];
+            EXPECT_EQ(Body(made.files[c.discretize ? "train_d.isf" : "train.isf"]), Body(train));
+            EXPECT_EQ(Body(made.files[c.discretize ? "test_d.isf" : "test.isf"]), Body(test));
+            EXPECT_EQ(made.files["fold.fills"], folds.files[out + "/" + fold + ".fills"]);
+            EXPECT_NE(std::string::npos, test.find("! missing values filled by the table-wide fills of this fold's "
+                                                   "training set, saved in " + fold + ".fills\n"));
+            differsFromWhole = differsFromWhole || made.files["fold.fills"] != whole.files["whole.fills"];
+        }
+        EXPECT_TRUE(differsFromWhole);
+
+        // The study runs on the filled folds.
+        LemRun lem = RunProgramIn(LEM_BINARY, dir, {out + "/gap_cv.cfg"});
+        EXPECT_EQ(0, lem.exitStatus) << lem.out;
+        LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {out + "/gap_cv.cfg"});
+        EXPECT_EQ(0, classify.exitStatus) << classify.err;
+        EXPECT_NE(std::string::npos, classify.out.find(" in 15 examples, unclassified ")) << classify.out;
+    }
+    RemoveRunDirectory(dir);
+}
+
+// The report counts the "?" each fold fills (z has no fill in fold 3), and
+// the cuts learned on the filled training sets.
+TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
+    const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
+    LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--impute", "mode", "--discretize", "entropy"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, folds.exitStatus) << folds.err;
+    EXPECT_EQ("gap.isf: 15 examples, decision c, 3 folds, seed 1\n"
+              "filled: mode fills of 5 condition attributes learned on each training set\n"
+              "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
+              "fold  training      test    filled      cuts\n"
+              "   1        10         5        23         0\n"
+              "   2        10         5        23         1\n"
+              "   3        10         5         9         1\n"
+              "fills files: gap_fold1.fills to gap_fold3.fills\n"
+              "cuts files: gap_fold1.cuts to gap_fold3.cuts\n"
+              "configuration: gap_cv.cfg\n",
+              folds.out);
+    EXPECT_EQ("# attribute, fill\nx 5\nn 4\nw q\nz ?\ne ?\n", folds.files["gap_fold3.fills"]);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Installs lem and its companion programs from the build tree into a
 # temporary prefix, then runs the installed lem on the ten-fold example from a
 # third directory, as a user would after make install, and the installed
-# lem-classify on the rules it wrote, and the installed lem-discretize on a
-# small table. Checks that the runs end with status 0,
+# lem-classify on the rules it wrote, and the installed lem-discretize and
+# lem-impute on a small table. Checks that the runs end with status 0,
 # that the log lands beside the configuration file (not beside the
 # executable, not in the current directory), that every pass wrote a complete
 # rule file, that the series is scored, and that the installed manual pages
@@ -31,7 +31,7 @@ if ! output=$("$cmake" --install "$build" --prefix "$prefix" --component lem 2>&
     echo "$output"
     fail "cmake --install into $prefix"
 fi
-for program in lem lem-classify lem-folds lem-discretize; do
+for program in lem lem-classify lem-folds lem-discretize lem-impute; do
     [ -x "$prefix/bin/$program" ] || fail "no executable $prefix/bin/$program"
     [ -f "$prefix/share/man/man1/$program.1" ] || fail "no manual page $prefix/share/man/man1/$program.1"
 done
@@ -77,7 +77,7 @@ fi
 echo "$output" | grep -q '^overall error rate: .* in 300 examples' || fail "lem-classify did not score 300 examples"
 
 # The manual pages, when a formatter is at hand.
-for program in lem lem-classify lem-folds lem-discretize; do
+for program in lem lem-classify lem-folds lem-discretize lem-impute; do
     page="$prefix/share/man/man1/$program.1"
     if command -v man >/dev/null 2>&1; then
         text=$(MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" 2>"$data/man.err") || fail "man -l $page"
@@ -98,4 +98,12 @@ output=$(cd "$elsewhere" && "$prefix/bin/lem-discretize" "$data/numeric.isf" "$d
     fail "the installed lem-discretize failed: $output"
 grep -q '^x: <\.\.2\.5, 2\.5\.\.>$' "$data/numeric_d.isf" || fail "numeric_d.isf lacks the intervals of x"
 [ -z "$(ls -A "$elsewhere")" ] || fail "lem-discretize wrote in the current directory: $(ls -A "$elsewhere")"
+
+# So does the filler of missing values.
+printf '**ATTRIBUTES\nx: (continuous)\nc: [a, b]\ndecision: c\n**EXAMPLES\n1 a\n? a\n4 b\n**END\n' \
+    >"$data/missing.isf" || fail "write missing.isf"
+output=$(cd "$elsewhere" && "$prefix/bin/lem-impute" "$data/missing.isf" "$data/missing_f.isf" 2>&1) ||
+    fail "the installed lem-impute failed: $output"
+grep -q '^2\.5 a$' "$data/missing_f.isf" || fail "missing_f.isf lacks the fill of x"
+[ -z "$(ls -A "$elsewhere")" ] || fail "lem-impute wrote in the current directory: $(ls -A "$elsewhere")"
 echo "PASS"

@@ -1,0 +1,201 @@
+#include "impute/ImputeMain.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "discretize/StoredTable.h"
+#include "impute/FillsFile.h"
+#include "impute/TableFills.h"
+#include "isf/LoadedTable.h"
+#include "programs/CommandLine.h"
+#include "programs/ProgramMessages.h"
+#include "programs/ProgramTable.h"
+#include "util/OutputFile.h"
+
+namespace {
+
+const char* const Program = "lem-impute";
+
+const ProgramInfo Info{
+    Program,
+    "1.0",
+    {"[OPTION]... TABLE[.isf] OUT.isf"},
+    "Replaces every missing value (?) of the condition attributes of TABLE and\n"
+    "writes the table to OUT.isf: the ? of a list attribute by its most common\n"
+    "value, those of a numeric attribute by the mean of its values (integer and\n"
+    "numbercoded: rounded to a whole number, halves away from zero). Decision\n"
+    "and (omit) attributes stay as they are.\n",
+    "TABLE OUT.isf",
+    2,
+    2,
+};
+
+// What the command line asks for.
+struct ImputeOptions {
+    FillMethod method = FillMethod::Mode;
+    bool methodGiven = false;
+    std::string decision;    // --decision, or ""
+    std::string fillsOut;    // --fills-out: the table-wide fills are written there too
+    std::string fillsIn;     // --fills: the fills are read from there, not learned
+    std::string tablePath;   // the table, its default extension added
+    std::string outPath;
+
+    bool Learns() const { return fillsIn.empty(); }
+};
+
+int ParseOptions(int argc, char** argv, ImputeOptions& options) {
+    const std::vector<ProgramOption> table = {
+        {"method", 'm', "M",
+         "mode (default): fills learned on the whole table;\n"
+         "concept: on the examples of each decision value",
+         [&options](const char* name) {
+             options.methodGiven = true;
+             return ParseFillMethod(name, options.method)
+                        ? std::string()
+                        : std::string("unknown method '") + name + "' (expected mode or concept)";
+         }},
+        {"decision", 'd', "NAME",
+         "the decision attribute (never filled; the classes of\n"
+         "concept), when the table declares none or several",
+         StoreArgument(options.decision)},
+        {"fills-out", 'o', "FILE", "also write the table-wide fills to FILE", StoreArgument(options.fillsOut)},
+        {"fills", 'f', "FILE", "apply the fills saved in FILE instead of learning them",
+         StoreArgument(options.fillsIn)},
+    };
+    std::vector<std::string> operands;
+    if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
+    if (!options.Learns() && options.methodGiven)
+        return UsageError(Program, "--fills applies saved fills; it takes no --method");
+    options.tablePath = IsfPath(operands[0]);
+    options.outPath = operands[1];
+    return ContinueRun;
+}
+
+// The concept method takes its classes from the decision attribute; the
+// other runs only keep it from being filled.
+DecisionChoice ChooseDecision(const ImputeOptions& options) {
+    DecisionChoice choice;
+    choice.name = options.decision;
+    choice.needed = options.Learns() && options.method == FillMethod::Concept;
+    choice.hint = "name the classes of the concept method with --decision";
+    return choice;
+}
+
+// Neither the table written nor the fills written may replace the table, a
+// file it includes or the fills read.
+bool RefuseOverwriting(const ImputeOptions& options, const StoredTable& table) {
+    std::vector<InputFile> inputs = table.inputFiles;
+    if (InputFile fillsFile; !options.Learns() && IdentifyFile(options.fillsIn.c_str(), fillsFile)) {
+        fillsFile.name = options.fillsIn.c_str();
+        inputs.push_back(fillsFile);
+    }
+    std::vector<std::string> outputs{options.outPath};
+    if (!options.fillsOut.empty()) outputs.push_back(options.fillsOut);
+    const std::string overwritten = OverwrittenInput(outputs, inputs);
+    return overwritten.empty() || Fail(Program, overwritten);
+}
+
+// Learns the table-wide fills on the table or reads the saved ones.
+bool FindFills(const ImputeOptions& options, const StoredTable& table, int decision,
+               std::vector<AttributeFill>& fills) {
+    std::string error;
+    if (options.Learns()) {
+        fills = TableFills::Learn(table, decision);
+    } else {
+        if (!FillsFile::Read(options.fillsIn.c_str(), fills, error)) return Fail(Program, error);
+        if (!TableFills::Match(table, fills, decision, error)) return Fail(Program, options.fillsIn + ": " + error);
+    }
+    if (!options.fillsOut.empty())
+        if (const std::string unwritable = FillsFile::Unwritable(fills); !unwritable.empty())
+            return Fail(Program, options.tablePath + ": " + unwritable);
+    return true;
+}
+
+// Fills the table and warns of every attribute whose "?" stay.
+std::vector<int> FillTable(const ImputeOptions& options, StoredTable& table, int decision,
+                           const std::vector<AttributeFill>& fills) {
+    const FillMethod method = options.Learns() ? options.method : FillMethod::Mode;
+    const std::vector<int> missing = TableFills::Apply(table, fills, method, decision);
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        if (fills[i].Known() || missing[i] == 0) continue;
+        const std::string name = fills[i].attribute;
+        Warning(Program, options.Learns()
+                             ? options.tablePath + ": every value of attribute '" + name + "' is ?; they are kept"
+                             : options.fillsIn + " gives attribute '" + name + "' no fill; its ? in " +
+                                   options.tablePath + " are kept");
+    }
+    return missing;
+}
+
+// Where the fills came from, as the written table's comment and the report
+// say it.
+std::string FillsSource(const ImputeOptions& options, const StoredTable& table, int decision) {
+    if (!options.Learns()) return "the fills of " + options.fillsIn;
+    if (options.method == FillMethod::Mode) return "mode fills";
+    return std::string("concept fills by decision ") + table.attributes[decision].GetName();
+}
+
+// Writes the table and, with --fills-out, the fills; both files appear only
+// once both are complete.
+bool WriteOutputs(const ImputeOptions& options, const StoredTable& table, const std::string& source,
+                  const std::vector<AttributeFill>& fills) {
+    const bool withFills = !options.fillsOut.empty();
+    OutputFile out, fillsFile;
+    if (!out.Open(options.outPath)) return Fail(Program, SystemError("cannot create", options.outPath));
+    if (withFills && !fillsFile.Open(options.fillsOut))
+        return Fail(Program, SystemError("cannot create", options.fillsOut));
+    const std::string comment = options.tablePath + " filled by " + Program + " with " + source;
+    if (std::string error; !table.Write(out.Stream(), {comment}, error))
+        return Fail(Program, error.empty() ? SystemError("cannot write", options.outPath)
+                                           : "cannot write " + options.outPath + ": " + error);
+    if (withFills && !FillsFile::Write(fillsFile.Stream(), fills))
+        return Fail(Program, SystemError("cannot write", options.fillsOut));
+    if (!out.Commit()) return Fail(Program, SystemError("cannot write", options.outPath));
+    if (withFills && !fillsFile.Commit()) return Fail(Program, SystemError("cannot write", options.fillsOut));
+    return true;
+}
+
+void PrintReport(const ImputeOptions& options, const StoredTable& table, const std::string& source,
+                 const std::vector<AttributeFill>& fills, const std::vector<int>& missing) {
+    std::printf("%s: %d examples, %s\n", options.tablePath.c_str(), table.RowCount(), source.c_str());
+    if (fills.empty()) std::printf("no condition attribute: the table is copied unchanged\n");
+    const bool byClass = options.Learns() && options.method == FillMethod::Concept;
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const char* name = fills[i].attribute.c_str();
+        const char* text = fills[i].text.c_str();
+        if (!fills[i].Known())
+            std::printf(missing[i] == 0 ? "%s: no ?, no fill\n" : "%s: %d ? kept, no fill\n", name, missing[i]);
+        else if (missing[i] == 0)
+            std::printf("%s: no ?, fill %s\n", name, text);
+        else if (byClass)
+            std::printf("%s: %d ? filled by class (table-wide fill %s)\n", name, missing[i], text);
+        else
+            std::printf("%s: %d ? filled with %s\n", name, missing[i], text);
+    }
+    const std::string& fillsOut = options.fillsOut;
+    std::printf("written: %s%s%s\n", options.outPath.c_str(), fillsOut.empty() ? "" : ", ", fillsOut.c_str());
+}
+
+}  // namespace
+
+int LemImputeMain(int argc, char** argv) {
+    ImputeOptions options;
+    if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    auto read = std::make_unique<LoadedTable>();
+    int decision = -1;
+    if (!ReadTable(Program, options.tablePath, *read) ||
+        !ResolveDecision(Program, options.tablePath, *read, ChooseDecision(options), decision))
+        return ExitFailure;
+    StoredTable table;
+    table.Assign(*read);
+    read.reset();   // the values are stored for filling: the reader's copy goes
+    std::vector<AttributeFill> fills;
+    if (!RefuseOverwriting(options, table) || !FindFills(options, table, decision, fills)) return ExitFailure;
+    const std::vector<int> missing = FillTable(options, table, decision, fills);
+    const std::string source = FillsSource(options, table, decision);
+    if (!WriteOutputs(options, table, source, fills)) return ExitFailure;
+    PrintReport(options, table, source, fills, missing);
+    return ReportStatus(Program);
+}

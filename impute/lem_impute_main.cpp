@@ -1,0 +1,5 @@
+#include "impute/ImputeMain.h"
+
+int main(int argc, char** argv) {
+    return LemImputeMain(argc, argv);
+}
