@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dir.Write("data.fills", std::string(reinterpret_cast<const char*>(data), size));
 
     std::vector<AttributeFill> fills;
-    std::string error;
-    if (!FillsFile::Read(name.c_str(), fills, error)) {
-        if (error.empty()) std::abort();   // every failure says why
+    MessageSink messages = MessageSink::Keeping();
+    if (!FillsFile::Read(name.c_str(), fills, messages)) {
+        if (messages.Errors().size() != 1) std::abort();   // every failure says why, once
         return 0;
     }
     if (!FillsFile::Unwritable(fills).empty()) std::abort();
     std::vector<AttributeFill> again;
-    if (!FillsFile::Parse(Written(fills), "written", again, error) || !SameFills(fills, again)) std::abort();
+    if (!FillsFile::Parse(Written(fills), "written", again, messages) || !SameFills(fills, again)) std::abort();
+    std::string error;
 
     if (!TableFills::Match(table, fills, decision, error)) {
         if (error.empty()) std::abort();

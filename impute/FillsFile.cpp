@@ -35,6 +35,11 @@ bool IsWord(const std::string& text) {
     return !text.empty() && text.find_first_of(std::string(" \t\r\n\0", 5)) == std::string::npos;
 }
 
+bool Fail(MessageSink& messages, const std::string& error) {
+    messages.Add(MessageKind::Error, error);
+    return false;
+}
+
 }  // namespace
 
 std::string FillsFile::Unwritable(const std::vector<AttributeFill>& fills) {
@@ -57,19 +62,18 @@ bool FillsFile::Write(std::FILE* stream, const std::vector<AttributeFill>& fills
     return std::fflush(stream) == 0 && !std::ferror(stream);
 }
 
-bool FillsFile::Read(const char* path, std::vector<AttributeFill>& fills, std::string& error) {
+bool FillsFile::Read(const char* path, std::vector<AttributeFill>& fills, MessageSink& messages) {
     std::string text;
     bool opened = false;
     if (!ReadWholeFile(path, text, opened)) {
-        error = opened ? std::string("cannot read fills file ") + path
-                       : std::string("cannot open fills file ") + path + ": " + std::strerror(errno);
-        return false;
+        return Fail(messages, opened ? std::string("cannot read fills file ") + path
+                       : std::string("cannot open fills file ") + path + ": " + std::strerror(errno));
     }
-    return Parse(text, path, fills, error);
+    return Parse(text, path, fills, messages);
 }
 
 bool FillsFile::Parse(const std::string& text, const char* name, std::vector<AttributeFill>& fills,
-                      std::string& error) {
+                      MessageSink& messages) {
     fills.clear();
     std::unordered_map<std::string, int> firstLine;   // attribute name -> its line
     int lineNumber = 0;
@@ -89,26 +93,21 @@ bool FillsFile::Parse(const std::string& text, const char* name, std::vector<Att
         // No name or value of a table holds either, and the writer could not
         // give them back.
         if (line.find('\0') != std::string::npos) {
-            error = where + "NUL byte in the line";
-            return false;
+            return Fail(messages, where + "NUL byte in the line");
         }
         if (line.find('\r') != std::string::npos) {
-            error = where + "carriage return inside the line";
-            return false;
+            return Fail(messages, where + "carriage return inside the line");
         }
         if (words.size() < 2) {
-            error = where + "no fill after attribute '" + Shown(words[0]) + "'";
-            return false;
+            return Fail(messages, where + "no fill after attribute '" + Shown(words[0]) + "'");
         }
         if (words.size() > 2) {
-            error = where + "text after the fill of attribute '" + Shown(words[0]) + "': '" + Shown(words[2]) + "'";
-            return false;
+            return Fail(messages, where + "text after the fill of attribute '" + Shown(words[0]) + "': '" + Shown(words[2]) + "'");
         }
         const auto known = firstLine.emplace(words[0], lineNumber);
         if (!known.second) {
-            error = where + "attribute '" + Shown(words[0]) + "' already has a fill at line " +
-                    std::to_string(known.first->second);
-            return false;
+            return Fail(messages, where + "attribute '" + Shown(words[0]) + "' already has a fill at line " +
+                    std::to_string(known.first->second));
         }
         AttributeFill fill;
         fill.attribute = words[0];

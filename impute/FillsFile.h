@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/MessageSink.h"
+
 #include "impute/TableFills.h"
 
 // The fills file: the table-wide fills learned on one table, to be applied
@@ -29,12 +31,12 @@ public:
     static bool Write(std::FILE* stream, const std::vector<AttributeFill>& fills);
 
     // Reads a whole file into fills (names and texts, in file order). On
-    // failure returns false and sets error to a message that names the file
+    // failure returns false after one error in messages that names the file
     // and, for a fault in a line, "FILE:LINE: " and what is wrong there.
-    static bool Read(const char* path, std::vector<AttributeFill>& fills, std::string& error);
+    static bool Read(const char* path, std::vector<AttributeFill>& fills, MessageSink& messages);
     // The same for text already in memory; name stands for the file in messages.
     static bool Parse(const std::string& text, const char* name, std::vector<AttributeFill>& fills,
-                      std::string& error);
+                      MessageSink& messages);
 };
 
 #endif

@@ -36,8 +36,8 @@ TEST(FillsFileTest, RoundTripKeepsNamesAndTexts) {
     EXPECT_EQ("# attribute, fill\noutlook sunny\ntemperature 0.15000000000000002\nwindy ?\n",
               text.substr(0, text.find("x,y")));
     std::vector<AttributeFill> read;
-    std::string error;
-    ASSERT_TRUE(FillsFile::Parse(text, "fills.txt", read, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(FillsFile::Parse(text, "fills.txt", read, messages));
     ASSERT_EQ(fills.size(), read.size());
     for (std::size_t i = 0; i < fills.size(); ++i) {
         EXPECT_EQ(fills[i].attribute, read[i].attribute);
@@ -48,8 +48,8 @@ TEST(FillsFileTest, RoundTripKeepsNamesAndTexts) {
 
 TEST(FillsFileTest, ReadsCommentsBlankLinesCrLfAndByteOrderMark) {
     std::vector<AttributeFill> read;
-    std::string error;
-    ASSERT_TRUE(FillsFile::Parse("\xEF\xBB\xBF\ta \t x\r\n  # made by hand\r\n\nb 2", "f", read, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(FillsFile::Parse("\xEF\xBB\xBF\ta \t x\r\n  # made by hand\r\n\nb 2", "f", read, messages));
     ASSERT_EQ(2u, read.size());
     EXPECT_EQ("a", read[0].attribute);
     EXPECT_EQ("x", read[0].text);
@@ -69,14 +69,15 @@ TEST(FillsFileTest, MalformedLinesNameFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::vector<AttributeFill> read;
-        std::string error;
-        EXPECT_FALSE(FillsFile::Parse(c.text, "f", read, error));
-        EXPECT_EQ(c.error, error);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(FillsFile::Parse(c.text, "f", read, messages));
+        EXPECT_EQ(std::vector<std::string>{c.error}, messages.Errors());
     }
     std::vector<AttributeFill> read;
-    std::string error;
-    EXPECT_FALSE(FillsFile::Read("/nonexistent/fills", read, error));
-    EXPECT_EQ("cannot open fills file /nonexistent/fills: No such file or directory", error);
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_FALSE(FillsFile::Read("/nonexistent/fills", read, messages));
+    EXPECT_EQ(std::vector<std::string>{"cannot open fills file /nonexistent/fills: No such file or directory"},
+              messages.Errors());
 }
 
 TEST(FillsFileTest, UnwritableFillsAreNamed) {

@@ -12,6 +12,7 @@
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "util/MessageSink.h"
 #include "util/OutputFile.h"
 
 namespace {
@@ -104,7 +105,11 @@ bool FindFills(const ImputeOptions& options, const StoredTable& table, int decis
     if (options.Learns()) {
         fills = TableFills::Learn(table, decision);
     } else {
-        if (!FillsFile::Read(options.fillsIn.c_str(), fills, error)) return Fail(Program, error);
+        MessageSink messages = MessageSink::Keeping();
+        if (!FillsFile::Read(options.fillsIn.c_str(), fills, messages)) {
+            RunErrors(Program, messages.Errors());
+            return false;
+        }
         if (!TableFills::Match(table, fills, decision, error)) return Fail(Program, options.fillsIn + ": " + error);
     }
     if (!options.fillsOut.empty())

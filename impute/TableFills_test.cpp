@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "util/MessageSink.h"
+
 namespace {
 
 class TableFillsTest : public ::testing::Test {
@@ -20,8 +22,8 @@ protected:
         std::fputs(text.c_str(), file);
         std::fclose(file);
         StoredTable table;
-        std::vector<std::string> errors, warnings;
-        EXPECT_TRUE(table.Read(path, errors, warnings)) << text << (errors.empty() ? "" : errors[0]);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_TRUE(table.Read(path, messages)) << text << (messages.Errors().empty() ? "" : messages.Errors()[0]);
         std::remove(path.c_str());
         return table;
     }
