@@ -24,8 +24,8 @@ const char* const Table =
 StoredTable ReadTable(FuzzDirectory& dir) {
     dir.Write("table.isf", Table);
     StoredTable table;
-    std::vector<std::string> errors, warnings;
-    if (!table.Read(dir.Path("table.isf"), errors, warnings)) std::abort();
+    MessageSink messages = MessageSink::Keeping();
+    if (!table.Read(dir.Path("table.isf"), messages)) std::abort();
     return table;
 }
 
