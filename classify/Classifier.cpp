@@ -89,6 +89,16 @@ Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(r
         ruleDenominator[r] = found->second;
     }
     tally = VoteTally(rules.classes.size(), std::move(denominators));
+    // Most rules count examples of one concept only.
+    countStart.assign(1, 0);
+    nonzeroCounts.clear();
+    for (const ReadRule& rule : rules.rules) {
+        for (std::size_t k = 0; k < rule.counts.size() && k < rules.classes.size(); ++k)
+            if (rule.counts[k] > 0)
+                nonzeroCounts.push_back(
+                    VoteTally::Count{static_cast<std::uint32_t>(k), static_cast<std::uint64_t>(rule.counts[k])});
+        countStart.push_back(static_cast<std::uint32_t>(nonzeroCounts.size()));
+    }
 }
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
@@ -359,7 +369,7 @@ void Classifier::Vote(std::uint32_t r, bool complete, std::uint32_t matching) {
     // Under conditions every vote is whole: (matching / conditions) x count x
     // conditions is matching x count. Under counts a partial vote is a
     // fraction of the rule's number of conditions.
-    VoteTally::Whole weight = 1;
+    std::uint64_t weight = 1;
     std::size_t denominator = 0;
     if (vote == VoteScheme::Conditions)
         weight = complete ? rule.conditions.size() : matching;
@@ -367,9 +377,8 @@ void Classifier::Vote(std::uint32_t r, bool complete, std::uint32_t matching) {
         weight = matching;
         denominator = ruleDenominator[r];
     }
-    if (weight == 0) return;
-    for (std::size_t k = 0; k < rule.counts.size(); ++k)
-        if (rule.counts[k] > 0) tally.Add(k, denominator, weight * static_cast<VoteTally::Whole>(rule.counts[k]));
+    if (weight > 0)
+        tally.Add(denominator, weight, nonzeroCounts.data() + countStart[r], nonzeroCounts.data() + countStart[r + 1]);
 }
 
 Classification Classifier::Classify(const TExample& example) {

@@ -202,6 +202,9 @@ private:
     // Per rule, the position of its number of conditions among the tally's
     // denominators (counts: its partial votes are fractions of that).
     std::vector<std::uint32_t> ruleDenominator;
+    // The counts of rule r that are not 0: nonzeroCounts[countStart[r] .. countStart[r + 1]).
+    std::vector<std::uint32_t> countStart;
+    std::vector<VoteTally::Count> nonzeroCounts;
     VoteTally tally;
     std::string error;
 };

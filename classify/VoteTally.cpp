@@ -1,5 +1,6 @@
 #include "classify/VoteTally.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <utility>
 
@@ -73,7 +74,7 @@ std::uint32_t GreatestCommonDivisor(std::uint32_t a, std::uint32_t b) {
 VoteTally::VoteTally(std::size_t concepts, std::vector<std::uint32_t> denominators)
     : concepts(concepts), denominators(std::move(denominators)) {
     sums.assign(this->denominators.size() * concepts, 0);
-    isUsed.assign(this->denominators.size(), false);
+    isUsed.assign(this->denominators.size(), 0);
     rounded.assign(concepts, 0.0);
 }
 
@@ -81,17 +82,9 @@ void VoteTally::Clear() {
     for (std::size_t d : used) {
         std::fill(sums.begin() + static_cast<std::ptrdiff_t>(d * concepts),
                   sums.begin() + static_cast<std::ptrdiff_t>((d + 1) * concepts), 0);
-        isUsed[d] = false;
+        isUsed[d] = 0;
     }
     used.clear();
-}
-
-void VoteTally::Add(std::size_t position, std::size_t denominator, Whole amount) {
-    if (!isUsed[denominator]) {
-        isUsed[denominator] = true;
-        used.push_back(denominator);
-    }
-    sums[denominator * concepts + position] += amount;
 }
 
 double VoteTally::Support(std::size_t position) const {

@@ -29,7 +29,22 @@ public:
     // Adds amount / denominators[denominator] to the support of concept
     // position. The sums of a denominator are 128-bit: a rule file would need
     // more than 2^50 votes of the largest counts it can hold to overflow them.
-    void Add(std::size_t position, std::size_t denominator, Whole amount);
+    void Add(std::size_t position, std::size_t denominator, Whole amount) {
+        Use(denominator);
+        sums[denominator * concepts + position] += amount;
+    }
+    // A count of one concept.
+    struct Count {
+        std::uint32_t position;
+        std::uint64_t count;
+    };
+    // Adds weight x count / denominators[denominator] to the support of the
+    // concept of every count in [first, last).
+    void Add(std::size_t denominator, std::uint64_t weight, const Count* first, const Count* last) {
+        Use(denominator);
+        Whole* sum = &sums[denominator * concepts];
+        for (; first != last; ++first) sum[first->position] += static_cast<Whole>(weight) * first->count;
+    }
     // The position of the largest support, the first of those equal; -1
     // without concepts. Without votes every support is 0, and that is 0.
     int Largest() const;
@@ -37,13 +52,18 @@ public:
     double Support(std::size_t position) const;
 
 private:
+    void Use(std::size_t denominator) {
+        if (isUsed[denominator]) return;
+        isUsed[denominator] = 1;
+        used.push_back(denominator);
+    }
     Whole Sum(std::size_t denominator, std::size_t position) const { return sums[denominator * concepts + position]; }
 
     std::size_t concepts;
     std::vector<std::uint32_t> denominators;
     std::vector<Whole> sums;              // denominator by concept
     std::vector<std::size_t> used;        // the denominators with votes since the last Clear
-    std::vector<bool> isUsed;             // per denominator
+    std::vector<char> isUsed;             // per denominator
     mutable std::vector<double> rounded;  // per concept, in Largest
 };
 
