@@ -2,8 +2,8 @@
 // file from memory; when it reads, its rules classify every example of a
 // small fixed table whose attributes are named like the ones rule files of
 // the fixtures use (a, b, c, d), so that the index by condition, the count of
-// conditions the table cannot hold and the voting run on whatever rules the
-// reader accepts.
+// conditions the table cannot hold and the voting, by either scheme, run on
+// whatever rules the reader accepts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,9 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RuleFileContents contents;
     RuleFileReader reader;
     if (!reader.ReadText("rules.isf", text, contents)) return 0;
-    Classifier classifier(contents);
-    if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
-    classifier.Unmatchable();
-    for (const TExample& example : table.examples) classifier.Classify(example);
+    for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
+        Classifier classifier(contents, vote);
+        if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
+        classifier.Unmatchable();
+        for (const TExample& example : table.examples) classifier.Classify(example);
+    }
     return 0;
 }
