@@ -22,7 +22,8 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]", "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]"},
+    {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -48,8 +49,9 @@ struct ClassifyOptions {
 
 int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     const std::vector<ProgramOption> table = {
-        {"vote", 'v', "SCHEME", std::string("how matching rules vote: conditions or counts (default ") +
-                                    VoteSchemeName(DefaultVoteScheme) + ")",
+        {"vote", 'v', "SCHEME",
+         std::string("how matching rules vote: conditions or counts (default ") + VoteSchemeName(DefaultVoteScheme) +
+             ")",
          [&options](const char* name) {
              return ParseVoteScheme(name, options.vote)
                         ? std::string()
@@ -124,8 +126,8 @@ void PrintTableReport(const TableClassification& outcome) {
 int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
     std::vector<std::string> errors, warnings;
-    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors,
-                                  warnings, std::string(), options.vote);
+    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors, warnings,
+                                  std::string(), options.vote);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
