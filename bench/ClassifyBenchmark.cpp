@@ -6,7 +6,9 @@
 //   Index/NAME      the classifier built and bound to the table: the index by
 //                   condition and the trie of complete matches
 //   Classify/NAME   every example of the table classified with the bound
-//                   classifier (counter examples_per_s)
+//                   classifier (counter examples_per_s), the rules voting by
+//                   the default scheme
+//   ClassifyCounts/NAME  the same, the rules voting by counts
 //
 // The line written for each case before the benchmarks run gives the counts
 // (rules, examples, errors) and the growth of the resident set while the
@@ -53,8 +55,8 @@ void IndexBenchmark(benchmark::State& state, const Case* c) {
     }
 }
 
-void ClassifyBenchmark(benchmark::State& state, const Case* c) {
-    Classifier classifier(c->rules);
+void ClassifyBenchmark(benchmark::State& state, const Case* c, VoteScheme vote) {
+    Classifier classifier(c->rules, vote);
     classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount());
     for (auto _ : state) {
         for (int j = 0; j < c->table.ExampleCount(); ++j) {
@@ -114,7 +116,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Index/" + c->name).c_str(), IndexBenchmark, c.get())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark(("Classify/" + c->name).c_str(), ClassifyBenchmark, c.get())
+        benchmark::RegisterBenchmark(("Classify/" + c->name).c_str(), ClassifyBenchmark, c.get(), DefaultVoteScheme)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ClassifyCounts/" + c->name).c_str(), ClassifyBenchmark, c.get(),
+                                     VoteScheme::Counts)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         cases.push_back(std::move(c));

@@ -21,7 +21,20 @@ std::uint64_t EdgeKey(std::uint32_t node, std::uint32_t key) {
 
 }  // namespace
 
-Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
+const char* VoteSchemeName(VoteScheme scheme) {
+    return scheme == VoteScheme::Conditions ? "conditions" : "counts";
+}
+
+bool ParseVoteScheme(const std::string& name, VoteScheme& scheme) {
+    for (VoteScheme known : {VoteScheme::Conditions, VoteScheme::Counts})
+        if (name == VoteSchemeName(known)) {
+            scheme = known;
+            return true;
+        }
+    return false;
+}
+
+Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(rules), vote(vote) {
     std::unordered_map<std::string, std::size_t> slotOf;
     std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;  // per condition, in rule order
     conditionStart.push_back(0);
@@ -61,7 +74,31 @@ Classifier::Classifier(const RuleFileContents& rules) : rules(rules) {
     }
     exampleKeys.assign(slots.size(), -1);
     matched.assign(rules.rules.size(), 0);
-    support.assign(rules.classes.size(), 0.0);
+
+    // The denominators of the votes: 1 for whole votes, and under counts
+    // every number of conditions a rule has. No rule of a file held in
+    // memory has 2^32 conditions.
+    std::vector<std::uint32_t> denominators{1};
+    std::unordered_map<std::uint32_t, std::uint32_t> denominatorOf{{1, 0}};
+    ruleDenominator.assign(rules.rules.size(), 0);
+    for (std::size_t r = 0; r < rules.rules.size() && vote == VoteScheme::Counts; ++r) {
+        const auto conditions = static_cast<std::uint32_t>(rules.rules[r].conditions.size());
+        if (conditions == 0) continue;
+        const auto found = denominatorOf.emplace(conditions, static_cast<std::uint32_t>(denominators.size())).first;
+        if (found->second == denominators.size()) denominators.push_back(conditions);
+        ruleDenominator[r] = found->second;
+    }
+    tally = VoteTally(rules.classes.size(), std::move(denominators));
+    // Most rules count examples of one concept only.
+    countStart.assign(1, 0);
+    nonzeroCounts.clear();
+    for (const ReadRule& rule : rules.rules) {
+        for (std::size_t k = 0; k < rule.counts.size() && k < rules.classes.size(); ++k)
+            if (rule.counts[k] > 0)
+                nonzeroCounts.push_back(
+                    VoteTally::Count{static_cast<std::uint32_t>(k), static_cast<std::uint64_t>(rule.counts[k])});
+        countStart.push_back(static_cast<std::uint32_t>(nonzeroCounts.size()));
+    }
 }
 
 bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
@@ -118,14 +155,14 @@ std::vector<std::uint64_t> Classifier::ConditionFrequencies(const TExample* exam
 void Classifier::BuildTrie(const std::vector<std::uint64_t>& frequency) {
     trie.assign(1, TrieNode());
     childByEdge.clear();
-    unconditionalRules = false;
+    unconditionalRules.clear();
     rootChild.assign(rulesByKey.size(), 0);
     for (std::size_t r = 0; r < rules.rules.size(); ++r) {
         std::vector<std::uint32_t> keys(conditionKey.begin() + conditionStart[r],
                                         conditionKey.begin() + conditionStart[r + 1]);
         if (keys.empty()) {
-            // No condition: matches every example completely, with weight 0.
-            unconditionalRules = true;
+            // No condition: matches every example completely.
+            unconditionalRules.push_back(static_cast<std::uint32_t>(r));
             continue;
         }
         std::sort(keys.begin(), keys.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -251,7 +288,7 @@ UnmatchableConditions Classifier::Unmatchable() const {
                     "(" + ShowNulBytes(conditions[c].attribute) + " = " + ShowNulBytes(conditions[c].value) + ")";
         }
     }
-    result.nothingCanMatch = result.total > 0 && result.count == result.total && !unconditionalRules;
+    result.nothingCanMatch = result.total > 0 && result.count == result.total && unconditionalRules.empty();
     return result;
 }
 
@@ -312,10 +349,7 @@ void Classifier::VoteComplete(std::uint32_t start, bool& anyComplete) {
         pending.pop_back();
         for (std::uint32_t r : node.rules) {
             anyComplete = true;
-            const ReadRule& rule = rules.rules[r];
-            const double conditions = static_cast<double>(rule.conditions.size());
-            for (std::size_t k = 0; k < support.size(); ++k)
-                support[k] += conditions * static_cast<double>(rule.counts[k]);
+            Vote(r, true, 0);
         }
         if (node.children.size() <= WideNode * presentKeys.size()) {
             for (auto edge = node.children.rbegin(); edge != node.children.rend(); ++edge)
@@ -330,6 +364,23 @@ void Classifier::VoteComplete(std::uint32_t start, bool& anyComplete) {
     }
 }
 
+void Classifier::Vote(std::uint32_t r, bool complete, std::uint32_t matching) {
+    const ReadRule& rule = rules.rules[r];
+    // Under conditions every vote is whole: (matching / conditions) x count x
+    // conditions is matching x count. Under counts a partial vote is a
+    // fraction of the rule's number of conditions.
+    std::uint64_t weight = 1;
+    std::size_t denominator = 0;
+    if (vote == VoteScheme::Conditions)
+        weight = complete ? rule.conditions.size() : matching;
+    else if (!complete) {
+        weight = matching;
+        denominator = ruleDenominator[r];
+    }
+    if (weight > 0)
+        tally.Add(denominator, weight, nonzeroCounts.data() + countStart[r], nonzeroCounts.data() + countStart[r + 1]);
+}
+
 Classification Classifier::Classify(const TExample& example) {
     Classification result;
     result.trueText = infos[decisionAttribute].ValueText(example.GetValue(decisionAttribute));
@@ -339,35 +390,31 @@ Classification Classifier::Classify(const TExample& example) {
             break;
         }
     ReadIds(example);
-    std::fill(support.begin(), support.end(), 0.0);
+    tally.Clear();
 
     // Complete matches: down the trie from the example's own conditions. A
-    // rule without conditions matches every example completely; times its
-    // zero conditions it adds nothing, but no partial matches are counted.
-    bool anyComplete = unconditionalRules;
+    // rule without conditions matches every example completely (under
+    // conditions, times its zero conditions it adds nothing), and then no
+    // partial matches are counted.
+    bool anyComplete = !unconditionalRules.empty();
+    for (std::uint32_t r : unconditionalRules) Vote(r, true, 0);
     for (std::uint32_t key : presentKeys)
         if (rootChild[key] != 0) VoteComplete(rootChild[key], anyComplete);
 
     if (!anyComplete) {
         // Partial matches: every rule sharing a condition with the example.
-        // (matched / conditions) x count x conditions is matched x count,
-        // computed so to stay exact.
         touched.clear();
         for (std::uint32_t key : presentKeys)
             for (std::uint32_t r : rulesByKey[key])
                 if (matched[r]++ == 0) touched.push_back(r);
         if (touched.empty()) return result;
         for (std::uint32_t r : touched) {
-            const ReadRule& rule = rules.rules[r];
-            for (std::size_t k = 0; k < support.size(); ++k)
-                support[k] += static_cast<double>(matched[r]) * static_cast<double>(rule.counts[k]);
+            Vote(r, false, matched[r]);
             matched[r] = 0;
         }
     }
     result.kind = anyComplete ? MatchKind::Complete : MatchKind::Partial;
-    result.predicted = support.empty() ? -1 : 0;
-    for (std::size_t c = 1; c < support.size(); ++c)
-        if (support[c] > support[static_cast<std::size_t>(result.predicted)]) result.predicted = static_cast<int>(c);
-    if (result.predicted >= 0) result.support = support[static_cast<std::size_t>(result.predicted)];
+    result.predicted = tally.Largest();
+    if (result.predicted >= 0) result.support = tally.Support(static_cast<std::size_t>(result.predicted));
     return result;
 }

@@ -7,11 +7,22 @@
 #include <vector>
 
 #include "classify/RuleFileReader.h"
+#include "classify/VoteTally.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
 
 // How an example was decided.
 enum class MatchKind { Complete, Partial, None };
+
+// How the rules that match an example weigh their counts (see Classifier).
+// Conditions, the default, had the lower mean error rate over ten folds of
+// the benchmark tables (the README gives the figures).
+enum class VoteScheme { Conditions, Counts };
+constexpr VoteScheme DefaultVoteScheme = VoteScheme::Conditions;
+// "conditions" or "counts".
+const char* VoteSchemeName(VoteScheme scheme);
+// False when name is neither.
+bool ParseVoteScheme(const std::string& name, VoteScheme& scheme);
 
 // The verdict on one example.
 struct Classification {
@@ -44,11 +55,14 @@ struct UnmatchableConditions {
 // that is numeric in the table, a v that names an interval ("..c", "c..",
 // "c1..c2", see isf/IntervalName) matches every number in it instead
 // (c1 <= value < c2), and "?" none. Rules whose
-// conditions all match vote for every concept with its count times its number
-// of conditions; only when no rule matches completely do the rules with some
-// matching conditions vote, with (matching / all) x count x conditions. The
-// largest support wins, a tie going to the concept listed first; an example
-// no rule matches at all stays unclassified.
+// conditions all match vote for every concept; only when no rule matches
+// completely do the rules with some matching conditions vote. Their votes:
+//   conditions  complete: count x conditions; partial: (matching / all) x
+//               count x conditions, that is matching x count
+//   counts      complete: count; partial: (matching / all conditions) x count
+// The supports are summed and compared exactly (see VoteTally). The largest
+// support wins, a tie going to the concept listed first; an example no rule
+// matches at all stays unclassified.
 //
 // The rules are indexed by condition, so an example meets only rules that
 // share a condition with it. Complete matches are found in a trie of the
@@ -71,7 +85,7 @@ struct UnmatchableConditions {
 class Classifier {
 public:
     // rules must outlive the classifier.
-    explicit Classifier(const RuleFileContents& rules);
+    explicit Classifier(const RuleFileContents& rules, VoteScheme vote = DefaultVoteScheme);
 
     // Finds the attributes the rules name in the table's descriptors (the
     // first of each name) and picks every rule's key condition by how often
@@ -136,6 +150,7 @@ private:
     void ReadIds(const TExample& example);
 
     const RuleFileContents& rules;
+    const VoteScheme vote;
     const AttributeInfo* infos = nullptr;
     int decisionAttribute = -1;
     std::vector<Slot> slots;
@@ -169,10 +184,12 @@ private:
     // Adds the votes of every rule at the nodes below start (start included)
     // whose conditions the current example meets.
     void VoteComplete(std::uint32_t start, bool& anyComplete);
+    // Adds the votes of rule r, matched completely or in matching of its conditions.
+    void Vote(std::uint32_t r, bool complete, std::uint32_t matching);
     std::vector<TrieNode> trie;
     // The children of the nodes below the root: (node << 32 | key) -> child.
     std::unordered_map<std::uint64_t, std::uint32_t> childByEdge;
-    bool unconditionalRules = false;       // some rule has no condition
+    std::vector<std::uint32_t> unconditionalRules;  // the rules without conditions
     std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
     std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
@@ -182,7 +199,13 @@ private:
     std::vector<std::uint32_t> pending;      // nodes still to visit in VoteComplete
     std::vector<std::uint32_t> matched;      // per rule, conditions matched by the current example
     std::vector<std::uint32_t> touched;      // rules with matched > 0
-    std::vector<double> support;
+    // Per rule, the position of its number of conditions among the tally's
+    // denominators (counts: its partial votes are fractions of that).
+    std::vector<std::uint32_t> ruleDenominator;
+    // The counts of rule r that are not 0: nonzeroCounts[countStart[r] .. countStart[r + 1]).
+    std::vector<std::uint32_t> countStart;
+    std::vector<VoteTally::Count> nonzeroCounts;
+    VoteTally tally;
     std::string error;
 };
 

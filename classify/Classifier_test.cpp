@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <unistd.h>
 
@@ -32,15 +33,25 @@ const char* const Rules =
     "rule 5. (c = ?) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1, 0]\n[{}, {}, {}]\n"
     "**END\n";
 
+// The supports by conditions, then by counts.
 const char* const Table =
     "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n"
-    "x p 5 yes\n"     // 1: rules 1, 2 complete: yes 3x2 = 6, no 1x2 + 2x1 = 4 -> yes
-    "x q 5 no\n"      // 2: rules 2, 3 complete: no 2, maybe 4x2 = 8 -> maybe
-    "y q 7 maybe\n"   // 3: partial only: rule 3 1 of 2 (maybe 1x4), rule 4 2 of 3 (yes 2x2): tie 4-4 -> yes
-    "y p ? yes\n"     // 4: rule 5 complete on "?": yes 1, no 1, a tie -> yes
-    "z p 6 no\n"      // 5: partial: rule 1 1 of 2 (yes 3, no 1), rule 4 1 of 3 (yes 2) -> yes 5
-    "y ? 6 yes\n"     // 6: no condition matches: unclassified
-    "x p 5 ?\n"       // 7: as example 1, but "?" is not a class: an error of the example
+    // 1: rules 1, 2 complete: yes 3x2 = 6, no 1x2 + 2x1 = 4 -> yes; yes 3, no 1 + 2 = 3, a tie -> yes
+    "x p 5 yes\n"
+    // 2: rules 2, 3 complete: no 2, maybe 4x2 = 8 -> maybe; no 2, maybe 4 -> maybe
+    "x q 5 no\n"
+    // 3: partial only: rule 3 1 of 2 (maybe 1x4), rule 4 2 of 3 (yes 2x2): tie 4-4 -> yes;
+    //    maybe 1/2 x 4 = 2, yes 2/3 x 2 = 4/3 -> maybe
+    "y q 7 maybe\n"
+    // 4: rule 5 complete on "?": yes 1, no 1, a tie -> yes (both schemes)
+    "y p ? yes\n"
+    // 5: partial: rule 1 1 of 2 (yes 3, no 1), rule 4 1 of 3 (yes 2) -> yes 5;
+    //    yes 1/2 x 3 + 1/3 x 2 = 13/6, no 1/2 -> yes
+    "z p 6 no\n"
+    // 6: no condition matches: unclassified
+    "y ? 6 yes\n"
+    // 7: as example 1, but "?" is not a class: an error of the example
+    "x p 5 ?\n"
     "**END\n";
 
 class ClassifierTest : public ::testing::Test {
@@ -71,11 +82,15 @@ protected:
         return true;
     }
 
-    // Classifies every example of table with rules and expects each verdict
-    // to be the one the voting gives when every condition is matched on its
-    // own: an interval of a numeric attribute by its bounds, any other value
-    // by its text. Returns how many examples each MatchKind decided.
-    std::vector<int> ExpectVotesOfEachRuleOnItsOwn(const std::string& rules, const std::string& table) {
+    // Classifies every example of table with rules under the scheme and
+    // expects each verdict to be the one the voting gives when every
+    // condition is matched on its own: an interval of a numeric attribute by
+    // its bounds, any other value by its text. The supports are kept exactly,
+    // as whole numbers times the least common multiple of the rules' numbers
+    // of conditions. Returns how many examples each MatchKind decided.
+    std::vector<int> ExpectVotesOfEachRuleOnItsOwn(const std::string& rules, const std::string& table,
+                                                   VoteScheme scheme) {
+        SCOPED_TRACE(VoteSchemeName(scheme));
         std::vector<int> decided(3, 0);
         RuleFileContents contents;
         RuleFileReader reader;
@@ -83,7 +98,7 @@ protected:
         MessageSink messages = MessageSink::Keeping();
         EXPECT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
         EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
-        Classifier classifier(contents);
+        Classifier classifier(contents, scheme);
         if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount())) {
             ADD_FAILURE() << classifier.Error();
             return decided;
@@ -97,28 +112,38 @@ protected:
                 return !IsMissing(value) && low <= value && value < high;
             return info.ValueText(value) == condition.value;
         };
+        long scale = 1;
+        for (const ReadRule& rule : contents.rules)
+            if (!rule.conditions.empty()) scale = std::lcm(scale, static_cast<long>(rule.conditions.size()));
         for (int j = 0; j < loaded.ExampleCount(); ++j) {
             SCOPED_TRACE("example " + std::to_string(j + 1));
             const TExample& example = loaded.Examples()[j];
-            std::vector<double> full(3, 0), partial(3, 0);
+            std::vector<long> full(3, 0), partial(3, 0);
             bool anyFull = false, anyPartial = false;
             for (const ReadRule& rule : contents.rules) {
-                std::size_t matched = 0;
+                const long conditions = static_cast<long>(rule.conditions.size());
+                long matched = 0;
                 for (const RuleCondition& condition : rule.conditions) matched += meets(example, condition);
-                anyFull = anyFull || matched == rule.conditions.size();
+                anyFull = anyFull || matched == conditions;
                 anyPartial = anyPartial || matched > 0;
                 for (std::size_t c = 0; c < 3; ++c) {
-                    if (matched == rule.conditions.size()) full[c] += matched * rule.counts[c];
-                    partial[c] += matched * rule.counts[c];
+                    // (matched / conditions) x count, times conditions under the conditions scheme.
+                    const long vote = scheme == VoteScheme::Conditions ? scale * matched * rule.counts[c]
+                                      : conditions == 0                ? scale * rule.counts[c]
+                                                                       : scale / conditions * matched * rule.counts[c];
+                    if (matched == conditions) full[c] += vote;
+                    partial[c] += vote;
                 }
             }
-            const std::vector<double>& support = anyFull ? full : partial;
+            const std::vector<long>& support = anyFull ? full : partial;
             const int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
             const Classification verdict = classifier.Classify(example);
             const MatchKind kind = anyFull ? MatchKind::Complete : anyPartial ? MatchKind::Partial : MatchKind::None;
             EXPECT_EQ(kind, verdict.kind);
             EXPECT_EQ(kind == MatchKind::None ? -1 : best, verdict.predicted);
-            EXPECT_EQ(kind == MatchKind::None ? 0 : support[static_cast<std::size_t>(best)], verdict.support);
+            const double expected =
+                kind == MatchKind::None ? 0 : static_cast<double>(support[static_cast<std::size_t>(best)]) / scale;
+            EXPECT_NEAR(expected, verdict.support, 1e-12 * expected);
             ++decided[static_cast<std::size_t>(kind)];
         }
         return decided;
@@ -128,40 +153,87 @@ protected:
 };
 
 TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
+    struct Case { int trueClass; int predicted; MatchKind kind; double support; };
+    struct Scheme { VoteScheme vote; std::vector<Case> cases; long correct; };
+    const Scheme schemes[] = {
+        {VoteScheme::Conditions,
+         {{0, 0, MatchKind::Complete, 6}, {1, 2, MatchKind::Complete, 8}, {2, 0, MatchKind::Partial, 4},
+          {0, 0, MatchKind::Complete, 1}, {1, 0, MatchKind::Partial, 5}, {0, -1, MatchKind::None, 0},
+          {-1, 0, MatchKind::Complete, 6}},
+         2},
+        {VoteScheme::Counts,
+         {{0, 0, MatchKind::Complete, 3}, {1, 2, MatchKind::Complete, 4}, {2, 2, MatchKind::Partial, 2},
+          {0, 0, MatchKind::Complete, 1}, {1, 0, MatchKind::Partial, 13.0 / 6}, {0, -1, MatchKind::None, 0},
+          {-1, 0, MatchKind::Complete, 3}},
+         3},
+    };
+    for (const Scheme& scheme : schemes) {
+        SCOPED_TRACE(VoteSchemeName(scheme.vote));
+        TableClassification outcome;
+        std::vector<std::string> errors, warnings;
+        ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
+                                  errors, warnings, std::string(), scheme.vote))
+            << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(scheme.vote, outcome.vote);
+        ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
+        for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
+            SCOPED_TRACE("example " + std::to_string(j + 1));
+            const Classification& verdict = outcome.verdicts[j];
+            EXPECT_EQ(scheme.cases[j].trueClass, verdict.trueClass);
+            EXPECT_EQ(scheme.cases[j].predicted, verdict.predicted);
+            EXPECT_EQ(scheme.cases[j].kind, verdict.kind);
+            EXPECT_DOUBLE_EQ(scheme.cases[j].support, verdict.support);
+        }
+        EXPECT_EQ("?", outcome.verdicts[6].trueText);
+        EXPECT_EQ(scheme.correct, outcome.sheet.Correct());
+        if (scheme.vote != VoteScheme::Conditions) continue;
+
+        const ScoreSheet& sheet = outcome.sheet;
+        EXPECT_EQ(7, sheet.Examples());
+        EXPECT_EQ(5, sheet.Errors());
+        EXPECT_EQ(1, sheet.Unclassified());
+        EXPECT_EQ(4, sheet.Decided(MatchKind::Complete));
+        EXPECT_EQ(2, sheet.Decided(MatchKind::Partial));
+        EXPECT_EQ(1, sheet.Decided(MatchKind::None));
+        EXPECT_EQ(2, sheet.Cell(0, 0));   // yes taken for yes
+        EXPECT_EQ(1, sheet.Cell(0, 3));   // yes left unclassified
+        EXPECT_EQ(1, sheet.Cell(1, 2));   // no taken for maybe
+        EXPECT_EQ(1, sheet.Cell(3, 0));   // "?" taken for yes
+    }
+}
+
+// Under counts, partial votes are fractions of different denominators that
+// floating point would add up unequally: 3/10 for yes against 1/10 + 1/5 for
+// no is a tie, which goes to yes, the class listed first. A larger fraction
+// still wins.
+TEST_F(ClassifierTest, CountsCompareFractionsExactly) {
+    const std::string tenConditions = "(a = 1) & (b = 1) & (c = 1) & (d = 0) & (e = 0) & (f = 0) & (g = 0) & (h = 0) & "
+                                      "(i = 0) & (j = 0)";
+    const std::string rules =
+        std::string(Header).replace(std::string(Header).find("decision = d"), 12, "decision = k") +
+        "rule 1. " + tenConditions + " => (k = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
+        "rule 2. (a = 1) & (b = 0) & (c = 0) & (d = 0) & (e = 0) & (f = 0) & (g = 0) & (h = 0) & (i = 0) & (j = 0) => "
+        "(k = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n"
+        "rule 3. (a = 1) & (b = 0) & (c = 0) & (d = 0) & (e = 0) => (k = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n"
+        "[{}, {}, {}]\n**END\n";
+    std::string table = "**ATTRIBUTES\n";
+    for (char name = 'a'; name <= 'j'; ++name) table += std::string(1, name) + ": [0, 1]\n";
+    table += "k: [yes, no, maybe]\ndecision: k\n**EXAMPLES\n"
+             "1 1 1 1 1 1 1 1 1 1 no\n"   // yes 3/10, no 1/10 + 1/5: a tie -> yes
+             "1 1 0 1 1 1 1 1 1 1 no\n"   // yes 2/10, no 2/10 + 2/5 -> no
+             "1 1 1 1 1 1 1 1 1 0 yes\n"  // yes 4/10, no 2/10 + 1/5: a tie -> yes
+             "**END\n";
     TableClassification outcome;
     std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                              errors, warnings))
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+                              VoteScheme::Counts))
         << (errors.empty() ? "" : errors.front());
-    struct Case { int trueClass; int predicted; MatchKind kind; double support; };
-    const Case cases[] = {
-        {0, 0, MatchKind::Complete, 6}, {1, 2, MatchKind::Complete, 8}, {2, 0, MatchKind::Partial, 4},
-        {0, 0, MatchKind::Complete, 1}, {1, 0, MatchKind::Partial, 5}, {0, -1, MatchKind::None, 0},
-        {-1, 0, MatchKind::Complete, 6},
-    };
-    ASSERT_EQ(std::size(cases), outcome.verdicts.size());
-    for (std::size_t j = 0; j < std::size(cases); ++j) {
-        SCOPED_TRACE("example " + std::to_string(j + 1));
-        const Classification& verdict = outcome.verdicts[j];
-        EXPECT_EQ(cases[j].trueClass, verdict.trueClass);
-        EXPECT_EQ(cases[j].predicted, verdict.predicted);
-        EXPECT_EQ(cases[j].kind, verdict.kind);
-        EXPECT_DOUBLE_EQ(cases[j].support, verdict.support);
-    }
-    EXPECT_EQ("?", outcome.verdicts[6].trueText);
-
-    const ScoreSheet& sheet = outcome.sheet;
-    EXPECT_EQ(7, sheet.Examples());
-    EXPECT_EQ(2, sheet.Correct());
-    EXPECT_EQ(5, sheet.Errors());
-    EXPECT_EQ(1, sheet.Unclassified());
-    EXPECT_EQ(4, sheet.Decided(MatchKind::Complete));
-    EXPECT_EQ(2, sheet.Decided(MatchKind::Partial));
-    EXPECT_EQ(1, sheet.Decided(MatchKind::None));
-    EXPECT_EQ(2, sheet.Cell(0, 0));   // yes taken for yes
-    EXPECT_EQ(1, sheet.Cell(0, 3));   // yes left unclassified
-    EXPECT_EQ(1, sheet.Cell(1, 2));   // no taken for maybe
-    EXPECT_EQ(1, sheet.Cell(3, 0));   // "?" taken for yes
+    ASSERT_EQ(3u, outcome.verdicts.size());
+    EXPECT_EQ(0, outcome.verdicts[0].predicted);
+    EXPECT_EQ(1, outcome.verdicts[1].predicted);
+    EXPECT_EQ(0, outcome.verdicts[2].predicted);
+    EXPECT_DOUBLE_EQ(0.6, outcome.verdicts[1].support);
+    for (const Classification& verdict : outcome.verdicts) EXPECT_EQ(MatchKind::Partial, verdict.kind);
 }
 
 TEST_F(ClassifierTest, NumbersMatchAsTheRuleFileWritesThem) {
@@ -205,7 +277,8 @@ TEST_F(ClassifierTest, IntervalsMatchTheNumbersInThem) {
         "**END\n";
     TableClassification outcome;
     std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings))
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+                              VoteScheme::Conditions))
         << (errors.empty() ? "" : errors.front());
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     struct Case { int predicted; MatchKind kind; double support; };
@@ -232,8 +305,10 @@ TEST_F(ClassifierTest, IntervalThatHoldsNoNumberMatchesNothing) {
         "rule 2. (y = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n**END\n";
     const std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
                               "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
-    const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table);
-    EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);   // by MatchKind: complete, partial, none
+    for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
+        const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote);
+        EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);   // by MatchKind: complete, partial, none
+    }
     UnmatchableConditions result;
     ASSERT_TRUE(Unmatchable(rules, table, result));
     EXPECT_EQ(1u, result.count);
@@ -274,16 +349,18 @@ TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
     for (int j = 0; j < 300; ++j) table += pick(xs) + " " + pick(ys) + " " + pick(zs) + " yes\n";
     table += "**END\n";
 
-    const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table);
-    // Complete and partial matches both decide many examples.
-    EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Complete)], 50);
-    EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Partial)], 50);
+    for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
+        const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote);
+        // Complete and partial matches both decide many examples.
+        EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Complete)], 50);
+        EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Partial)], 50);
+    }
 }
 
 // A rule without conditions (lem writes one when a goal holds every example)
-// matches every example completely; times its zero conditions it adds
-// nothing, so partial matches are not counted and a tie of zeros goes to the
-// first class.
+// matches every example completely, so partial matches are not counted. By
+// conditions, times its zero conditions it adds nothing, and a tie of zeros
+// goes to the first class; by counts it adds its counts.
 TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
     const std::string rules = std::string(Header) +
                               "rule 1.  => (d = no); [3, 3, 100.00%, 100.00%][0, 3, 0]\n[{}, {}, {}]\n"
@@ -291,15 +368,24 @@ TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
                               "[{}, {}, {}]\n**END\n";
     const std::string table = "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no, maybe]\n"
                               "decision: d\n**EXAMPLES\nx q 1 maybe\nx p 1 no\n**END\n";
-    TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings))
-        << (errors.empty() ? "" : errors.front());
-    ASSERT_EQ(2u, outcome.verdicts.size());
-    EXPECT_EQ(2, outcome.verdicts[0].predicted);   // rule 2 complete: maybe 1 x 2
-    EXPECT_EQ(MatchKind::Complete, outcome.verdicts[1].kind);
-    EXPECT_EQ(0, outcome.verdicts[1].predicted);   // only rule 1: all zero, the first class
-    EXPECT_DOUBLE_EQ(0, outcome.verdicts[1].support);
+    struct Case { VoteScheme vote; int first, second; double secondSupport; };
+    const Case cases[] = {
+        {VoteScheme::Conditions, 2, 0, 0},   // rule 2 complete: maybe 1 x 2; then only rule 1: all zero
+        {VoteScheme::Counts, 1, 1, 3},       // no 3 against maybe 1; then no 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(VoteSchemeName(c.vote));
+        TableClassification outcome;
+        std::vector<std::string> errors, warnings;
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
+                                  std::string(), c.vote))
+            << (errors.empty() ? "" : errors.front());
+        ASSERT_EQ(2u, outcome.verdicts.size());
+        EXPECT_EQ(c.first, outcome.verdicts[0].predicted);
+        EXPECT_EQ(MatchKind::Complete, outcome.verdicts[1].kind);
+        EXPECT_EQ(c.second, outcome.verdicts[1].predicted);
+        EXPECT_DOUBLE_EQ(c.secondSupport, outcome.verdicts[1].support);
+    }
 }
 
 TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
@@ -420,7 +506,8 @@ TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
             table += std::string(j % 41 == 0 ? c.meets : c.misses) + " " + std::to_string(j % 40) + " " +
                      std::to_string(j % 3) + " yes\n";
         table += "**END\n";
-        EXPECT_EQ(5, ExpectVotesOfEachRuleOnItsOwn(rules, table)[static_cast<std::size_t>(MatchKind::Complete)]);
+        for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts})
+            EXPECT_EQ(5, ExpectVotesOfEachRuleOnItsOwn(rules, table, vote)[static_cast<std::size_t>(MatchKind::Complete)]);
     }
 }
 

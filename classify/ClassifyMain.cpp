@@ -22,11 +22,17 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--predictions FILE] RULES[.isf] TABLE[.isf]", "[--predictions FILE] CONFIG[.cfg]"},
+    {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
     "key of the *RIR section) with that pass's rule file and summarises the series.\n"
+    "The rules that match an example completely vote for each class with their counts\n"
+    "times their number of conditions (--vote conditions) or with their counts alone\n"
+    "(--vote counts); only when none does, the rules that match in part vote so, times\n"
+    "the share of their conditions matched. The largest support wins; a tie goes to\n"
+    "the class listed first.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n",
     "RULES TABLE or CONFIG",
@@ -36,12 +42,21 @@ const ProgramInfo Info{
 
 // What the command line asks for.
 struct ClassifyOptions {
+    VoteScheme vote = DefaultVoteScheme;
     std::string predictions;             // --predictions, or ""
     std::vector<std::string> operands;   // RULES TABLE, or CONFIG
 };
 
 int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     const std::vector<ProgramOption> table = {
+        {"vote", 'v', "SCHEME",
+         std::string("how matching rules vote: conditions or counts (default ") + VoteSchemeName(DefaultVoteScheme) +
+             ")",
+         [&options](const char* name) {
+             return ParseVoteScheme(name, options.vote)
+                        ? std::string()
+                        : std::string("unknown voting scheme '") + name + "' (expected conditions or counts)";
+         }},
         {"predictions", 'p', "FILE", "write one CSV row per example to FILE", StoreArgument(options.predictions)},
     };
     return ParseCommandLine(Info, table, argc, argv, options.operands);
@@ -67,8 +82,8 @@ void WritePredictionRows(std::FILE* out, const TableClassification& table, int p
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
         const std::string predicted = verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g\n", j + 1, CsvField(verdict.trueText).c_str(), CsvField(predicted).c_str(),
-                     KindName(verdict.kind), verdict.support);
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+                     CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote));
     }
 }
 
@@ -84,7 +99,7 @@ bool WritePredictions(const std::string& path, const std::vector<const TableClas
     }
     OutputFile out;
     if (!out.Open(path)) return Fail(Program, SystemError("cannot create predictions file", path));
-    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support\n", series ? "pass," : "");
+    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote\n", series ? "pass," : "");
     for (std::size_t t = 0; t < tables.size(); ++t)
         WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
     return out.Commit() || Fail(Program, SystemError("cannot write predictions file", path));
@@ -98,6 +113,7 @@ std::size_t MatrixWidth() {
 void PrintTableReport(const TableClassification& outcome) {
     std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
+    std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
     outcome.sheet.PrintSummary(stdout);
     std::printf("\n");
     outcome.sheet.PrintMatrix(stdout, MatrixWidth());
@@ -110,8 +126,8 @@ void PrintTableReport(const TableClassification& outcome) {
 int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
     std::vector<std::string> errors, warnings;
-    const bool ok =
-        ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors, warnings);
+    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors, warnings,
+                                  std::string(), options.vote);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
@@ -123,7 +139,7 @@ int ClassifyOneTable(const ClassifyOptions& options) {
 // CONFIG: classifies the test table of every pass with its rules, writes the
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
-    SeriesScorer series;
+    SeriesScorer series(options.vote);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
     Warnings(Program, series.Warnings());
     if (!ok) return RunErrors(Program, series.Errors());

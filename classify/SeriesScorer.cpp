@@ -57,7 +57,7 @@ bool SeriesScorer::Run() {
             return false;
         }
         passes.emplace_back();
-        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName)) {
+        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName, vote)) {
             errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
             return false;
         }
@@ -97,6 +97,7 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
     }
     const ScoreSheet total = Total();
     std::fprintf(out, "\n");
+    std::fprintf(out, "vote:                %s\n", VoteSchemeName(vote));
     std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
     std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
     std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",

@@ -12,12 +12,15 @@
 // "passes"), plus the key "test", a file name template like "in" and "out"
 // for the held-out table of each pass. Each pass classifies its test table
 // with its rule file, once the rule file is found to be induced from the
-// pass's "in" table; the summary gives the mean and sample standard deviation
+// pass's "in" table, the rules voting by one scheme throughout; the summary
+// names the scheme and gives the mean and sample standard deviation
 // of the pass error rates, the error rate over all test examples, the
 // confusion matrix summed over the passes and the per-class figures of that
 // matrix.
 class SeriesScorer {
 public:
+    explicit SeriesScorer(VoteScheme vote = DefaultVoteScheme) : vote(vote) {}
+
     // Reads the configuration (default extension "cfg"). False with Errors()
     // saying why.
     bool ReadConfiguration(const std::string& path);
@@ -43,6 +46,7 @@ public:
 private:
     bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
 
+    VoteScheme vote;
     std::string configName;
     std::string trainingTemplate;
     std::string ruleTemplate;

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(SeriesScorerTest, SummarisesThreePasses) {
-    SeriesScorer series;
+    SeriesScorer series(VoteScheme::Counts);
     ASSERT_TRUE(series.ReadConfiguration("cv")) << series.Errors().front();
     ASSERT_TRUE(series.Run()) << series.Errors().front();
     EXPECT_DOUBLE_EQ(50.0, series.MeanErrorRate());
@@ -99,6 +99,7 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
         "   2         2       1      50.00%\n"
         "   3         3       3     100.00%\n"
         "\n"
+        "vote:                counts\n"
         "mean error rate:     50.00%\n"
         "standard deviation:  50.00%\n"
         "overall error rate:  57.14% (4 errors in 7 examples, unclassified 1)\n"

@@ -60,14 +60,15 @@ bool ClassifyEvery(Classifier& classifier, const RuleFileContents& rules, const 
 
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
                    std::vector<std::string>& errors, std::vector<std::string>& warnings,
-                   const std::string& trainingPath) {
+                   const std::string& trainingPath, VoteScheme vote) {
     outcome = TableClassification();
     outcome.rulesPath = rulesPath;
     outcome.tablePath = tablePath;
+    outcome.vote = vote;
     RuleFileContents rules;
     LoadedTable table;
     if (!ReadRulesAndTable(rulesPath, tablePath, trainingPath, rules, table, outcome, errors, warnings)) return false;
-    Classifier classifier(rules);
+    Classifier classifier(rules, vote);
     if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount())) {
         errors.push_back(tablePath + ": " + classifier.Error() + " (rules from " + rulesPath + ")");
         return false;

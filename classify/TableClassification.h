@@ -13,6 +13,7 @@ struct TableClassification {
     std::string rulesPath;
     std::string tablePath;
     std::size_t ruleCount = 0;
+    VoteScheme vote = DefaultVoteScheme;
     ScoreSheet sheet;
     std::vector<Classification> verdicts;   // one per example, in table order
     std::vector<std::string> classes;       // of the rule file, concept order
@@ -21,7 +22,8 @@ struct TableClassification {
     std::vector<InputFile> inputFiles;
 };
 
-// Reads the rule file, then the table, and classifies every example. False
+// Reads the rule file, then the table, and classifies every example, the
+// rules voting by the scheme vote. False
 // when either cannot be read or they do not fit together; errors then holds
 // the messages, each naming its file. warnings receives the table reader's
 // warnings either way.
@@ -37,6 +39,6 @@ struct TableClassification {
 // checked before the table is read.
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
                    std::vector<std::string>& errors, std::vector<std::string>& warnings,
-                   const std::string& trainingPath = std::string());
+                   const std::string& trainingPath = std::string(), VoteScheme vote = DefaultVoteScheme);
 
 #endif

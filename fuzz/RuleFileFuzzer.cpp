@@ -2,8 +2,9 @@
 // file from memory; when it reads, its rules classify every example of a
 // small fixed table whose attributes are named like the ones rule files of
 // the fixtures use (a, b, c, d), so that the index by condition, the count of
-// conditions the table cannot hold and the voting run on whatever rules the
-// reader accepts. A file the reader refuses must get exactly one error.
+// conditions the table cannot hold and the voting, by either scheme, run on
+// whatever rules the reader accepts. A file the reader refuses must get
+// exactly one error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,9 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (messages.Errors().size() != 1) std::abort();  // every failure says why, once
         return 0;
     }
-    Classifier classifier(contents);
-    if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
-    classifier.Unmatchable();
-    for (const TExample& example : table.examples) classifier.Classify(example);
+    for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
+        Classifier classifier(contents, vote);
+        if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
+        classifier.Unmatchable();
+        for (const TExample& example : table.examples) classifier.Classify(example);
+    }
     return 0;
 }

@@ -125,6 +125,7 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
     EXPECT_EQ("", run.err);
     EXPECT_EQ("rules:           small_rules.isf (3 rules)\n"
               "table:           small.isf\n"
+              "vote:            conditions\n"
               "examples:        5\n"
               "correct:         4\n"
               "errors:          1 (unclassified 0)\n"
@@ -143,10 +144,41 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
               "yes       75.00%  100.00%   85.71%\n"
               "no       100.00%   50.00%   66.67%\n",
               run.out);
-    EXPECT_EQ("example,true,predicted,match,support\n"
-              "1,yes,yes,complete,2\n2,yes,yes,complete,2\n3,no,no,complete,2\n4,yes,yes,complete,2\n"
-              "5,no,yes,complete,2\n",
+    EXPECT_EQ("example,true,predicted,match,support,vote\n"
+              "1,yes,yes,complete,2,conditions\n2,yes,yes,complete,2,conditions\n3,no,no,complete,2,conditions\n"
+              "4,yes,yes,complete,2,conditions\n5,no,yes,complete,2,conditions\n",
               run.files["out.csv"]);
+}
+
+// Fold 3 of examples/income300 (rules and test table), 8 of its 30 examples
+// decided by partial matches. By conditions the predictions are those
+// lem-classify wrote before it had a choice of voting scheme (conditions.csv,
+// without the vote column); by counts they are those a model of the scheme
+// in exact fractions gives (counts.csv), 6 of them other than by conditions.
+TEST(LemClassify, VoteSchemesPredictAsOnTheFixture) {
+    const std::string fixture = std::string(FIXTURES) + "/votes/";
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // The vote column added to every line of the older predictions file.
+    std::string conditions;
+    std::istringstream lines(read(fixture + "conditions.csv"));
+    for (std::string line; std::getline(lines, line);)
+        conditions += line + (conditions.empty() ? ",vote\n" : ",conditions\n");
+    struct Case { const char* vote; std::string predictions; };
+    const Case cases[] = {{"conditions", conditions}, {"counts", read(fixture + "counts.csv")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vote);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, MakeRunDirectory({}),
+                                  {"--vote", c.vote, "--predictions", "p.csv", fixture + "income300_fold3_rules.isf",
+                                   fixture + "income300_fold3_test.isf"});
+        RemoveRunDirectory(run.dir);
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        EXPECT_EQ(31u, std::count(c.predictions.begin(), c.predictions.end(), '\n'));
+        EXPECT_EQ(c.predictions, run.files["p.csv"]);
+        EXPECT_NE(std::string::npos, run.out.find("\nvote:            " + std::string(c.vote) + "\nexamples:"));
+    }
 }
 
 // The grid of the small table's matrix is 39 columns wide: past the width
@@ -183,6 +215,9 @@ TEST(LemClassify, UsageErrorsExitTwo) {
         {{"a", "b", "c"}, "lem-classify: error: too many arguments\n"},
         {{"--frobnicate", "a"}, "lem-classify: error: unknown option '--frobnicate'\n"},
         {{"a", "--predictions"}, "lem-classify: error: option '--predictions' needs an argument\n"},
+        {{"--vote", "majority", "a", "b"},
+         "lem-classify: error: unknown voting scheme 'majority' (expected conditions or counts)\n"},
+        {{"-v", "Counts", "a"}, "lem-classify: error: unknown voting scheme 'Counts' (expected conditions or counts)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -324,6 +359,17 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     EXPECT_EQ("", classify.err);
     EXPECT_EQ(0u, classify.out.find("pass  examples  errors  error rate\n   1         4"));
     EXPECT_NE(std::string::npos, classify.out.find(" in 12 examples, unclassified "));
+    EXPECT_NE(std::string::npos, classify.out.find("\n\nvote:                conditions\nmean error rate:"));
+    // The scheme chosen votes in every pass, and the predictions name it.
+    LemRun counts = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv", "--vote=counts", "-p", "p.csv"});
+    EXPECT_EQ(0, counts.exitStatus) << counts.err;
+    EXPECT_NE(std::string::npos, counts.out.find("\n\nvote:                counts\nmean error rate:"));
+    const std::string& predictions = counts.files["p.csv"];
+    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote\n1,1,"));
+    std::size_t rows = 0;
+    for (std::size_t at = predictions.find(",counts\n"); at != std::string::npos; at = predictions.find(",counts\n", at + 1))
+        ++rows;
+    EXPECT_EQ(12u, rows);
 
     // The same seed gives the same files; another seed other folds.
     LemRun again = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", "again"});

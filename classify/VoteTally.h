@@ -1,0 +1,70 @@
+#ifndef LEM_CLASSIFY_VOTETALLY_H
+#define LEM_CLASSIFY_VOTETALLY_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The supports of the concepts for one example, summed and compared exactly.
+// A vote is a whole number over one of a fixed set of denominators (1, or a
+// rule's number of conditions); the votes over each denominator are summed as
+// whole numbers, and the supports are compared as the fractions they are, so
+// that equal supports are equal on every machine and a tie always goes to the
+// concept listed first. Supports over one denominator alone are compared as
+// they are. Otherwise they are first added up in floating point; only the
+// concepts that come close enough to the largest to be possibly equal to it
+// or above it are scaled to the least common multiple of the denominators
+// used, in numbers of any length, and compared exactly.
+class VoteTally {
+public:
+    using Whole = unsigned __int128;
+
+    // denominators: every denominator a vote may have, each at least 1;
+    // Add names them by position.
+    explicit VoteTally(std::size_t concepts = 0, std::vector<std::uint32_t> denominators = {1});
+
+    // Every support back to 0; takes time in proportion to the denominators
+    // used since the last Clear.
+    void Clear();
+    // Adds amount / denominators[denominator] to the support of concept
+    // position. The sums of a denominator are 128-bit: a rule file would need
+    // more than 2^50 votes of the largest counts it can hold to overflow them.
+    void Add(std::size_t position, std::size_t denominator, Whole amount) {
+        Use(denominator);
+        sums[denominator * concepts + position] += amount;
+    }
+    // A count of one concept.
+    struct Count {
+        std::uint32_t position;
+        std::uint64_t count;
+    };
+    // Adds weight x count / denominators[denominator] to the support of the
+    // concept of every count in [first, last).
+    void Add(std::size_t denominator, std::uint64_t weight, const Count* first, const Count* last) {
+        Use(denominator);
+        Whole* sum = &sums[denominator * concepts];
+        for (; first != last; ++first) sum[first->position] += static_cast<Whole>(weight) * first->count;
+    }
+    // The position of the largest support, the first of those equal; -1
+    // without concepts. Without votes every support is 0, and that is 0.
+    int Largest() const;
+    // A support rounded to a double, for showing.
+    double Support(std::size_t position) const;
+
+private:
+    void Use(std::size_t denominator) {
+        if (isUsed[denominator]) return;
+        isUsed[denominator] = 1;
+        used.push_back(denominator);
+    }
+    Whole Sum(std::size_t denominator, std::size_t position) const { return sums[denominator * concepts + position]; }
+
+    std::size_t concepts;
+    std::vector<std::uint32_t> denominators;
+    std::vector<Whole> sums;              // denominator by concept
+    std::vector<std::size_t> used;        // the denominators with votes since the last Clear
+    std::vector<char> isUsed;             // per denominator
+    mutable std::vector<double> rounded;  // per concept, in Largest
+};
+
+#endif
