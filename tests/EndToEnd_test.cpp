@@ -191,6 +191,13 @@ TEST(EndToEnd, NumericDecisionWithMissingValues) {
     ExpectFixture("numeric", {"measures_rules.isf"});
 }
 
+// numeric: intervals: cuts between the values met, written as the shortest
+// text of the number (1e-05, 9.899999999999999), the intervals of a rule on
+// one attribute merged, "?" told by its pair, also in a one-valued column.
+TEST(EndToEnd, IntervalsGiveRulesOverRawNumbers) {
+    ExpectFixture("intervals", {"doses_rules.isf"});
+}
+
 // numeric: values is the default: the same files as without the key.
 TEST(EndToEnd, NumericValuesIsTheDefault) {
     LemRun run = RunLem("numeric", {"run.cfg"}, [](const std::string& dir) {
