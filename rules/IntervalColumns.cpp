@@ -37,6 +37,13 @@ IntervalColumns::IntervalColumns(const CurrentDataSetValues& dataSet) : data(dat
         else
             MakeEqualityColumn(column);
     }
+    for (unsigned c = 0; c < columns.size(); ++c)
+        if (columns[c].cut) cutColumns.push_back(c);
+    cutCodes.resize(static_cast<std::size_t>(exampleCount) * cutColumns.size());
+    for (std::size_t k = 0; k < cutColumns.size(); ++k) {
+        const std::vector<unsigned>& codes = columns[cutColumns[k]].codes;
+        for (unsigned e = 0; e < exampleCount; ++e) cutCodes[e * cutColumns.size() + k] = codes[e];
+    }
 }
 
 void IntervalColumns::MakeCutColumn(Column& column, std::vector<double> met) {
@@ -61,6 +68,20 @@ void IntervalColumns::MakeCutColumn(Column& column, std::vector<double> met) {
     }
     unsigned sum = 0;
     for (std::size_t t = 0; t < column.cuts.size(); ++t) column.below.push_back(sum += perRank[t]);
+    // The examples by rank, counted into place.
+    std::vector<unsigned> next(values.size(), 0);
+    for (std::size_t r = 1; r < values.size(); ++r) next[r] = column.below[r - 1];
+    column.byRank.resize(column.valued);
+    column.rankAt.resize(column.valued);
+    for (unsigned e = 0; e < exampleCount; ++e) {
+        const unsigned code = column.codes[e];
+        if (code < MissingCode) {
+            column.rankAt[next[code]] = code;
+            column.byRank[next[code]++] = e;
+        } else {
+            column.unranked.push_back(e);
+        }
+    }
 }
 
 void IntervalColumns::MakeEqualityColumn(Column& column) {

@@ -45,6 +45,9 @@ public:
         std::vector<unsigned> below;  // by cut: the examples whose rank is at most the cut's
         unsigned valued = 0;          // the examples with a value met
         unsigned missing = 0;         // the examples with "?"
+        std::vector<unsigned> byRank;    // the examples with a value, by rank, then by example
+        std::vector<unsigned> rankAt;    // the rank of each of them
+        std::vector<unsigned> unranked;  // the others ("?" or not a number), increasing
         // Equality columns, by code.
         std::vector<double> codeValues;
         std::vector<unsigned> codeCounts;
@@ -65,6 +68,12 @@ public:
     const CurrentDataSetValues& DataSet() const { return data; }
     unsigned ExampleCount() const { return exampleCount; }
     const std::vector<Column>& Columns() const { return columns; }
+    // The cut columns (places in Columns), increasing.
+    const std::vector<unsigned>& CutColumns() const { return cutColumns; }
+    // The codes of example e on every cut column, in the order of
+    // CutColumns: a covering that takes an example out of a set reads them
+    // all at once.
+    const unsigned* CutCodes(unsigned e) const { return cutCodes.data() + static_cast<std::size_t>(e) * cutColumns.size(); }
 
 private:
     void MakeCutColumn(Column& column, std::vector<double> met);
@@ -73,6 +82,8 @@ private:
     CurrentDataSetValues data;
     unsigned exampleCount = 0;
     std::vector<Column> columns;
+    std::vector<unsigned> cutColumns;
+    std::vector<unsigned> cutCodes;  // by example, then cut column
 };
 
 #endif

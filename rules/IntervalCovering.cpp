@@ -1,5 +1,6 @@
 #include "rules/IntervalCovering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,12 +12,24 @@
 #include "rules/RCompactSet.h"
 #include "rules/RSRule.h"
 
-// The LEM2 loop over the coded columns of IntervalColumns. G and the block
-// of the rule being made are lists of examples, narrowed by each condition
-// chosen; the overlaps of the goal's pairs with G are counted from G's codes,
-// those of the intervals from the lowest and highest ranks G meets on each
-// cut column (see IntervalCovering.h), so that no interval is counted one by
-// one.
+// The LEM2 loop over the coded columns of IntervalColumns. A rule takes many
+// steps on numeric tables (thousands on a goal of thousands of examples):
+// most choose an interval that holds all of G and trims the rule's block,
+// column after column, until each column's interval is tight around G; then
+// a step takes an example or a few out of G, and some columns tighten again.
+// So a step must cost little beyond the examples it takes out, and nothing is
+// recounted whole at every step:
+//
+// - G and the rule's block are flags by example, and an example leaves each
+//   once a rule, its counts then updated;
+// - each cut column keeps G's lowest and highest ranks, the next ones inward,
+//   how many examples of G hold each and the blocks of the intervals they
+//   bound (Extremes); an extreme changes only when its last example leaves
+//   G, and the next one is then found by walking the goal's examples by rank
+//   from where the walk last stopped, which only moves inward in a rule;
+// - an interval taken into the rule trims the block from the two ends of the
+//   column's examples by rank, and whether an interval holds the block is
+//   read at those ends.
 
 namespace {
 
@@ -26,11 +39,12 @@ constexpr unsigned MissingCode = IntervalColumns::MissingCode;
 constexpr unsigned NoPair = ~0u;
 
 // A condition of the rule being made: the goal's pair number pair, or the
-// ranks low to high of a cut column.
+// ranks low to high of a cut column, its place cut among the cut columns.
 struct Condition {
     unsigned column;
     bool interval;
     unsigned pair;
+    unsigned cut;
     unsigned low, high;
 };
 
@@ -53,13 +67,33 @@ struct Choice {
     }
 };
 
-// The lowest and highest ranks of a set of examples on a cut column, with how
-// many examples hold each, the next ranks met inward, and how many
-// examples have no rank ("?" or not a number).
-struct RankSpread {
-    unsigned ranked = 0, unranked = 0;
-    unsigned low = NoCode, lowCount = 0, nextLow = NoCode;
-    unsigned high = 0, highCount = 0, nextHigh = NoCode;  // nextHigh: NoCode when none
+// What the choice reads of a cut column for the rule being made, small and
+// together so that a step reads every column's at little cost: G's lowest
+// and highest ranks, the next ones inward (NoCode: none), how many examples
+// of G hold each, the blocks of the intervals from low and from nextLow up
+// and up to high and to nextHigh, and the examples of G and of the block
+// without a rank. lowHeld and highHeld, once found, say that the interval
+// from low up (up to high) holds the rule's block: the block only shrinks,
+// so it holds it until low (high) changes.
+struct Extremes {
+    unsigned last;                 // the column's last rank
+    unsigned long long orderBase;  // the place of its first interval in the candidate order
+    unsigned low, lowCount, nextLow, nextLowCount;
+    unsigned high, highCount, nextHigh, nextHighCount;
+    unsigned fromLowBlock, fromNextLowBlock, toHighBlock, toNextHighBlock;
+    unsigned unranked, blockUnranked;
+    bool lowHeld, highHeld;
+};
+
+// The rest of a cut column's state: the goal's ranked examples by rank, where
+// the walks for the next ranks in from either end stand (at the first example
+// of G of nextLow, after the last of nextHigh), and where the block's
+// examples lie in the column's examples by rank.
+struct ColumnWalk {
+    std::vector<unsigned> goalByRank, goalRankAt;
+    std::size_t lowWalk, highWalk;
+    std::size_t blockFrom, blockTo;
+    bool unrankedOut;  // an interval of the column has taken the unranked examples out of the block
 };
 
 class Covering {
@@ -76,52 +110,92 @@ private:
     };
 
     bool Matches(unsigned e, const Condition& c) const {
-        const unsigned code = columns[c.column].codes[e];
-        if (c.interval) return code - c.low <= c.high - c.low;  // unranked codes lie above every rank
-        return code == pairs[c.pair].code;
+        if (c.interval) {
+            const unsigned code = table.CutCodes(e)[c.cut];
+            return code - c.low <= c.high - c.low;  // unranked codes lie above every rank
+        }
+        return columns[c.column].codes[e] == pairs[c.pair].code;
     }
-    bool InGoal(unsigned e) const { return inGoal[e] != 0; }
+    // The pair of the example's value of column c, or NoPair.
+    unsigned PairOf(unsigned c, unsigned e) const {
+        const Column& column = columns[c];
+        const unsigned code = column.codes[e];
+        if (code == NoCode || (column.cut && code != MissingCode)) return NoPair;
+        return pairOf[c][column.cut ? 0 : code];
+    }
     void ListPairs();
+    // G and the block of a rule without conditions, G being the examples no
+    // rule matches yet.
+    void BeginRule();
+    // The first rank of G on cut column k met walking the goal's examples
+    // by rank up (down) from position at, passing over the ranks up to
+    // (down to) past, NoCode for none; rank receives it, count how many
+    // examples of G hold it. Returns the position of the first (after the
+    // last) of them.
+    std::size_t WalkUp(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const;
+    std::size_t WalkDown(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const;
+    // After the lowest rank (the next one) lost its last example of G.
+    void LowGone(unsigned k);
+    void NextLowGone(unsigned k);
+    void HighGone(unsigned k);
+    void NextHighGone(unsigned k);
+    void LowBlocks(unsigned k);
+    void HighBlocks(unsigned k);
+    void Watch(unsigned k);
     // The best candidate for G, given the rule so far; overlap 0 when none.
     Choice Choose();
-    void ChoosePair(Choice& best);
-    void ChooseInterval(unsigned c, unsigned long long base, Choice& best);
-    RankSpread Spread(const Column& column) const;
-    // Whether every example of the rule's block has a rank from low to high
-    // on column c: the interval holds the whole block.
-    bool HoldsRuleBlock(unsigned c, unsigned low, unsigned high) const;
+    void ChooseInterval(unsigned k, Choice& best);
+    // Whether the rule's block lies from G's lowest rank up (up to its
+    // highest) on cut column k, without an unranked example.
+    bool LowHolds(unsigned k);
+    bool HighHolds(unsigned k);
     // Narrows G and the rule's block by condition; false while the block
     // has examples outside the goal.
     bool Narrow(const Condition& condition);
+    void TakeOutOfBlock(unsigned e);
+    void TakeOutOfG(unsigned e);
     // The rule of the path: its intervals merged, its redundant conditions
     // dropped, its block.
     RSRule* Settle();
 
+    const IntervalColumns& table;
     const std::vector<Column>& columns;
+    const std::vector<unsigned>& cutColumns;
     const CurrentDataSetValues& data;
     ObjectSet goal;
     unsigned exampleCount;
     GoalMessages* messages;
     std::vector<unsigned char> inGoal;  // by example
-    std::vector<unsigned> members;   // the goal's examples
-    std::vector<unsigned> outside;   // the other examples
-    std::vector<Pair> pairs;         // in the candidate order
+    std::vector<unsigned> members;      // the goal's examples
+    std::vector<unsigned> outside;      // the other examples
+    std::vector<Pair> pairs;            // in the candidate order
     std::vector<std::vector<unsigned>> pairOf;  // by column and code: the pair, or NoPair
     std::vector<unsigned> pairColumns;          // the columns that have pairs
-    std::vector<unsigned> cutColumns;
-    std::vector<unsigned char> uncovered;       // by example
+    // By example, the cut columns where it has no rank: [unrankedStart[e],
+    // unrankedStart[e + 1]) of unrankedIn.
+    std::vector<unsigned> unrankedStart, unrankedIn;
+    std::vector<unsigned char> uncovered;  // by example
     // The rule being made.
-    std::vector<unsigned> g, block;
-    bool wholeBlock = true;  // no condition yet: the block is every example
+    std::vector<unsigned char> inG, inBlock;  // by example
+    unsigned gSize = 0;
+    unsigned outsideInBlock = 0;
+    std::vector<unsigned> pairCount;  // by pair: |G ∩ block of the pair|
+    std::vector<Extremes> extremes;   // by cut column
+    // The ranks of extremes the examples leaving G are checked against, by
+    // kind: every column's low, then nextLow, high and nextHigh (Watch).
+    std::vector<unsigned> watched;
+    std::vector<unsigned char> hits;
+    std::vector<ColumnWalk> walks;    // by cut column
     std::vector<Condition> path;
     std::vector<unsigned char> chosen;  // by pair
-    // Working room, kept from step to step.
-    std::vector<unsigned> counts, touched;
-    std::vector<unsigned> failCount, failSum;
+    // Working room of Settle.
+    std::vector<unsigned> failCount, failSum, mergedAt;
 };
 
 Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColumns, GoalMessages* goalMessages)
-    : columns(intervalColumns.Columns()),
+    : table(intervalColumns),
+      columns(intervalColumns.Columns()),
+      cutColumns(intervalColumns.CutColumns()),
       data(intervalColumns.DataSet()),
       goal(target),
       exampleCount(intervalColumns.ExampleCount()),
@@ -129,14 +203,35 @@ Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColum
     if (goal.Size() != exampleCount) goal.Resize(exampleCount, false);
     inGoal.assign(exampleCount, 0);
     goal.ForEachMember([&](unsigned e) { inGoal[e] = 1; });
-    for (unsigned e = 0; e < exampleCount; ++e) (InGoal(e) ? members : outside).push_back(e);
+    for (unsigned e = 0; e < exampleCount; ++e) (inGoal[e] ? members : outside).push_back(e);
     ListPairs();
-    for (unsigned c = 0; c < columns.size(); ++c)
-        if (columns[c].cut) cutColumns.push_back(c);
-    uncovered.assign(exampleCount, 0);
-    for (unsigned e : members) uncovered[e] = 1;
+    unrankedStart.assign(exampleCount + 1, 0);
+    for (unsigned c : cutColumns)
+        for (unsigned e : columns[c].unranked) ++unrankedStart[e + 1];
+    for (unsigned e = 0; e < exampleCount; ++e) unrankedStart[e + 1] += unrankedStart[e];
+    unrankedIn.resize(unrankedStart[exampleCount]);
+    std::vector<unsigned> next(unrankedStart.begin(), unrankedStart.end() - 1);
+    for (unsigned k = 0; k < cutColumns.size(); ++k)
+        for (unsigned e : columns[cutColumns[k]].unranked) unrankedIn[next[e]++] = k;
+    uncovered = inGoal;
     chosen.assign(pairs.size(), 0);
-    counts.assign(pairs.size(), 0);
+    extremes.resize(cutColumns.size());
+    walks.resize(cutColumns.size());
+    watched.assign(4 * cutColumns.size(), NoCode);
+    hits.resize(cutColumns.size());
+    unsigned long long base = pairs.size();
+    for (std::size_t k = 0; k < cutColumns.size(); ++k) {
+        const Column& column = columns[cutColumns[k]];
+        extremes[k].last = column.LastRank();
+        extremes[k].orderBase = base;
+        base += 2ull * column.cuts.size();
+        ColumnWalk& walk = walks[k];
+        for (std::size_t i = 0; i < column.byRank.size(); ++i)
+            if (inGoal[column.byRank[i]]) {
+                walk.goalByRank.push_back(column.byRank[i]);
+                walk.goalRankAt.push_back(column.rankAt[i]);
+            }
+    }
 }
 
 void Covering::ListPairs() {
@@ -160,181 +255,333 @@ void Covering::ListPairs() {
         if (hasPairs[c]) pairColumns.push_back(c);
 }
 
-void Covering::ChoosePair(Choice& best) {
-    for (unsigned e : g)
+void Covering::BeginRule() {
+    inBlock.assign(exampleCount, 1);
+    outsideInBlock = static_cast<unsigned>(outside.size());
+    inG = uncovered;
+    gSize = 0;
+    pairCount.assign(pairs.size(), 0);
+    for (std::size_t k = 0; k < cutColumns.size(); ++k) extremes[k].unranked = 0;
+    for (unsigned e : members) {
+        if (!inG[e]) continue;
+        ++gSize;
+        for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) ++extremes[unrankedIn[i]].unranked;
         for (unsigned c : pairColumns) {
-            const Column& column = columns[c];
-            const unsigned code = column.codes[e];
-            if (code == NoCode || (column.cut && code != MissingCode)) continue;
-            const unsigned pair = pairOf[c][column.cut ? 0 : code];
-            if (counts[pair]++ == 0) touched.push_back(pair);
-        }
-    for (unsigned pair : touched) {
-        const unsigned count = counts[pair];
-        counts[pair] = 0;
-        if (chosen[pair] || !best.LosesTo(count, pairs[pair].blockCount, pair)) continue;
-        best.overlap = count;
-        best.blockCount = pairs[pair].blockCount;
-        best.order = pair;
-        best.condition = {pairs[pair].column, false, pair, 0, 0};
-    }
-    touched.clear();
-}
-
-RankSpread Covering::Spread(const Column& column) const {
-    RankSpread s;
-    const unsigned* codes = column.codes.data();
-    for (unsigned e : g) {
-        const unsigned r = codes[e];
-        if (r >= MissingCode) {
-            ++s.unranked;
-            continue;
-        }
-        ++s.ranked;
-        if (r < s.low) {
-            s.nextLow = s.low;
-            s.low = r;
-            s.lowCount = 1;
-        } else if (r == s.low) {
-            ++s.lowCount;
-        } else if (r < s.nextLow) {
-            s.nextLow = r;
-        }
-        if (s.ranked == 1 || r > s.high) {
-            if (s.ranked > 1) s.nextHigh = s.high;
-            s.high = r;
-            s.highCount = 1;
-        } else if (r == s.high) {
-            ++s.highCount;
-        } else if (s.nextHigh == NoCode || r > s.nextHigh) {
-            s.nextHigh = r;
+            const unsigned pair = PairOf(c, e);
+            if (pair != NoPair) ++pairCount[pair];
         }
     }
-    return s;
+    for (unsigned k = 0; k < cutColumns.size(); ++k) {
+        const Column& column = columns[cutColumns[k]];
+        Extremes& x = extremes[k];
+        ColumnWalk& walk = walks[k];
+        walk.blockFrom = 0;
+        walk.blockTo = column.byRank.size();
+        walk.unrankedOut = false;
+        x.blockUnranked = static_cast<unsigned>(column.unranked.size());
+        x.lowHeld = x.highHeld = false;
+        const std::size_t end = walk.goalByRank.size();
+        walk.lowWalk = WalkUp(k, 0, NoCode, x.low, x.lowCount);
+        walk.lowWalk = WalkUp(k, walk.lowWalk, x.low, x.nextLow, x.nextLowCount);
+        walk.highWalk = WalkDown(k, end, NoCode, x.high, x.highCount);
+        walk.highWalk = WalkDown(k, walk.highWalk, x.high, x.nextHigh, x.nextHighCount);
+        LowBlocks(k);
+        HighBlocks(k);
+    }
 }
 
-bool Covering::HoldsRuleBlock(unsigned c, unsigned low, unsigned high) const {
-    if (wholeBlock) return false;  // every example: some lies beyond any one cut
-    const unsigned* codes = columns[c].codes.data();
-    for (unsigned e : block)
-        if (codes[e] - low > high - low) return false;
-    return true;
+std::size_t Covering::WalkUp(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const {
+    const ColumnWalk& walk = walks[k];
+    const std::size_t end = walk.goalByRank.size();
+    const unsigned* byRank = walk.goalByRank.data();
+    const unsigned* rankAt = walk.goalRankAt.data();
+    while (at < end && ((past != NoCode && rankAt[at] <= past) || !inG[byRank[at]])) ++at;
+    rank = at < end ? rankAt[at] : NoCode;
+    count = 0;
+    for (std::size_t i = at; i < end && rankAt[i] == rank; ++i) count += inG[byRank[i]];
+    return at;
 }
 
-void Covering::ChooseInterval(unsigned c, unsigned long long base, Choice& best) {
-    const Column& column = columns[c];
-    const RankSpread s = Spread(column);
-    if (s.ranked == 0) return;
+std::size_t Covering::WalkDown(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const {
+    const ColumnWalk& walk = walks[k];
+    const unsigned* byRank = walk.goalByRank.data();
+    const unsigned* rankAt = walk.goalRankAt.data();
+    while (at > 0 && ((past != NoCode && rankAt[at - 1] >= past) || !inG[byRank[at - 1]])) --at;
+    rank = at > 0 ? rankAt[at - 1] : NoCode;
+    count = 0;
+    for (std::size_t i = at; i > 0 && rankAt[i - 1] == rank; --i) count += inG[byRank[i - 1]];
+    return at;
+}
+
+void Covering::Watch(unsigned k) {
+    const std::size_t m = cutColumns.size();
+    const Extremes& x = extremes[k];
+    watched[k] = x.low;
+    watched[m + k] = x.nextLow;
+    watched[2 * m + k] = x.high;
+    watched[3 * m + k] = x.nextHigh;
+}
+
+void Covering::LowBlocks(unsigned k) {
+    const Column& column = columns[cutColumns[k]];
+    Extremes& x = extremes[k];
     const unsigned last = column.LastRank();
+    x.fromLowBlock = x.low != NoCode ? column.RangeCount(x.low, last) : 0;
+    x.fromNextLowBlock = x.nextLow != NoCode ? column.RangeCount(x.nextLow, last) : 0;
+    Watch(k);
+}
+
+void Covering::HighBlocks(unsigned k) {
+    const Column& column = columns[cutColumns[k]];
+    Extremes& x = extremes[k];
+    x.toHighBlock = x.high != NoCode ? column.RangeCount(0, x.high) : 0;
+    x.toNextHighBlock = x.nextHigh != NoCode ? column.RangeCount(0, x.nextHigh) : 0;
+    Watch(k);
+}
+
+void Covering::LowGone(unsigned k) {
+    Extremes& x = extremes[k];
+    x.low = x.nextLow;
+    x.lowCount = x.nextLowCount;
+    x.lowHeld = false;
+    NextLowGone(k);
+}
+
+void Covering::NextLowGone(unsigned k) {
+    Extremes& x = extremes[k];
+    if (x.low == NoCode) {
+        x.nextLow = NoCode;
+        x.nextLowCount = 0;
+    } else {
+        walks[k].lowWalk = WalkUp(k, walks[k].lowWalk, x.low, x.nextLow, x.nextLowCount);
+    }
+    LowBlocks(k);
+}
+
+void Covering::HighGone(unsigned k) {
+    Extremes& x = extremes[k];
+    x.high = x.nextHigh;
+    x.highCount = x.nextHighCount;
+    x.highHeld = false;
+    NextHighGone(k);
+}
+
+void Covering::NextHighGone(unsigned k) {
+    Extremes& x = extremes[k];
+    if (x.high == NoCode) {
+        x.nextHigh = NoCode;
+        x.nextHighCount = 0;
+    } else {
+        walks[k].highWalk = WalkDown(k, walks[k].highWalk, x.high, x.nextHigh, x.nextHighCount);
+    }
+    HighBlocks(k);
+}
+
+bool Covering::LowHolds(unsigned k) {
+    Extremes& x = extremes[k];
+    if (x.lowHeld) return true;
+    if (x.blockUnranked > 0) return false;
+    const Column& column = columns[cutColumns[k]];
+    ColumnWalk& walk = walks[k];
+    while (!inBlock[column.byRank[walk.blockFrom]]) ++walk.blockFrom;
+    x.lowHeld = column.rankAt[walk.blockFrom] >= x.low;
+    return x.lowHeld;
+}
+
+bool Covering::HighHolds(unsigned k) {
+    Extremes& x = extremes[k];
+    if (x.highHeld) return true;
+    if (x.blockUnranked > 0) return false;
+    const Column& column = columns[cutColumns[k]];
+    ColumnWalk& walk = walks[k];
+    while (!inBlock[column.byRank[walk.blockTo - 1]]) --walk.blockTo;
+    x.highHeld = column.rankAt[walk.blockTo - 1] <= x.high;
+    return x.highHeld;
+}
+
+void Covering::ChooseInterval(unsigned k, Choice& best) {
+    const Extremes& x = extremes[k];
+    const unsigned ranked = gSize - x.unranked;
+    if (ranked == 0) return;
+    const unsigned last = x.last;
+    const unsigned long long base = x.orderBase;
     // Interval t below the cut t is ranks [0, t]; at or above it, [t + 1, last];
-    // order: below before above, cut by cut.
-    const auto offer = [&](bool above, unsigned t, unsigned overlap) {
-        const unsigned low = above ? t + 1 : 0, high = above ? last : t;
-        const unsigned long long order = base + 2ull * t + (above ? 1 : 0);
-        const unsigned blockCount = column.RangeCount(low, high);
-        if (!best.LosesTo(overlap, blockCount, order)) return true;
-        // An interval that holds all of G may hold the rule's block; one that
-        // misses some of G never does.
-        if (overlap == s.ranked + s.unranked && HoldsRuleBlock(c, low, high)) return false;
+    // in the candidate order, below comes before above, cut by cut.
+    const auto take = [&](bool above, unsigned t, unsigned overlap, unsigned blockCount) {
         best.overlap = overlap;
         best.blockCount = blockCount;
-        best.order = order;
-        best.condition = {c, true, NoPair, low, high};
-        return true;
+        best.order = base + 2ull * t + (above ? 1 : 0);
+        best.condition = {cutColumns[k], true, NoPair, k, above ? t + 1 : 0, above ? last : t};
     };
     // Below: the smallest interval holding G's ranked examples ends at G's
-    // highest rank; passed over (or at the last rank, where no cut is), the
-    // next one ends at the next rank down.
-    if (s.high >= last || !offer(false, s.high, s.ranked)) {
-        if (s.nextHigh != NoCode) offer(false, s.nextHigh, s.ranked - s.highCount);
+    // highest rank; passed over when it holds the rule's block (or at the
+    // last rank, where no cut is), the next one ends at the next rank down,
+    // and meets fewer examples of G. An interval that holds all of G may
+    // hold the block; one that misses some of G never does.
+    if (x.high < last && best.LosesTo(ranked, x.toHighBlock, base + 2ull * x.high)) {
+        if (ranked < gSize || !HighHolds(k))
+            take(false, x.high, ranked, x.toHighBlock);
+        else if (x.nextHigh != NoCode && best.LosesTo(ranked - x.highCount, x.toNextHighBlock, base + 2ull * x.nextHigh))
+            take(false, x.nextHigh, ranked - x.highCount, x.toNextHighBlock);
+    } else if (x.high == last && x.nextHigh != NoCode &&
+               best.LosesTo(ranked - x.highCount, x.toNextHighBlock, base + 2ull * x.nextHigh)) {
+        take(false, x.nextHigh, ranked - x.highCount, x.toNextHighBlock);
     }
-    // At or above: from G's lowest rank, else from the next rank up.
-    if (s.low == 0 || !offer(true, s.low - 1, s.ranked)) {
-        if (s.nextLow != NoCode) offer(true, s.nextLow - 1, s.ranked - s.lowCount);
+    // At or above: from G's lowest rank, else from the next one up.
+    if (x.low > 0 && best.LosesTo(ranked, x.fromLowBlock, base + 2ull * (x.low - 1) + 1)) {
+        if (ranked < gSize || !LowHolds(k))
+            take(true, x.low - 1, ranked, x.fromLowBlock);
+        else if (x.nextLow != NoCode &&
+                 best.LosesTo(ranked - x.lowCount, x.fromNextLowBlock, base + 2ull * (x.nextLow - 1) + 1))
+            take(true, x.nextLow - 1, ranked - x.lowCount, x.fromNextLowBlock);
+    } else if (x.low == 0 && x.nextLow != NoCode &&
+               best.LosesTo(ranked - x.lowCount, x.fromNextLowBlock, base + 2ull * (x.nextLow - 1) + 1)) {
+        take(true, x.nextLow - 1, ranked - x.lowCount, x.fromNextLowBlock);
     }
 }
 
 Choice Covering::Choose() {
     Choice best;
-    ChoosePair(best);
-    unsigned long long base = pairs.size();
-    for (unsigned c : cutColumns) {
-        ChooseInterval(c, base, best);
-        base += 2ull * columns[c].cuts.size();
-    }
+    for (unsigned pair = 0; pair < pairs.size(); ++pair)
+        if (!chosen[pair] && best.LosesTo(pairCount[pair], pairs[pair].blockCount, pair)) {
+            best.overlap = pairCount[pair];
+            best.blockCount = pairs[pair].blockCount;
+            best.order = pair;
+            best.condition = {pairs[pair].column, false, pair, 0, 0, 0};
+        }
+    for (unsigned k = 0; k < cutColumns.size(); ++k) ChooseInterval(k, best);
     return best;
 }
 
-bool Covering::Narrow(const Condition& condition) {
-    std::size_t kept = 0;
-    for (unsigned e : g)
-        if (Matches(e, condition)) g[kept++] = e;
-    g.resize(kept);
-    unsigned outsideCount = 0;
-    if (wholeBlock) {
-        block.clear();
-        for (unsigned e = 0; e < exampleCount; ++e)
-            if (Matches(e, condition)) {
-                block.push_back(e);
-                outsideCount += !InGoal(e);
-            }
-        wholeBlock = false;
-    } else {
-        kept = 0;
-        for (unsigned e : block)
-            if (Matches(e, condition)) {
-                block[kept++] = e;
-                outsideCount += !InGoal(e);
-            }
-        block.resize(kept);
+void Covering::TakeOutOfG(unsigned e) {
+    inG[e] = 0;
+    --gSize;
+    const unsigned* codes = table.CutCodes(e);
+    // Most examples leave no extreme: those that do are found first, in a
+    // loop over the watched ranks that the processor runs many columns at a
+    // time.
+    const std::size_t m = cutColumns.size();
+    const unsigned* low = watched.data();
+    const unsigned* nextLow = low + m;
+    const unsigned* high = nextLow + m;
+    const unsigned* nextHigh = high + m;
+    unsigned char* hit = hits.data();
+    for (std::size_t k = 0; k < m; ++k) {
+        const unsigned code = codes[k];
+        hit[k] = (code == low[k]) | (code == nextLow[k]) | (code == high[k]) | (code == nextHigh[k]) |
+                 (code >= MissingCode);
     }
-    return outsideCount == 0;
+    for (unsigned k = 0; k < m; ++k) {
+        if (!hit[k]) continue;
+        const unsigned code = codes[k];
+        Extremes& x = extremes[k];
+        if (code >= MissingCode) {
+            --x.unranked;
+            continue;
+        }
+        if (code == x.low) {
+            if (--x.lowCount == 0) LowGone(k);
+        } else if (code == x.nextLow) {
+            if (--x.nextLowCount == 0) NextLowGone(k);
+        }
+        if (code == x.high) {
+            if (--x.highCount == 0) HighGone(k);
+        } else if (code == x.nextHigh) {
+            if (--x.nextHighCount == 0) NextHighGone(k);
+        }
+    }
+    for (unsigned c : pairColumns) {
+        const unsigned pair = PairOf(c, e);
+        if (pair != NoPair) --pairCount[pair];
+    }
+}
+
+void Covering::TakeOutOfBlock(unsigned e) {
+    inBlock[e] = 0;
+    if (!inGoal[e]) --outsideInBlock;
+    for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) --extremes[unrankedIn[i]].blockUnranked;
+    if (inG[e]) TakeOutOfG(e);
+}
+
+bool Covering::Narrow(const Condition& condition) {
+    if (!condition.interval) {
+        const unsigned code = pairs[condition.pair].code;
+        const std::vector<unsigned>& codes = columns[condition.column].codes;
+        for (unsigned e = 0; e < exampleCount; ++e)
+            if (inBlock[e] && codes[e] != code) TakeOutOfBlock(e);
+        return outsideInBlock == 0;
+    }
+    const Column& column = columns[condition.column];
+    ColumnWalk& walk = walks[condition.cut];
+    // The examples below low and above high are at the two ends of the
+    // column's examples by rank; the unranked ones lie in no interval.
+    for (; walk.blockFrom < walk.blockTo && column.rankAt[walk.blockFrom] < condition.low; ++walk.blockFrom)
+        if (inBlock[column.byRank[walk.blockFrom]]) TakeOutOfBlock(column.byRank[walk.blockFrom]);
+    for (; walk.blockTo > walk.blockFrom && column.rankAt[walk.blockTo - 1] > condition.high; --walk.blockTo)
+        if (inBlock[column.byRank[walk.blockTo - 1]]) TakeOutOfBlock(column.byRank[walk.blockTo - 1]);
+    if (!walk.unrankedOut) {
+        for (unsigned e : column.unranked)
+            if (inBlock[e]) TakeOutOfBlock(e);
+        walk.unrankedOut = true;
+    }
+    return outsideInBlock == 0;
 }
 
 RSRule* Covering::Settle() {
     // The intervals on one column become one, at the place of the first.
     std::vector<Condition> merged;
+    mergedAt.assign(cutColumns.size(), NoPair);
     for (const Condition& c : path) {
-        Condition* same = nullptr;
-        for (Condition& m : merged)
-            if (c.interval && m.interval && m.column == c.column) same = &m;
-        if (!same) {
+        if (!c.interval || mergedAt[c.cut] == NoPair) {
+            if (c.interval) mergedAt[c.cut] = static_cast<unsigned>(merged.size());
             merged.push_back(c);
             continue;
         }
-        same->low = std::max(same->low, c.low);
-        same->high = std::min(same->high, c.high);
+        Condition& same = merged[mergedAt[c.cut]];
+        same.low = std::max(same.low, c.low);
+        same.high = std::min(same.high, c.high);
     }
     // Condition j goes when no example outside the goal matches the other
-    // conditions kept: for each such example, how many of the conditions
+    // conditions kept. For each such example: how many of the conditions
     // kept it fails, and the sum of their places, which names the one when
-    // it fails only one.
+    // it fails only one; by condition, how many fail it alone.
     const std::size_t k = merged.size();
-    std::vector<bool> kept(k, true);
+    std::vector<unsigned char> kept(k, 1);
+    std::vector<unsigned> alone(k, 0);
     failCount.assign(outside.size(), 0);
     failSum.assign(outside.size(), 0);
-    for (std::size_t o = 0; o < outside.size(); ++o)
-        for (std::size_t j = 0; j < k; ++j)
-            if (!Matches(outside[o], merged[j])) {
-                ++failCount[o];
-                failSum[o] += static_cast<unsigned>(j);
-            }
+    for (std::size_t o = 0; o < outside.size(); ++o) {
+        const unsigned e = outside[o];
+        const unsigned* codes = table.CutCodes(e);
+        unsigned count = 0, sum = 0;
+        for (std::size_t j = 0; j < k; ++j) {
+            const Condition& c = merged[j];
+            // Unranked codes lie above every rank.
+            const bool fails = c.interval ? codes[c.cut] - c.low > c.high - c.low
+                                          : columns[c.column].codes[e] != pairs[c.pair].code;
+            count += fails;
+            sum += fails ? static_cast<unsigned>(j) : 0;
+        }
+        failCount[o] = count;
+        failSum[o] = sum;
+        if (count == 1) ++alone[sum];
+    }
     for (std::size_t j = 0; j < k; ++j) {
-        bool needed = false;
-        for (std::size_t o = 0; o < outside.size() && !needed; ++o)
-            needed = failCount[o] == 1 && failSum[o] == j;
-        if (needed) continue;
-        kept[j] = false;
+        if (alone[j] > 0) continue;
+        kept[j] = 0;
         for (std::size_t o = 0; o < outside.size(); ++o)
             if (!Matches(outside[o], merged[j])) {
-                --failCount[o];
                 failSum[o] -= static_cast<unsigned>(j);
+                if (--failCount[o] == 1) ++alone[failSum[o]];
             }
     }
+    std::vector<Condition> keptConditions;
+    for (std::size_t j = 0; j < k; ++j)
+        if (kept[j]) keptConditions.push_back(merged[j]);
     std::vector<unsigned> ruleMembers;
     for (unsigned e : members) {
         bool matches = true;
-        for (std::size_t j = 0; j < k && matches; ++j) matches = !kept[j] || Matches(e, merged[j]);
+        for (std::size_t j = 0; j < keptConditions.size() && matches; ++j) matches = Matches(e, keptConditions[j]);
         if (matches) ruleMembers.push_back(e);
     }
     auto rule = std::make_unique<RSRule>(RCompactSet(exampleCount, std::move(ruleMembers)));
@@ -343,12 +590,12 @@ RSRule* Covering::Settle() {
         const Condition& c = merged[j];
         const Column& column = columns[c.column];
         if (!c.interval) {
-            rule->AddCondition(column.attribute, pairs[c.pair].value, kept[j]);
+            rule->AddCondition(column.attribute, pairs[c.pair].value, kept[j] != 0);
             continue;
         }
         const double lower = c.low > 0 ? column.cuts[c.low - 1] : -HUGE_VAL;
         const double upper = c.high < column.LastRank() ? column.cuts[c.high] : HUGE_VAL;
-        rule->AddInterval(column.attribute, lower, upper, kept[j]);
+        rule->AddInterval(column.attribute, lower, upper, kept[j] != 0);
     }
     return rule.release();
 }
@@ -356,12 +603,9 @@ RSRule* Covering::Settle() {
 RuleSet* Covering::Run() {
     RuleSet* result = new RuleSet(static_cast<int>(exampleCount));
     for (;;) {
-        g.clear();
-        for (unsigned e : members)
-            if (uncovered[e]) g.push_back(e);
-        if (g.empty()) break;
+        BeginRule();
+        if (gSize == 0) break;
         path.clear();
-        wholeBlock = true;
         bool complete = false;
         while (!complete) {
             const Choice best = Choose();

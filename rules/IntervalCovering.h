@@ -24,11 +24,12 @@
 // goal that is no union of atoms, and finds the same rules as PlainCovering
 // given NumericConditions::Intervals.
 //
-// An interval attribute's overlaps with G are counted in one pass over G:
-// the best interval below a cut holds G's examples up to G's highest rank
-// (or, when that one is passed over, up to the next lower rank met in G),
-// the best at or above a cut those from G's lowest rank (or the next higher
-// one), so each column offers two candidates a step whatever its cuts.
+// The intervals of a numeric column are never counted one by one: the best
+// interval below a cut holds G's examples up to G's highest rank (or, when
+// that one is passed over, up to the next lower rank met in G), the best at
+// or above a cut those from G's lowest rank (or the next higher one), so each
+// column offers two candidates a step whatever its number of cuts, from
+// counts of G kept as G shrinks.
 RuleSet* IntervalCovering(const ObjectSet& goal, const CoveringOptions& options = CoveringOptions());
 
 #endif
