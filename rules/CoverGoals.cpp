@@ -77,6 +77,11 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount
     PassTables tables;
     if (numeric == NumericConditions::Intervals) {
         columns = std::make_unique<const IntervalColumns>(CurrentDataSet);
+        // Without a numeric attribute of two values met, intervals give the
+        // rules of values, which the covering of values finds faster.
+        if (columns->CutColumns().empty()) columns.reset();
+    }
+    if (columns) {
         tables.columns = columns.get();
     } else {
         blocks = std::make_unique<const ValueBlocks>(CurrentDataSet);

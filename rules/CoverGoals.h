@@ -36,8 +36,8 @@ std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const Value
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const PassTables& tables);
 
 // Covers every goal of the data set of CurrentDataSet, read once here and
-// shared with the blocks (or interval columns, as numeric says) of the pass
-// among the goals, on up to threads threads (the run's setting; one at the
+// shared with the blocks (or interval columns, as numeric says, when some
+// numeric attribute has two values met or more) of the pass among the goals, on up to threads threads (the run's setting; one at the
 // least, never more than goals). The console and the log get the lines of
 // every goal in order, as covering the goals one after another would give
 // them; "Generating approximate rules..." comes before the boundary classes

@@ -101,4 +101,11 @@ void IntervalColumns::MakeEqualityColumn(Column& column) {
         }
         column.codes[e] = code;
     }
+    column.codeStart.assign(column.codeValues.size() + 1, 0);
+    for (std::size_t c = 0; c < column.codeCounts.size(); ++c)
+        column.codeStart[c + 1] = column.codeStart[c] + column.codeCounts[c];
+    std::vector<unsigned> next(column.codeStart.begin(), column.codeStart.end() - 1);
+    column.byCode.resize(column.codeStart.back());
+    for (unsigned e = 0; e < exampleCount; ++e)
+        if (column.codes[e] != NoCode) column.byCode[next[column.codes[e]]++] = e;
 }

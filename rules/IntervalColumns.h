@@ -51,12 +51,14 @@ public:
         // Equality columns, by code.
         std::vector<double> codeValues;
         std::vector<unsigned> codeCounts;
+        std::vector<unsigned> byCode;     // the examples by code (those with one), then by example
+        std::vector<unsigned> codeStart;  // by code: where its examples start in byCode; then the end
 
         // The examples in the block of the cut column's interval of ranks
         // [low, high].
-        unsigned RangeCount(unsigned low, unsigned high) const {
-            return (high < below.size() ? below[high] : valued) - (low > 0 ? below[low - 1] : 0);
-        }
+        unsigned RangeCount(unsigned low, unsigned high) const { return RankStart(high + 1) - RankStart(low); }
+        // Where the examples of rank r start in byRank.
+        unsigned RankStart(unsigned r) const { return r == 0 ? 0 : r <= below.size() ? below[r - 1] : valued; }
         unsigned LastRank() const { return static_cast<unsigned>(values.size()) - 1; }
     };
 

@@ -86,11 +86,13 @@ struct Extremes {
 };
 
 // The rest of a cut column's state: the goal's ranked examples by rank, where
-// the walks for the next ranks in from either end stand (at the first example
+// U's examples lie among them, where the walks for the next ranks in from
+// either end stand (at the first example
 // of G of nextLow, after the last of nextHigh), and where the block's
 // examples lie in the column's examples by rank.
 struct ColumnWalk {
     std::vector<unsigned> goalByRank, goalRankAt;
+    std::size_t uFrom, uTo;  // U's examples lie in [uFrom, uTo)
     std::size_t lowWalk, highWalk;
     std::size_t blockFrom, blockTo;
     bool unrankedOut;  // an interval of the column has taken the unranked examples out of the block
@@ -124,9 +126,15 @@ private:
         return pairOf[c][column.cut ? 0 : code];
     }
     void ListPairs();
-    // G and the block of a rule without conditions, G being the examples no
-    // rule matches yet.
+    // G and the block of a rule without conditions, G being U, the examples
+    // no rule matches yet.
     void BeginRule();
+    // Takes example e out of U.
+    void Cover(unsigned e);
+    // G's extremes on cut column k, found anew; ofU: G is U. ExtremesOfList
+    // finds them from gList, G's examples.
+    void FindExtremes(unsigned k, bool ofU);
+    void ExtremesOfList(unsigned k);
     // The first rank of G on cut column k met walking the goal's examples
     // by rank up (down) from position at, passing over the ranks up to
     // (down to) past, NoCode for none; rank receives it, count how many
@@ -152,11 +160,29 @@ private:
     // Narrows G and the rule's block by condition; false while the block
     // has examples outside the goal.
     bool Narrow(const Condition& condition);
+    // The same for the first condition of a rule: G and the block are made
+    // anew from the condition's examples rather than most examples taken
+    // out of them one by one.
+    bool NarrowFirst(const Condition& condition);
     void TakeOutOfBlock(unsigned e);
     void TakeOutOfG(unsigned e);
     // The rule of the path: its intervals merged, its redundant conditions
     // dropped, its block.
     RSRule* Settle();
+    // The examples of the block of conditions[i] for the i of some with the
+    // smallest block, or those of within when fewer, to visit until it
+    // returns false.
+    template <class Visit>
+    void ForEachOfSmallest(const std::vector<Condition>& conditions, const std::vector<unsigned>& some,
+                           const std::vector<unsigned>& within, Visit visit) const;
+    // Two ways to find the conditions of merged to drop (kept[j] set to 0):
+    // by counting the conditions each example outside the goal fails, or by
+    // walking for each condition the smallest block of the others.
+    void DropByCounts(const std::vector<Condition>& merged, std::vector<unsigned char>& kept);
+    void DropByBlocks(const std::vector<Condition>& merged, std::vector<unsigned char>& kept);
+    unsigned BlockCount(const Condition& c) const {
+        return c.interval ? columns[c.column].RangeCount(c.low, c.high) : pairs[c.pair].blockCount;
+    }
 
     const IntervalColumns& table;
     const std::vector<Column>& columns;
@@ -174,7 +200,11 @@ private:
     // By example, the cut columns where it has no rank: [unrankedStart[e],
     // unrankedStart[e + 1]) of unrankedIn.
     std::vector<unsigned> unrankedStart, unrankedIn;
-    std::vector<unsigned char> uncovered;  // by example
+    std::vector<unsigned char> uncovered;  // by example: in U
+    // U's size and counts, kept as rules cover examples: by pair, and the
+    // examples without a rank by cut column.
+    unsigned uSize = 0;
+    std::vector<unsigned> uPairCount, uUnranked;
     // The rule being made.
     std::vector<unsigned char> inG, inBlock;  // by example
     unsigned gSize = 0;
@@ -188,8 +218,13 @@ private:
     std::vector<ColumnWalk> walks;    // by cut column
     std::vector<Condition> path;
     std::vector<unsigned char> chosen;  // by pair
+    // The block's examples, those gone included (inBlock says which are
+    // not), and G's when the block was made by NarrowFirst.
+    std::vector<unsigned> blockList, gList;
+    bool wholeBlock = true;          // no condition yet: the block is every example
+    const unsigned char* gFlags = nullptr;  // G's flags: U's before the first condition
     // Working room of Settle.
-    std::vector<unsigned> failCount, failSum, mergedAt;
+    std::vector<unsigned> mergedAt, failCount, failSum;
 };
 
 Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColumns, GoalMessages* goalMessages)
@@ -214,6 +249,18 @@ Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColum
     for (unsigned k = 0; k < cutColumns.size(); ++k)
         for (unsigned e : columns[cutColumns[k]].unranked) unrankedIn[next[e]++] = k;
     uncovered = inGoal;
+    inBlock.assign(exampleCount, 0);
+    inG.assign(exampleCount, 0);
+    uSize = static_cast<unsigned>(members.size());
+    uPairCount.assign(pairs.size(), 0);
+    uUnranked.assign(cutColumns.size(), 0);
+    for (unsigned e : members) {
+        for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) ++uUnranked[unrankedIn[i]];
+        for (unsigned c : pairColumns) {
+            const unsigned pair = PairOf(c, e);
+            if (pair != NoPair) ++uPairCount[pair];
+        }
+    }
     chosen.assign(pairs.size(), 0);
     extremes.resize(cutColumns.size());
     walks.resize(cutColumns.size());
@@ -231,6 +278,8 @@ Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColum
                 walk.goalByRank.push_back(column.byRank[i]);
                 walk.goalRankAt.push_back(column.rankAt[i]);
             }
+        walk.uFrom = 0;
+        walk.uTo = walk.goalByRank.size();
     }
 }
 
@@ -255,22 +304,24 @@ void Covering::ListPairs() {
         if (hasPairs[c]) pairColumns.push_back(c);
 }
 
-void Covering::BeginRule() {
-    inBlock.assign(exampleCount, 1);
-    outsideInBlock = static_cast<unsigned>(outside.size());
-    inG = uncovered;
-    gSize = 0;
-    pairCount.assign(pairs.size(), 0);
-    for (std::size_t k = 0; k < cutColumns.size(); ++k) extremes[k].unranked = 0;
-    for (unsigned e : members) {
-        if (!inG[e]) continue;
-        ++gSize;
-        for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) ++extremes[unrankedIn[i]].unranked;
-        for (unsigned c : pairColumns) {
-            const unsigned pair = PairOf(c, e);
-            if (pair != NoPair) ++pairCount[pair];
-        }
+void Covering::Cover(unsigned e) {
+    uncovered[e] = 0;
+    --uSize;
+    for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) --uUnranked[unrankedIn[i]];
+    for (unsigned c : pairColumns) {
+        const unsigned pair = PairOf(c, e);
+        if (pair != NoPair) --uPairCount[pair];
     }
+}
+
+void Covering::BeginRule() {
+    // Until the first condition the block is every example and G is U:
+    // inBlock and inG are made by NarrowFirst.
+    wholeBlock = true;
+    gFlags = uncovered.data();
+    outsideInBlock = static_cast<unsigned>(outside.size());
+    gSize = uSize;
+    pairCount = uPairCount;
     for (unsigned k = 0; k < cutColumns.size(); ++k) {
         const Column& column = columns[cutColumns[k]];
         Extremes& x = extremes[k];
@@ -279,15 +330,71 @@ void Covering::BeginRule() {
         walk.blockTo = column.byRank.size();
         walk.unrankedOut = false;
         x.blockUnranked = static_cast<unsigned>(column.unranked.size());
-        x.lowHeld = x.highHeld = false;
-        const std::size_t end = walk.goalByRank.size();
-        walk.lowWalk = WalkUp(k, 0, NoCode, x.low, x.lowCount);
-        walk.lowWalk = WalkUp(k, walk.lowWalk, x.low, x.nextLow, x.nextLowCount);
-        walk.highWalk = WalkDown(k, end, NoCode, x.high, x.highCount);
-        walk.highWalk = WalkDown(k, walk.highWalk, x.high, x.nextHigh, x.nextHighCount);
-        LowBlocks(k);
-        HighBlocks(k);
+        x.unranked = uUnranked[k];
+        FindExtremes(k, true);
     }
+}
+
+void Covering::ExtremesOfList(unsigned k) {
+    Extremes& x = extremes[k];
+    ColumnWalk& walk = walks[k];
+    x.lowHeld = x.highHeld = false;
+    x.low = x.nextLow = x.high = x.nextHigh = NoCode;
+    x.lowCount = x.nextLowCount = x.highCount = x.nextHighCount = 0;
+    // The two lowest ranks and the two highest, with their counts.
+    const auto lower = [](unsigned a, unsigned b) { return a < b; };
+    const auto higher = [](unsigned a, unsigned b) { return a > b || b == NoCode; };
+    const auto meet = [](unsigned r, unsigned& first, unsigned& firstCount, unsigned& second, unsigned& secondCount,
+                         auto before) {
+        if (r == first) {
+            ++firstCount;
+        } else if (first == NoCode || before(r, first)) {
+            second = first;
+            secondCount = firstCount;
+            first = r;
+            firstCount = 1;
+        } else if (r == second) {
+            ++secondCount;
+        } else if (second == NoCode || before(r, second)) {
+            second = r;
+            secondCount = 1;
+        }
+    };
+    const unsigned* ranks = table.CutCodes(0) + k;
+    const std::size_t m = cutColumns.size();
+    for (unsigned e : gList) {
+        const unsigned r = ranks[static_cast<std::size_t>(e) * m];
+        if (r >= MissingCode) continue;
+        meet(r, x.low, x.lowCount, x.nextLow, x.nextLowCount, lower);
+        meet(r, x.high, x.highCount, x.nextHigh, x.nextHighCount, higher);
+    }
+    // The walks stand at the first example of nextLow and after the last of
+    // nextHigh among the goal's.
+    const std::vector<unsigned>& rankAt = walk.goalRankAt;
+    walk.lowWalk = x.nextLow == NoCode ? rankAt.size()
+                                       : std::lower_bound(rankAt.begin(), rankAt.end(), x.nextLow) - rankAt.begin();
+    walk.highWalk =
+        x.nextHigh == NoCode ? 0 : std::upper_bound(rankAt.begin(), rankAt.end(), x.nextHigh) - rankAt.begin();
+    LowBlocks(k);
+    HighBlocks(k);
+}
+
+void Covering::FindExtremes(unsigned k, bool ofU) {
+    Extremes& x = extremes[k];
+    ColumnWalk& walk = walks[k];
+    x.lowHeld = x.highHeld = false;
+    // U only shrinks, and G lies in U: the walks start where U's examples
+    // start and end.
+    const std::size_t from = WalkUp(k, walk.uFrom, NoCode, x.low, x.lowCount);
+    walk.lowWalk = WalkUp(k, from, x.low, x.nextLow, x.nextLowCount);
+    const std::size_t to = WalkDown(k, walk.uTo, NoCode, x.high, x.highCount);
+    walk.highWalk = WalkDown(k, to, x.high, x.nextHigh, x.nextHighCount);
+    if (ofU) {
+        walk.uFrom = from;
+        walk.uTo = to;
+    }
+    LowBlocks(k);
+    HighBlocks(k);
 }
 
 std::size_t Covering::WalkUp(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const {
@@ -295,10 +402,10 @@ std::size_t Covering::WalkUp(unsigned k, std::size_t at, unsigned past, unsigned
     const std::size_t end = walk.goalByRank.size();
     const unsigned* byRank = walk.goalByRank.data();
     const unsigned* rankAt = walk.goalRankAt.data();
-    while (at < end && ((past != NoCode && rankAt[at] <= past) || !inG[byRank[at]])) ++at;
+    while (at < end && ((past != NoCode && rankAt[at] <= past) || !gFlags[byRank[at]])) ++at;
     rank = at < end ? rankAt[at] : NoCode;
     count = 0;
-    for (std::size_t i = at; i < end && rankAt[i] == rank; ++i) count += inG[byRank[i]];
+    for (std::size_t i = at; i < end && rankAt[i] == rank; ++i) count += gFlags[byRank[i]];
     return at;
 }
 
@@ -306,10 +413,10 @@ std::size_t Covering::WalkDown(unsigned k, std::size_t at, unsigned past, unsign
     const ColumnWalk& walk = walks[k];
     const unsigned* byRank = walk.goalByRank.data();
     const unsigned* rankAt = walk.goalRankAt.data();
-    while (at > 0 && ((past != NoCode && rankAt[at - 1] >= past) || !inG[byRank[at - 1]])) --at;
+    while (at > 0 && ((past != NoCode && rankAt[at - 1] >= past) || !gFlags[byRank[at - 1]])) --at;
     rank = at > 0 ? rankAt[at - 1] : NoCode;
     count = 0;
-    for (std::size_t i = at; i > 0 && rankAt[i - 1] == rank; --i) count += inG[byRank[i - 1]];
+    for (std::size_t i = at; i > 0 && rankAt[i - 1] == rank; --i) count += gFlags[byRank[i - 1]];
     return at;
 }
 
@@ -380,7 +487,8 @@ void Covering::NextHighGone(unsigned k) {
 bool Covering::LowHolds(unsigned k) {
     Extremes& x = extremes[k];
     if (x.lowHeld) return true;
-    if (x.blockUnranked > 0) return false;
+    // Every example: some lies below any cut.
+    if (x.blockUnranked > 0 || wholeBlock) return false;
     const Column& column = columns[cutColumns[k]];
     ColumnWalk& walk = walks[k];
     while (!inBlock[column.byRank[walk.blockFrom]]) ++walk.blockFrom;
@@ -391,7 +499,7 @@ bool Covering::LowHolds(unsigned k) {
 bool Covering::HighHolds(unsigned k) {
     Extremes& x = extremes[k];
     if (x.highHeld) return true;
-    if (x.blockUnranked > 0) return false;
+    if (x.blockUnranked > 0 || wholeBlock) return false;
     const Column& column = columns[cutColumns[k]];
     ColumnWalk& walk = walks[k];
     while (!inBlock[column.byRank[walk.blockTo - 1]]) --walk.blockTo;
@@ -503,18 +611,99 @@ void Covering::TakeOutOfBlock(unsigned e) {
     if (inG[e]) TakeOutOfG(e);
 }
 
+bool Covering::NarrowFirst(const Condition& condition) {
+    const Column& column = columns[condition.column];
+    // The flags of the last rule's block and G: all among its block's list.
+    for (unsigned e : blockList) inBlock[e] = inG[e] = 0;
+    blockList.clear();
+    if (condition.interval) {
+        const unsigned to = column.RankStart(condition.high + 1);
+        for (unsigned i = column.RankStart(condition.low); i < to; ++i) blockList.push_back(column.byRank[i]);
+    } else if (column.cut) {
+        for (unsigned e : column.unranked)
+            if (column.codes[e] == MissingCode) blockList.push_back(e);
+    } else {
+        const unsigned code = pairs[condition.pair].code;
+        blockList.assign(column.byCode.begin() + column.codeStart[code], column.byCode.begin() + column.codeStart[code + 1]);
+    }
+    wholeBlock = false;
+    gFlags = inG.data();
+    outsideInBlock = 0;
+    gSize = 0;
+    std::fill(pairCount.begin(), pairCount.end(), 0);
+    for (Extremes& x : extremes) x.unranked = x.blockUnranked = 0;
+    gList.clear();
+    for (unsigned e : blockList) {
+        inBlock[e] = 1;
+        outsideInBlock += !inGoal[e];
+        for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) ++extremes[unrankedIn[i]].blockUnranked;
+        if (!uncovered[e]) continue;
+        inG[e] = 1;
+        ++gSize;
+        gList.push_back(e);
+        for (unsigned i = unrankedStart[e]; i < unrankedStart[e + 1]; ++i) ++extremes[unrankedIn[i]].unranked;
+        for (unsigned c : pairColumns) {
+            const unsigned pair = PairOf(c, e);
+            if (pair != NoPair) ++pairCount[pair];
+        }
+    }
+    for (unsigned k = 0; k < cutColumns.size(); ++k) {
+        // A G of few examples is read directly; walking the goal's examples
+        // by rank would pass over many not in G.
+        if (8 * static_cast<std::size_t>(gSize) < walks[k].goalByRank.size())
+            ExtremesOfList(k);
+        else
+            FindExtremes(k, false);
+    }
+    if (condition.interval) {
+        ColumnWalk& walk = walks[condition.cut];
+        walk.blockFrom = column.RankStart(condition.low);
+        walk.blockTo = column.RankStart(condition.high + 1);
+        walk.unrankedOut = true;
+    }
+    return outsideInBlock == 0;
+}
+
 bool Covering::Narrow(const Condition& condition) {
+    if (path.size() == 1) return NarrowFirst(condition);
     if (!condition.interval) {
         const unsigned code = pairs[condition.pair].code;
         const std::vector<unsigned>& codes = columns[condition.column].codes;
-        for (unsigned e = 0; e < exampleCount; ++e)
-            if (inBlock[e] && codes[e] != code) TakeOutOfBlock(e);
+        std::size_t left = 0;
+        for (unsigned e : blockList) {
+            if (!inBlock[e]) continue;
+            if (codes[e] != code)
+                TakeOutOfBlock(e);
+            else
+                blockList[left++] = e;
+        }
+        blockList.resize(left);
         return outsideInBlock == 0;
     }
     const Column& column = columns[condition.column];
     ColumnWalk& walk = walks[condition.cut];
     // The examples below low and above high are at the two ends of the
-    // column's examples by rank; the unranked ones lie in no interval.
+    // column's examples by rank, the unranked ones lie in no interval;
+    // unless the block's list is shorter than those ends.
+    const std::size_t from = column.RankStart(condition.low), to = column.RankStart(condition.high + 1);
+    const std::size_t ends = (from > walk.blockFrom ? from - walk.blockFrom : 0) +
+                             (walk.blockTo > to ? walk.blockTo - to : 0) +
+                             (walk.unrankedOut ? 0 : column.unranked.size());
+    if (blockList.size() < ends) {
+        std::size_t left = 0;
+        for (unsigned e : blockList) {
+            if (!inBlock[e]) continue;
+            if (!Matches(e, condition))
+                TakeOutOfBlock(e);
+            else
+                blockList[left++] = e;
+        }
+        blockList.resize(left);
+        walk.blockFrom = std::max(walk.blockFrom, from);
+        walk.blockTo = std::max(std::min(walk.blockTo, to), walk.blockFrom);
+        walk.unrankedOut = true;
+        return outsideInBlock == 0;
+    }
     for (; walk.blockFrom < walk.blockTo && column.rankAt[walk.blockFrom] < condition.low; ++walk.blockFrom)
         if (inBlock[column.byRank[walk.blockFrom]]) TakeOutOfBlock(column.byRank[walk.blockFrom]);
     for (; walk.blockTo > walk.blockFrom && column.rankAt[walk.blockTo - 1] > condition.high; --walk.blockTo)
@@ -525,6 +714,90 @@ bool Covering::Narrow(const Condition& condition) {
         walk.unrankedOut = true;
     }
     return outsideInBlock == 0;
+}
+
+template <class Visit>
+void Covering::ForEachOfSmallest(const std::vector<Condition>& conditions, const std::vector<unsigned>& some,
+                                 const std::vector<unsigned>& within, Visit visit) const {
+    const Condition* smallest = &conditions[some[0]];
+    for (unsigned i : some)
+        if (BlockCount(conditions[i]) < BlockCount(*smallest)) smallest = &conditions[i];
+    if (within.size() <= BlockCount(*smallest)) {
+        for (unsigned e : within)
+            if (!visit(e)) return;
+        return;
+    }
+    const Column& column = columns[smallest->column];
+    if (smallest->interval) {
+        const unsigned to = column.RankStart(smallest->high + 1);
+        for (unsigned i = column.RankStart(smallest->low); i < to; ++i)
+            if (!visit(column.byRank[i])) return;
+    } else if (column.cut) {
+        for (unsigned e : column.unranked)
+            if (column.codes[e] == MissingCode && !visit(e)) return;
+    } else {
+        const unsigned code = pairs[smallest->pair].code;
+        for (unsigned i = column.codeStart[code]; i < column.codeStart[code + 1]; ++i)
+            if (!visit(column.byCode[i])) return;
+    }
+}
+
+void Covering::DropByCounts(const std::vector<Condition>& merged, std::vector<unsigned char>& kept) {
+    // For each example outside the goal: how many of the conditions kept it
+    // fails, and the sum of their places, which names the one when it fails
+    // only one; by condition, how many fail it alone. The rows of the
+    // examples outside are read in order, once and again for each
+    // condition dropped.
+    const std::size_t k = merged.size();
+    std::vector<unsigned> alone(k, 0);
+    failCount.assign(outside.size(), 0);
+    failSum.assign(outside.size(), 0);
+    for (std::size_t o = 0; o < outside.size(); ++o) {
+        unsigned count = 0, sum = 0;
+        for (std::size_t j = 0; j < k; ++j)
+            if (!Matches(outside[o], merged[j])) {
+                ++count;
+                sum += static_cast<unsigned>(j);
+            }
+        failCount[o] = count;
+        failSum[o] = sum;
+        if (count == 1) ++alone[sum];
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+        if (alone[j] > 0) continue;
+        kept[j] = 0;
+        for (std::size_t o = 0; o < outside.size(); ++o)
+            if (!Matches(outside[o], merged[j])) {
+                failSum[o] -= static_cast<unsigned>(j);
+                if (--failCount[o] == 1) ++alone[failSum[o]];
+            }
+    }
+}
+
+void Covering::DropByBlocks(const std::vector<Condition>& merged, std::vector<unsigned char>& kept) {
+    // An example outside the goal that matches the other conditions kept
+    // lies in the smallest of their blocks: it is walked, each example
+    // tested against the rest.
+    const std::size_t k = merged.size();
+    std::vector<unsigned> others;
+    for (std::size_t j = 0; j < k; ++j) {
+        others.clear();
+        for (std::size_t i = 0; i < k; ++i)
+            if (i != j && kept[i]) others.push_back(static_cast<unsigned>(i));
+        if (others.empty()) {
+            kept[j] = !outside.empty();
+            continue;
+        }
+        bool stays = false;
+        ForEachOfSmallest(merged, others, outside, [&](unsigned e) {
+            if (inGoal[e]) return true;
+            for (unsigned i : others)
+                if (!Matches(e, merged[i])) return true;
+            stays = true;
+            return false;
+        });
+        kept[j] = stays;
+    }
 }
 
 RSRule* Covering::Settle() {
@@ -542,47 +815,31 @@ RSRule* Covering::Settle() {
         same.high = std::min(same.high, c.high);
     }
     // Condition j goes when no example outside the goal matches the other
-    // conditions kept. For each such example: how many of the conditions
-    // kept it fails, and the sum of their places, which names the one when
-    // it fails only one; by condition, how many fail it alone.
+    // conditions kept.
     const std::size_t k = merged.size();
     std::vector<unsigned char> kept(k, 1);
-    std::vector<unsigned> alone(k, 0);
-    failCount.assign(outside.size(), 0);
-    failSum.assign(outside.size(), 0);
-    for (std::size_t o = 0; o < outside.size(); ++o) {
-        const unsigned e = outside[o];
-        const unsigned* codes = table.CutCodes(e);
-        unsigned count = 0, sum = 0;
-        for (std::size_t j = 0; j < k; ++j) {
-            const Condition& c = merged[j];
-            // Unranked codes lie above every rank.
-            const bool fails = c.interval ? codes[c.cut] - c.low > c.high - c.low
-                                          : columns[c.column].codes[e] != pairs[c.pair].code;
-            count += fails;
-            sum += fails ? static_cast<unsigned>(j) : 0;
-        }
-        failCount[o] = count;
-        failSum[o] = sum;
-        if (count == 1) ++alone[sum];
-    }
-    for (std::size_t j = 0; j < k; ++j) {
-        if (alone[j] > 0) continue;
-        kept[j] = 0;
-        for (std::size_t o = 0; o < outside.size(); ++o)
-            if (!Matches(outside[o], merged[j])) {
-                failSum[o] -= static_cast<unsigned>(j);
-                if (--failCount[o] == 1) ++alone[failSum[o]];
-            }
-    }
-    std::vector<Condition> keptConditions;
-    for (std::size_t j = 0; j < k; ++j)
-        if (kept[j]) keptConditions.push_back(merged[j]);
+    unsigned smallest = exampleCount;
+    for (const Condition& c : merged) smallest = std::min(smallest, BlockCount(c));
+    if (outside.size() <= 8 * static_cast<std::size_t>(smallest))
+        DropByCounts(merged, kept);
+    else
+        DropByBlocks(merged, kept);
+    // The block: the goal's examples that match the conditions kept.
+    std::vector<unsigned> others;
+    for (std::size_t i = 0; i < k; ++i)
+        if (kept[i]) others.push_back(static_cast<unsigned>(i));
     std::vector<unsigned> ruleMembers;
-    for (unsigned e : members) {
-        bool matches = true;
-        for (std::size_t j = 0; j < keptConditions.size() && matches; ++j) matches = Matches(e, keptConditions[j]);
-        if (matches) ruleMembers.push_back(e);
+    if (others.empty()) {
+        ruleMembers = members;
+    } else {
+        ForEachOfSmallest(merged, others, members, [&](unsigned e) {
+            if (!inGoal[e]) return true;
+            for (unsigned i : others)
+                if (!Matches(e, merged[i])) return true;
+            ruleMembers.push_back(e);
+            return true;
+        });
+        std::sort(ruleMembers.begin(), ruleMembers.end());
     }
     auto rule = std::make_unique<RSRule>(RCompactSet(exampleCount, std::move(ruleMembers)));
     rule->selectors.reserve(k + 1);
@@ -626,7 +883,9 @@ RuleSet* Covering::Run() {
             messages->Console(shown);
         else
             ConsoleOnly("%s", shown.c_str());
-        rule->block.ForEachMember([&](unsigned e) { uncovered[e] = 0; });
+        rule->block.ForEachMember([&](unsigned e) {
+            if (uncovered[e]) Cover(e);
+        });
         result->Add(rule);
     }
     result->Prune(goal);
