@@ -53,7 +53,7 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 # The tests that cover goals on several threads, built with ThreadSanitizer:
 # a data race in the covering (in the tests or in the lem they run) fails its
 # test.
-TSAN_TESTS = CoverGoals|LocalCovering|EndToEnd|DifferentialOnGeneratedTablesTwoThreads
+TSAN_TESTS = CoverGoals|LocalCovering|EndToEnd|DifferentialOnGeneratedTablesTwoThreads|DifferentialWithIntervals
 
 $(TSAN_BUILD)/CMakeCache.txt: | deps
 	$(CMAKE) -S . -B $(TSAN_BUILD) -DLEM_TSAN=ON

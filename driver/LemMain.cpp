@@ -45,7 +45,7 @@ bool RunPass(const RunSettings& settings, unsigned pass, std::FILE* log) {
     Progress("Generating exact rules...");
     OutputFile ruleFile;
     if (!OpenRuleFile(outputName, parser, settings, log, ruleFile)) return false;
-    PassRules rules = CoverGoals(goals, log, settings.coveringThreads);
+    PassRules rules = CoverGoals(goals, log, settings.coveringThreads, settings.numeric);
     const float elapsedSeconds = WholeSecondsSince(start);
     ConsoleOnly("The time was: %g s\n", static_cast<double>(elapsedSeconds));
 

@@ -40,6 +40,11 @@ bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log
         return false;
     }
     settings.decision = config.GetValue("decision");
+    const RXString numeric = config.GetValue("numeric");
+    if (!ParseNumericConditions(numeric.c_str(), settings.numeric)) {
+        LogMessage(log, "Error: Invalid value of numeric parameter (%s).\n", numeric.c_str());
+        return false;
+    }
     if (config.FindSection("*VPM")) {
         settings.variablePrecision = true;
         settings.alpha = static_cast<float>(std::atof(config.GetValue("alpha").c_str()));

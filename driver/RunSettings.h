@@ -5,20 +5,22 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
+#include "rules/NumericConditions.h"
 #include "util/FileName.h"
 #include "util/RXString.h"
 #include "util/TextFile.h"
 
 // The run parameters, settled once before the first pass: from the
 // configuration file the input and output name templates (default extension
-// "isf"), the number of passes, the decision attribute's name and the
-// variable precision thresholds; from the environment the number of threads
-// that cover a pass's goals.
+// "isf"), the number of passes, the decision attribute's name, what numeric
+// attributes give the covering and the variable precision thresholds; from
+// the environment the number of threads that cover a pass's goals.
 struct RunSettings {
     FileName inputTemplate;
     FileName outputTemplate;
     int passes = 0;
     RXString decision;
+    NumericConditions numeric = NumericConditions::Values;
     bool variablePrecision = false;
     float alpha = 0.0f;
     float beta = 0.0f;
@@ -40,7 +42,8 @@ FileName LogFileName(const char* programPath, const FileName& configName);
 // Reads the *RIR keys and the optional *VPM section of config, the open file
 // configName, logging "Using VPM ..." when present, then the thread count
 // (CoveringThreads). False after logging the first fault of the
-// configuration: no *RIR section, an unsafe template, passes not above 0.
+// configuration: no *RIR section, an unsafe template, passes not above 0, a
+// value of numeric that names no setting.
 bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings);
 
 // A template from key (such as in or out) with the default extension; false

@@ -88,4 +88,36 @@ TEST_F(ReadSettingsTest, ReadsThreadCountAfterTheConfiguration) {
     }
 }
 
+// The key numeric chooses what numeric attributes give; no key is values,
+// any other text than the two names stops the run before the *VPM section.
+TEST_F(ReadSettingsTest, ReadsNumericSetting) {
+    const std::string run = "*RIR\nin: data\nout: rules\npasses: 1\ndecision: d\n";
+    struct Case { const char* line; bool read; NumericConditions numeric; };
+    const Case cases[] = {
+        {"", true, NumericConditions::Values},
+        {"numeric: values\n", true, NumericConditions::Values},
+        {"numeric: intervals   ! merged ranges\n", true, NumericConditions::Intervals},
+        {"numeric: Intervals\n", false, NumericConditions::Values},
+        {"numeric: interval\n", false, NumericConditions::Values},
+        {"numeric: values intervals\n", false, NumericConditions::Values},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunSettings settings;
+        std::string stderrText;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.read, Read(run + c.line + "*VPM\nbeta: 0.8\n", settings, stderrText));
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.read) {
+            EXPECT_EQ(c.numeric, settings.numeric);
+            EXPECT_EQ("Using VPM with ALFA=0, BETA=0.8\n", out);
+        } else {
+            std::string value = c.line + std::string("numeric: ").size();
+            value.pop_back();
+            EXPECT_EQ("Error: Invalid value of numeric parameter (" + value + ").\n", out);
+            EXPECT_FALSE(settings.variablePrecision);
+        }
+    }
+}
+
 }  // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 // Covers goal, its lines going to messages.
-std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const ValueBlocks* blocks, GoalMessages& messages) {
+std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const PassTables& tables, GoalMessages& messages) {
     const ObjectSet objects = goal.Objects();
     if (objects.IsEmpty()) return nullptr;
     if (goal.IsExact())
@@ -23,8 +23,12 @@ std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const ValueBlocks* blocks, 
     else
         messages.Logged("Boundary %u\n", goal.ConsoleNumber());
     CoveringOptions options;
-    options.blocks = blocks;
+    options.blocks = tables.blocks;
     options.messages = &messages;
+    if (tables.columns) {
+        options.numeric = NumericConditions::Intervals;
+        options.columns = tables.columns;
+    }
     std::unique_ptr<RuleSet> rules(LocalCovering(objects, goal.Number(), options));
     if (rules->incomplete)
         messages.Logged("Warning: No condition left to cover the rest of %s %u; its rules are kept unpruned.\n",
@@ -53,21 +57,41 @@ void Distribute(const GoalList& goals, std::vector<std::unique_ptr<RuleSet>>& se
 }  // namespace
 
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks) {
-    GoalMessages messages(log, true);
-    return CoverInto(goal, blocks, messages);
+    PassTables tables;
+    tables.blocks = blocks;
+    return CoverGoal(goal, log, tables);
 }
 
-PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount) {
+std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const PassTables& tables) {
+    GoalMessages messages(log, true);
+    return CoverInto(goal, tables, messages);
+}
+
+PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount, NumericConditions numeric) {
     PassRules rules;
     const std::vector<const Goal*> order = InOrder(goals);
-    // The one read of the data set for the pass: the blocks carry it to
-    // every covering.
-    const ValueBlocks blocks(CurrentDataSet);
+    // The one read of the data set for the pass: the blocks (or the interval
+    // columns) carry it to every covering.
+    std::unique_ptr<const ValueBlocks> blocks;
+    std::unique_ptr<const IntervalColumns> columns;
+    PassTables tables;
+    if (numeric == NumericConditions::Intervals) {
+        columns = std::make_unique<const IntervalColumns>(CurrentDataSet);
+        // Without a numeric attribute of two values met, intervals give the
+        // rules of values, which the covering of values finds faster.
+        if (columns->CutColumns().empty()) columns.reset();
+    }
+    if (columns) {
+        tables.columns = columns.get();
+    } else {
+        blocks = std::make_unique<const ValueBlocks>(CurrentDataSet);
+        tables.blocks = blocks.get();
+    }
     const std::size_t threads = std::min<std::size_t>(threadCount, order.size());
     if (threads <= 1) {
         for (std::size_t i = 0; i < order.size(); ++i) {
             if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
-            (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(CoverGoal(*order[i], log, &blocks));
+            (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(CoverGoal(*order[i], log, tables));
         }
         if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
         return rules;
@@ -89,7 +113,7 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount
                 if (next == order.size()) return;
                 i = next++;
             }
-            std::unique_ptr<RuleSet> set = CoverInto(*order[i], &blocks, messages[i]);
+            std::unique_ptr<RuleSet> set = CoverInto(*order[i], tables, messages[i]);
             std::lock_guard<std::mutex> lock(mutex);
             sets[i] = std::move(set);
             done[i] = 1;

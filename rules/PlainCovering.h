@@ -2,6 +2,7 @@
 #define LEM_RULES_PLAINCOVERING_H
 
 #include "roughset/ObjectSet.h"
+#include "rules/NumericConditions.h"
 #include "rules/RuleSet.h"
 
 // LEM2 single local covering done the plain way, step by step as the method
@@ -18,6 +19,14 @@
 // owns the result. When the goal is not a union of atoms it stops as
 // LocalCovering does: the rule being built is dropped unshown, the rules
 // found so far are kept unpruned and the result is marked incomplete.
-RuleSet* PlainCovering(const ObjectSet& goal);
+//
+// With numeric intervals, it is the reference of IntervalCovering, done as
+// plainly: the candidates of a numeric attribute with two values met or more
+// are its (a = ?) pair and, for every cut point (the middle of two adjacent
+// values met, CutPoint), a selector below the cut and one at or above it,
+// after all pairs; an interval whose block holds the rule's block is passed
+// over; the rule's intervals are merged (MergeIntervals) before its
+// redundant conditions are dropped.
+RuleSet* PlainCovering(const ObjectSet& goal, NumericConditions numeric = NumericConditions::Values);
 
 #endif

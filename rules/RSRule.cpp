@@ -1,6 +1,8 @@
 #include "rules/RSRule.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,51 @@ PairText Describe(const AttributeInfo* infos, int attribute, double value) {
         text.value = infos[attribute].ValueText(value);
     }
     return text;
+}
+
+// A cut as the shortest text that reads back as exactly it.
+void AppendCut(std::string& out, double cut) {
+    char digits[64];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, cut);
+    out.append(digits, written.ptr);
+}
+
+// Whether the condition starting at entry i is an interval with both ends,
+// its upper end in entry i + 1.
+bool HasUpperEnd(const std::vector<RuleCondition>& conditions, std::size_t i) {
+    return i + 1 < conditions.size() && conditions[i + 1].relation == UpperEndRelation;
+}
+
+// The attribute's name and the text of the condition starting at entry i,
+// empty when there is no descriptor to ask.
+PairText Describe(const AttributeInfo* infos, const std::vector<RuleCondition>& conditions, std::size_t i) {
+    const RuleCondition& condition = conditions[i];
+    if (condition.relation != BelowRelation && condition.relation != AtOrAboveRelation)
+        return Describe(infos, condition.attribute, condition.value);
+    PairText text;
+    if (!infos || condition.attribute < 0) return text;
+    text.name = infos[condition.attribute].GetName();
+    std::string interval;
+    if (condition.relation == BelowRelation) interval += "..";
+    AppendCut(interval, condition.value);
+    if (condition.relation == AtOrAboveRelation) {
+        interval += "..";
+        if (HasUpperEnd(conditions, i)) AppendCut(interval, conditions[i + 1].value);
+    }
+    text.value = interval.c_str();
+    return text;
+}
+
+// The entries of the interval lower <= value < upper (infinite ends are
+// none), appended to conditions.
+void AppendInterval(std::vector<RuleCondition>& conditions, int attribute, double lower, double upper,
+                    unsigned char active) {
+    if (lower == -HUGE_VAL && upper != HUGE_VAL) {
+        conditions.push_back({attribute, BelowRelation, active, upper});
+        return;
+    }
+    conditions.push_back({attribute, AtOrAboveRelation, active, lower});
+    if (upper != HUGE_VAL) conditions.push_back({attribute, UpperEndRelation, active, upper});
 }
 
 // value with two decimals, as "%.2f" writes it.
@@ -71,13 +118,44 @@ RSRule::RSRule(RCompactSet ruleBlock) : block(std::move(ruleBlock)), exampleCoun
 RSRule::~RSRule() = default;
 
 void RSRule::AddSelector(const RSSelector& selector) {
-    const bool known = selector.relation >= 0 && selector.relation <= 5;
+    // An upper end alone would join the condition before it.
+    const bool known = selector.relation >= 0 && selector.relation <= AtOrAboveRelation;
     selectors.push_back(
         {selector.attribute, static_cast<signed char>(known ? selector.relation : -1), 1, selector.value});
 }
 
 void RSRule::AddCondition(int attribute, double value, bool active) {
     selectors.push_back({attribute, 0, static_cast<unsigned char>(active ? 1 : 0), value});
+}
+
+void RSRule::AddInterval(int attribute, double lower, double upper, bool active) {
+    AppendInterval(selectors, attribute, lower, upper, active ? 1 : 0);
+}
+
+void RSRule::MergeIntervals() {
+    std::vector<RuleCondition> merged;
+    merged.reserve(selectors.size());
+    std::vector<int> done;
+    for (const RuleCondition& condition : selectors) {
+        const int a = condition.attribute;
+        const bool interval = condition.relation == BelowRelation || condition.relation == AtOrAboveRelation ||
+                              condition.relation == UpperEndRelation;
+        if (!interval) {
+            merged.push_back(condition);
+            continue;
+        }
+        if (std::find(done.begin(), done.end(), a) != done.end()) continue;
+        done.push_back(a);
+        double lower = -HUGE_VAL, upper = HUGE_VAL;
+        for (const RuleCondition& other : selectors) {
+            if (other.attribute != a) continue;
+            if (other.relation == AtOrAboveRelation) lower = std::max(lower, other.value);
+            if (other.relation == BelowRelation || other.relation == UpperEndRelation)
+                upper = std::min(upper, other.value);
+        }
+        AppendInterval(merged, a, lower, upper, 1);
+    }
+    selectors = std::move(merged);
 }
 
 const RCompactSet& RSRule::Block(const TExample* examples, int count) {
@@ -106,10 +184,16 @@ bool RSRule::BlockIsSubsetOf(const ObjectSet& goal, const TExample* examples, in
 }
 
 const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal, const TExample* examples, int count) {
-    for (RuleCondition& condition : selectors) {
-        if (!condition.active) continue;
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        RuleCondition& condition = selectors[i];
+        if (!condition.active || condition.relation == UpperEndRelation) continue;
+        const bool pair = HasUpperEnd(selectors, i);
         condition.active = 0;
-        if (!BlockIsSubsetOf(goal, examples, count)) condition.active = 1;
+        if (pair) selectors[i + 1].active = 0;
+        if (!BlockIsSubsetOf(goal, examples, count)) {
+            condition.active = 1;
+            if (pair) selectors[i + 1].active = 1;
+        }
     }
     return Block(examples, count);
 }
@@ -117,9 +201,10 @@ const RCompactSet& RSRule::DropRedundantConditions(const ObjectSet& goal, const 
 std::string RSRule::ConditionsText(const AttributeInfo* infos) const {
     std::string line;
     bool first = true;
-    for (const RuleCondition& condition : selectors) {
-        if (!condition.active) continue;
-        const PairText text = Describe(infos, condition.attribute, condition.value);
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        const RuleCondition& condition = selectors[i];
+        if (!condition.active || condition.relation == UpperEndRelation) continue;
+        const PairText text = Describe(infos, selectors, i);
         if (!first) line += " & ";
         first = false;
         line += text.name;
@@ -136,9 +221,10 @@ void RSRule::PrintConditions(const AttributeInfo* infos) const {
 void RSRule::AppendRule(std::string& out, const AttributeInfo* infos, int decisionIndex, const double* conceptValues,
                         const ObjectSet& concepts) const {
     bool first = true;
-    for (const RuleCondition& condition : selectors) {
-        if (!condition.active) continue;
-        AppendPair(out, first ? "" : " & ", Describe(infos, condition.attribute, condition.value));
+    for (std::size_t i = 0; i < selectors.size(); ++i) {
+        const RuleCondition& condition = selectors[i];
+        if (!condition.active || condition.relation == UpperEndRelation) continue;
+        AppendPair(out, first ? "" : " & ", Describe(infos, selectors, i));
         first = false;
     }
     out += " => ";

@@ -14,7 +14,10 @@
 // One condition of a rule as the rule keeps it: a selector's attribute,
 // relation and value without its block, and whether it takes part. Sixteen
 // bytes, where a selector with its block costs a hundred and more: a large
-// table's rule sets hold millions of conditions.
+// table's rule sets hold millions of conditions. An interval with both ends
+// takes two entries, an at-or-above entry and the UpperEndRelation entry of
+// its upper end right after it (see RSSelector); the two are one condition,
+// active or not together.
 struct RuleCondition {
     int attribute;
     signed char relation;  // a selector's relation code; -1 for a code that never holds
@@ -48,16 +51,27 @@ public:
     void AddSelector(const RSSelector& selector);
     // Appends the equality condition attribute = value.
     void AddCondition(int attribute, double value, bool active);
+    // Appends the interval condition lower <= value < upper of attribute; an
+    // infinite end is no end: (-inf, upper) is "below upper", (lower, +inf)
+    // "at or above lower".
+    void AddInterval(int attribute, double lower, double upper, bool active);
+    // Replaces the interval conditions on each attribute by one, their
+    // intersection, at the place of the attribute's first one. Every
+    // condition must be active. The block does not change.
+    void MergeIntervals();
     // Recomputes and returns the intersection of the active conditions'
     // blocks over the count examples of the data set; a position of the
     // block beyond them matches no condition.
     const RCompactSet& Block(const TExample* examples, int count);
     bool BlockIsSubsetOf(const ObjectSet& goal, const TExample* examples, int count);
     // Switches off, in the order added, every condition without which the
-    // block still lies in goal. Returns the new block.
+    // block still lies in goal (the two entries of an interval together).
+    // Returns the new block.
     const RCompactSet& DropRedundantConditions(const ObjectSet& goal, const TExample* examples, int count);
 
-    // The active conditions as "name = value" joined by " & ".
+    // The active conditions as "name = value" joined by " & "; an interval's
+    // value is "..cut", "cut.." or "cut1..cut2", each cut the shortest text
+    // that reads back as exactly that number.
     std::string ConditionsText(const AttributeInfo* infos) const;
     // The same, to stdout.
     void PrintConditions(const AttributeInfo* infos) const;

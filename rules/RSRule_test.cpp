@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,70 @@ TEST(RSRuleTest, PrintConditionsShowsActiveConditionsOnConsole) {
         rule.PrintConditions(table.infos.get());
         std::fflush(stdout);
         EXPECT_EQ(c.text, testing::internal::GetCapturedStdout());
+    }
+}
+
+// An interval condition is written "..cut", "cut.." or "cut1..cut2", each
+// cut the shortest text that reads back as exactly it; its two entries go
+// together. x holds 0, 1, ?, 3.
+TEST(RSRuleTest, IntervalsAreWrittenByTheirCutsAndDroppedWhole) {
+    TestTable table({{"x", Continuous}, {"n", Integer}}, {{0, 1}, {1, 1}, {MissingValue, 2}, {3, 2}});
+    const double inf = HUGE_VAL;
+    struct Case {
+        double lower, upper;
+        const char* text;
+        const char* block;
+    };
+    const Case cases[] = {
+        {-inf, 99.5, "x = ..99.5", "{1, 2, 4}"},
+        {1e-05, inf, "x = 1e-05..", "{2, 4}"},
+        {9.7 / 2 + 10.1 / 2, inf, "x = 9.899999999999999..", "{}"},
+        {0.5, 2.0000000000000004, "x = 0.5..2.0000000000000004", "{2}"},
+        {-0.5, 123456789, "x = -0.5..123456789", "{1, 2, 4}"},
+        {-1e22, -0.0001, "x = -1e+22..-1e-04", "{}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RSRule rule(table.exampleCount);
+        rule.AddInterval(0, c.lower, c.upper, true);
+        EXPECT_EQ(c.text, rule.ConditionsText(table.infos.get()));
+        EXPECT_EQ(c.block, Members(rule.Block(table.examples.get(), table.exampleCount)));
+    }
+    // (n = 2) & (x = 0.5..2.5): the interval alone lies in {x2}, so n
+    // stays and the interval, both entries, goes with goal {x3, x4}.
+    RSRule rule(table.exampleCount);
+    rule.AddCondition(1, 2, true);
+    rule.AddInterval(0, 0.5, 2.5, true);
+    EXPECT_EQ("n = 2 & x = 0.5..2.5", rule.ConditionsText(table.infos.get()));
+    EXPECT_EQ("{}", Members(rule.Block(table.examples.get(), table.exampleCount)));
+    EXPECT_EQ("{3, 4}", Members(rule.DropRedundantConditions(Positions(4, {2, 3}), table.examples.get(), 4)));
+    EXPECT_EQ("100", Flags(rule));
+    EXPECT_EQ("n = 2", rule.ConditionsText(table.infos.get()));
+}
+
+// MergeIntervals takes the intersection of an attribute's intervals to the
+// place of its first, leaving other conditions where they are.
+TEST(RSRuleTest, MergeIntervalsKeepsThePlaceOfTheFirst) {
+    TestTable table({{"x", Integer}, {"y", Integer}}, {{1, 1}, {2, 2}, {3, 3}});
+    const struct { const char* name; std::vector<RSSelector> conditions; const char* text; } cases[] = {
+        {"between",
+         {RSSelector(1, 1.5, AtOrAboveRelation, 3), RSSelector(0, 2.5, BelowRelation, 3),
+          RSSelector(1, 2.5, BelowRelation, 3)},
+         "y = 1.5..2.5 & x = ..2.5"},
+        {"narrowest ends",
+         {RSSelector(0, 2.5, BelowRelation, 3), RSSelector(0, 0.5, AtOrAboveRelation, 3), RSSelector(1, 2, 0, 3),
+          RSSelector(0, 1.5, AtOrAboveRelation, 3), RSSelector(0, 3.5, BelowRelation, 3)},
+         "x = 1.5..2.5 & y = 2"},
+        {"one end", {RSSelector(0, 0.5, AtOrAboveRelation, 3), RSSelector(0, 1.5, AtOrAboveRelation, 3)}, "x = 1.5.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RSRule rule(3);
+        for (const RSSelector& s : c.conditions) rule.AddSelector(s);
+        const std::string before = Members(rule.Block(table.examples.get(), 3));
+        rule.MergeIntervals();
+        EXPECT_EQ(c.text, rule.ConditionsText(table.infos.get()));
+        EXPECT_EQ(before, Members(rule.Block(table.examples.get(), 3)));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "isf/TExample.h"
+
 bool RSSelector::RelationHolds(int relation, double x, double v) {
     switch (relation) {
     case 0:
@@ -16,6 +18,11 @@ bool RSSelector::RelationHolds(int relation, double x, double v) {
         return x <= v;
     case 5:
         return x != v;
+    case BelowRelation:
+    case UpperEndRelation:
+        return x < v && !IsMissing(x);
+    case AtOrAboveRelation:
+        return x >= v && !IsMissing(x);
     default:
         return false;
     }

@@ -6,8 +6,20 @@
 
 // One condition of a rule: attribute, relation and value, with its block, the
 // set of all examples that satisfy it. The covering makes equality conditions
-// only; the other relation codes (1 >, 2 <, 3 >=, 4 <=, 5 !=) are there for
-// completeness. Values compare exactly; a missing value equals only itself.
+// (code 0) and, when numeric attributes give intervals, the interval codes
+// below; the other relation codes (1 >, 2 <, 3 >=, 4 <=, 5 !=) are there for
+// completeness. Values compare exactly; a missing value equals only itself
+// and lies in no interval.
+//
+// Interval relation codes: BelowRelation holds for a value, not missing,
+// below the selector's value (the cut); AtOrAboveRelation for one at or above
+// it. UpperEndRelation holds as BelowRelation does, and in a rule it is never
+// a condition of its own: it is the upper end of the at-or-above condition
+// just before it, the two making one condition "cut1 <= value < cut2".
+constexpr int BelowRelation = 6;
+constexpr int AtOrAboveRelation = 7;
+constexpr int UpperEndRelation = 8;
+
 class RSSelector {
 public:
     RSSelector(int attributeIndex, double testValue, int relationCode, int exampleCount);

@@ -19,7 +19,10 @@ TEST(RSSelectorTest, ComputeBlockTestsEveryRelationExactly) {
     const Case cases[] = {
         {0, 2.0, "{2}"},        {1, 2.0, "{3, 4, 5}"},  {2, 2.0, "{1}"},
         {3, 2.0, "{2, 3, 4, 5}"}, {4, 2.0, "{1, 2}"},     {5, 2.0, "{1, 3, 4, 5}"},
-        {0, MissingValue, "{4}"}, {6, 2.0, "{}"},        {-1, 2.0, "{}"},
+        {0, MissingValue, "{4}"}, {9, 2.0, "{}"},        {-1, 2.0, "{}"},
+        // The interval codes: "?" (99999.99) lies in no interval.
+        {BelowRelation, 2.0, "{1}"},  {AtOrAboveRelation, 2.0, "{2, 3, 5}"},  {UpperEndRelation, 3.0, "{1, 2, 5}"},
+        {BelowRelation, 1e6, "{1, 2, 3, 5}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "relation " << c.relation << " value " << c.value);

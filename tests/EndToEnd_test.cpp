@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/RunLem.h"
@@ -188,6 +189,42 @@ TEST(EndToEnd, ThreePassesWriteThreeRuleFiles) {
 
 TEST(EndToEnd, NumericDecisionWithMissingValues) {
     ExpectFixture("numeric", {"measures_rules.isf"});
+}
+
+// numeric: intervals: cuts between the values met, written as the shortest
+// text of the number (1e-05, 9.899999999999999), the intervals of a rule on
+// one attribute merged, "?" told by its pair, also in a one-valued column.
+TEST(EndToEnd, IntervalsGiveRulesOverRawNumbers) {
+    ExpectFixture("intervals", {"doses_rules.isf"});
+}
+
+// numeric: values is the default: the same files as without the key.
+TEST(EndToEnd, NumericValuesIsTheDefault) {
+    LemRun run = RunLem("numeric", {"run.cfg"}, [](const std::string& dir) {
+        std::FILE* config = std::fopen((dir + "/run.cfg").c_str(), "a");
+        std::fputs("numeric: values\n", config);
+        std::fclose(config);
+    });
+    ASSERT_EQ(0, run.exitStatus) << run.out;
+    EXPECT_EQ(Expected("numeric", "stdout"), MaskClock(run.out));
+    EXPECT_EQ(Expected("numeric", "lem.log"), run.files["lem.log"]);
+    EXPECT_EQ(Expected("numeric", "measures_rules.isf"), MaskClock(run.files["measures_rules.isf"]));
+}
+
+TEST(EndToEnd, InvalidNumericSettingExitsOne) {
+    for (const char* value : {"Intervals", "interval", "values, intervals", "0"}) {
+        SCOPED_TRACE(value);
+        LemRun run = RunLem("numeric", {"run.cfg"}, [value](const std::string& dir) {
+            std::FILE* config = std::fopen((dir + "/run.cfg").c_str(), "a");
+            std::fprintf(config, "numeric: %s\n", value);
+            std::fclose(config);
+        });
+        const std::string message = std::string("Error: Invalid value of numeric parameter (") + value + ").\n";
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ(Banner + message, run.out);
+        EXPECT_EQ(message, run.files["lem.log"]);
+        EXPECT_EQ(0u, run.files.count("measures_rules.isf"));
+    }
 }
 
 // A numeric decision counts its examples by exact value: a fraction is a

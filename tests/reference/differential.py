@@ -10,10 +10,17 @@ decorations while the mismatch persists) and prints the smallest one it
 found with both outputs.
 
     differential.py --lem PATH [--count N] [--seed S] [--keep-going] [--threads N]
+                    [--numeric values|intervals]
 
 --threads sets LEM_THREADS for the real program, so that a run whose goals
 are covered on several threads is held to the same output as the model (and
 so as a run on one thread).
+
+--numeric writes the key "numeric" into the configurations.  With values,
+half of them say "numeric: values" and the other half have no key, the
+cases being those generated without the option.  With intervals, numeric
+attributes draw from wider pools of numbers, and nearly every configuration
+says "numeric: intervals" (a few give a value that is neither, an error).
 """
 
 import argparse
@@ -229,6 +236,7 @@ class Case:
         self.decision = 'd'
         self.vpm = None          # None or (alpha text or None, beta text or None)
         self.vpm_first = False
+        self.numeric = None      # the value of the key "numeric"; None: no key
         self.key_sep = ':'
         self.cfg_comments = False
         self.tables = []         # one per pass; None for a file that is missing
@@ -280,6 +288,8 @@ class Case:
         rir.append('passes%s %s\n' % (s, self.passes_text))
         if 'missing_decision' not in tw:
             rir.append('%sdecision%s %s\n' % (' ' if 'indented_key' in tw else '', s, self.decision))
+        if self.numeric is not None:
+            rir.append('numeric%s %s\n' % (s, self.numeric))
         vpm = []
         if self.vpm is not None:
             vpm.append('*VPM\n')
@@ -355,10 +365,17 @@ ODD_NUMBERS = ['+2', '.5', '5.', '1E2', '-0', '0x1A', 'inf', 'nan', '1e400', '30
                '2147483648', '-2147483649', '1e10', '0.000123456', '-.5', '4.99999999']
 
 
-def make_attr(rng, name):
+def make_attr(rng, name, wide=False):
     a = make_plain_attr(rng, name)
     if a.kind in ('int', 'cont', 'numc') and rng.random() < 0.15:
         a.pool.append(rng.choice(ODD_NUMBERS))
+    if wide and a.kind in ('int', 'cont', 'numc'):
+        # more values met, so more cut points between them
+        for _ in range(rng.randint(0, 8)):
+            if a.kind == 'cont' and rng.random() < 0.7:
+                a.pool.append(rng.choice(['%.2f', '%.1f', '%g', '%.3e']) % rng.uniform(-40, 40))
+            else:
+                a.pool.append(str(rng.randint(-20, 40)))
     return a
 
 
@@ -410,7 +427,7 @@ def make_decision_attr(rng, name):
     return Attr(name, '[]', 'list', ['?'])
 
 
-def make_table(rng, all_omitted):
+def make_table(rng, all_omitted, wide=False):
     t = Table()
     # independent rows over several attributes give longer rules and pruning
     independent = rng.random() < 0.2
@@ -418,7 +435,7 @@ def make_table(rng, all_omitted):
     names = ['a', 'b', 'c', 'e', 'f', 'g']
     conds = []
     for k in range(ncond):
-        a = make_attr(rng, names[k])
+        a = make_attr(rng, names[k], wide)
         if all_omitted:
             a = Attr(names[k], rng.choice(['(omit)', '(omitt)', '(word)']), 'omit',
                      rng.sample(OMIT_POOL, rng.randint(1, 3)))
@@ -493,7 +510,22 @@ def make_table(rng, all_omitted):
     return t
 
 
-def make_case(rng):
+NUMERIC_FAULTS = ['Intervals', 'interval', 'value', 'intervals values', '1', 'VALUES']
+
+
+def make_case(rng, numeric=None, side=None):
+    """A random case; numeric: None, 'values' or 'intervals' (the option of the
+    same name), with side the generator of the key in values mode, so that
+    the cases stay those generated without the option."""
+    c = make_plain_case(rng, numeric == 'intervals')
+    if numeric == 'values':
+        c.numeric = side.choice([None, 'values'])
+    elif numeric == 'intervals':
+        c.numeric = 'intervals' if rng.random() < 0.97 else rng.choice(NUMERIC_FAULTS)
+    return c
+
+
+def make_plain_case(rng, wide):
     c = Case()
     passes = 1 if rng.random() < 0.75 else rng.randint(2, 3)
     all_omitted = rng.random() < 0.07
@@ -541,7 +573,7 @@ def make_case(rng):
         if passes > 1 and p > 1 and rng.random() < 0.05:
             c.tables.append(None)
         else:
-            c.tables.append(make_table(rng, all_omitted))
+            c.tables.append(make_table(rng, all_omitted, wide))
     add_mutations(rng, c)
     return c
 
@@ -795,6 +827,8 @@ def main():
     ap.add_argument('--keep-going', action='store_true', help='report every mismatch, not only the first')
     ap.add_argument('--no-shrink', action='store_true', help='report mismatches as generated')
     ap.add_argument('--threads', type=int, help='LEM_THREADS for the real program (its own default when absent)')
+    ap.add_argument('--numeric', choices=['values', 'intervals'],
+                    help='write the key "numeric" into the configurations (see above)')
     args = ap.parse_args()
     if args.threads is not None:
         REAL_ENV['LEM_THREADS'] = str(args.threads)
@@ -802,7 +836,7 @@ def main():
     rng = random.Random(args.seed)
     failures = 0
     for i in range(args.count):
-        case = make_case(rng)
+        case = make_case(rng, args.numeric, random.Random('%d/%d' % (args.seed, i)))
         if mismatch(lem, case):
             failures += 1
             if not args.no_shrink:

@@ -15,6 +15,7 @@ taken relative to the current directory, console text goes to stdout (a
 list that receives strings), and the exit status is returned.
 """
 
+import decimal
 import math
 import os
 import re
@@ -117,6 +118,36 @@ def cformat_g(v):
     if math.isnan(v):
         return '-nan' if math.copysign(1.0, v) < 0 else 'nan'
     return '%g' % v
+
+
+def shortest_text(x):
+    """A number as C++ std::to_chars writes a double without a format: the
+    fewest characters that read back as exactly x, in fixed or scientific
+    notation, whichever is shorter (fixed on a tie): the digits of repr, but
+    for a whole number in fixed notation all its exact digits."""
+    if x == 0:
+        return '-0' if math.copysign(1.0, x) < 0 else '0'
+    _, digit_tuple, exp = decimal.Decimal(repr(abs(x))).normalize().as_tuple()
+    digits = ''.join(str(d) for d in digit_tuple)
+    e = len(digits) - 1 + exp  # the power of ten of the first digit
+    sci = digits[0] + ('.' + digits[1:] if len(digits) > 1 else '') + 'e' + ('-' if e < 0 else '+') + '%02d' % abs(e)
+    if e < 0:
+        fixed = '0.' + '0' * (-e - 1) + digits
+    elif len(digits) <= e + 1:
+        fixed = '%d' % abs(x)  # a whole number has its exact digits, as many either way
+    else:
+        fixed = digits[:e + 1] + '.' + digits[e + 1:]
+    return ('-' if x < 0 else '') + (fixed if len(fixed) <= len(sci) else sci)
+
+
+def cut_point(below, above):
+    """The middle of two adjacent values met, as lem places a cut."""
+    middle = (below + above) / 2
+    if math.isinf(middle) or math.isnan(middle):
+        middle = below / 2 + above / 2
+    if not middle > below or middle > above:
+        middle = above
+    return middle
 
 
 def file_identity(path):
@@ -903,12 +934,24 @@ class DataSystem:
 # Selectors, rules and the LEM2 covering
 
 class Selector:
-    def __init__(self, attribute, value, block):
+    """A condition: attribute = value, or, as an interval of a numeric
+    attribute, lower <= value < upper (None: no such end)."""
+
+    def __init__(self, attribute, value, block, lower=None, upper=None, interval=False):
         self.attribute = attribute
         self.value = value
         self.block = block
         self.active = False
         self.goal_count = 0
+        self.interval = interval
+        self.lower = lower
+        self.upper = upper
+
+    def text(self, info):
+        if not self.interval:
+            return info.value_text(self.value)
+        return ((shortest_text(self.lower) if self.lower is not None else '') + '..' +
+                (shortest_text(self.upper) if self.upper is not None else ''))
 
 
 class Rule:
@@ -963,6 +1006,7 @@ class Model:
     def __init__(self, out):
         self.out = out  # list receiving console text
         self.log_file = None
+        self.intervals = False  # numeric attributes give intervals
 
     def write(self, text):
         self.out.append(text)
@@ -975,6 +1019,8 @@ class Model:
 
     # -- the covering
     def candidates(self, goal):
+        if self.intervals:
+            return self.interval_candidates(goal)
         cands = []
         for i in sorted(goal):
             for j, info in enumerate(self.infos):
@@ -987,9 +1033,68 @@ class Model:
                 cands.append(Selector(j, v, block))
         return cands
 
+    def values_met(self, j):
+        """The values met of attribute j, increasing ("?" is none)."""
+        return sorted(set(ex[j] for ex in self.examples if ex[j] != MISSING and ex[j] == ex[j]))
+
+    def interval_candidates(self, goal):
+        """The pairs of goal's examples, as without intervals, except that a
+        numeric attribute with two values met or more gives only (a = ?);
+        then for each such attribute, cut by cut, the interval below the cut
+        and the one at or above it."""
+        met = {}
+        for j, info in enumerate(self.infos):
+            if not info.is_decision and info.kind in (CONTINUOUS, INTEGER, NUMBERCODED):
+                values = self.values_met(j)
+                if len(values) >= 2:
+                    met[j] = values
+        cands = []
+        for i in sorted(goal):
+            for j, info in enumerate(self.infos):
+                if info.is_decision or info.kind == OMIT:
+                    continue
+                v = self.examples[i][j]
+                if j in met and v != MISSING:
+                    continue
+                if any(not c.interval and c.attribute == j and c.value == v for c in cands):
+                    continue
+                block = set(x for x in range(self.n) if self.examples[x][j] == v)
+                cands.append(Selector(j, v, block))
+        for j in sorted(met):
+            values = met[j]
+            for t in range(len(values) - 1):
+                c = cut_point(values[t], values[t + 1])
+                col = [ex[j] for ex in self.examples]
+                below = set(x for x in range(self.n) if col[x] != MISSING and col[x] < c)
+                above = set(x for x in range(self.n) if col[x] != MISSING and col[x] >= c)
+                cands.append(Selector(j, c, below, upper=c, interval=True))
+                cands.append(Selector(j, c, above, lower=c, interval=True))
+        return cands
+
+    def merge_intervals(self, rule):
+        """The intervals a rule holds on one attribute become one, their
+        intersection, at the place of the attribute's first."""
+        merged = []
+        done = set()
+        for sel, on in rule.conditions:
+            if not sel.interval:
+                merged.append([sel, on])
+                continue
+            if sel.attribute in done:
+                continue
+            done.add(sel.attribute)
+            same = [s for s, _ in rule.conditions if s.interval and s.attribute == sel.attribute]
+            lowers = [s.lower for s in same if s.lower is not None]
+            uppers = [s.upper for s in same if s.upper is not None]
+            block = set(range(self.n))
+            for s in same:
+                block &= s.block
+            merged.append([Selector(sel.attribute, None, block, max(lowers) if lowers else None,
+                                    min(uppers) if uppers else None, True), True])
+        rule.conditions = merged
+
     def condition_text(self, rule):
-        return ' & '.join('%s = %s' % (self.infos[s.attribute].name,
-                                       self.infos[s.attribute].value_text(s.value))
+        return ' & '.join('%s = %s' % (self.infos[s.attribute].name, s.text(self.infos[s.attribute]))
                           for s in rule.active_conditions())
 
     def local_covering(self, goal, what):
@@ -1011,6 +1116,8 @@ class Model:
                 for e in relevant:
                     if e is None or e.active:
                         continue
+                    if e.interval and rule.block <= e.block:
+                        continue  # it cannot narrow the rule
                     if e.goal_count > best_count:
                         best, best_count = e, e.goal_count
                     elif e.goal_count == best_count and best_count > 0 and len(e.block) < len(best.block):
@@ -1030,6 +1137,8 @@ class Model:
                         relevant[k] = None
                 if rule.compute_block() <= goal:
                     break
+            if self.intervals:
+                self.merge_intervals(rule)
             rule.drop_redundant_conditions(goal)
             self.write(self.condition_text(rule) + '\n')
             rule.active = True
@@ -1047,8 +1156,7 @@ class Model:
                 continue
             parts = ['rule %u. ' % self.rule_counter]
             self.rule_counter += 1
-            parts.append(' & '.join('(%s = %s)' % (self.infos[s.attribute].name,
-                                                   self.infos[s.attribute].value_text(s.value))
+            parts.append(' & '.join('(%s = %s)' % (self.infos[s.attribute].name, s.text(self.infos[s.attribute]))
                                     for s in rule.active_conditions()))
             parts.append(' => ')
             parts.append(' OR '.join('(%s = %s)' % (dinfo.name, dinfo.value_text(self.concept_values[j]))
@@ -1110,6 +1218,11 @@ class Model:
             self.log("Invalid value of %s parameter (%i).\n" % ('passes', passes))
             return 1
         decision_name = cfg.get_value('decision')
+        numeric = cfg.get_value('numeric')
+        if numeric not in ('', 'values', 'intervals'):
+            self.log("Error: Invalid value of numeric parameter (%s).\n" % numeric)
+            return 1
+        self.intervals = numeric == 'intervals'
         vpm = cfg.find_section('*VPM')
         alpha = beta = 0.0
         if vpm:
