@@ -121,8 +121,8 @@ int ParseOptions(int argc, char** argv, FoldsOptions& options) {
         {"intervals", '\0', nullptr,
          "keep the numbers raw and write 'numeric: intervals' into the\n"
          "configuration, so that lem chooses intervals of the numeric\n"
-         "attributes as it induces the rules: usually fewer rules than\n"
-         "--discretize entropy, at a somewhat higher error rate",
+         "attributes as it induces the rules: a far lower error rate than\n"
+         "raw values, a few points above --discretize entropy",
          SetFlag(options.intervals)},
     };
     std::vector<std::string> operands;
