@@ -1,6 +1,7 @@
 #include "util/OutputFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,24 @@ extern "C" void RemovePendingAndDie(int signal) {
     // would have without one.
     raise(signal);
 }
+
+// Holds back the signals that stop a run while it lives, so that a
+// temporary file is never created without being on the list of pending ones.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &previous);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
 
 bool HasDefaultAction(int signal) {
     struct sigaction current {};
@@ -127,16 +146,20 @@ bool OutputFile::Open(const std::string& outputName) {
 
     InstallOutputCleanup();
     std::string path = TemporaryTemplate(name);
-    const int fd = mkstemp(&path[0]);
-    if (fd < 0) return false;
+    int fd;
+    {
+        const StopSignalsHeld held;
+        fd = mkstemp(&path[0]);
+        if (fd < 0) return false;
+        temporary = path;
+        slot = Register(temporary);
+    }
     const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : CreationMode();
     // Best effort: where the old owner cannot be kept (only root may give a
     // file away), the file is the writer's, as a new file would be.
     bool kept = fchmod(fd, mode) == 0;
     if (exists) kept = fchown(fd, existing.st_uid, existing.st_gid) == 0 && kept;
     static_cast<void>(kept);
-    temporary = path;
-    slot = Register(temporary);
     stream = fdopen(fd, "w");
     if (!stream) {
         const int saved = errno;
