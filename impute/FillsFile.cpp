@@ -10,27 +10,6 @@
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !IsBlank(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-// The text of a word in a message: a long word is cut short.
-std::string Shown(const std::string& word) {
-    return word.size() > 40 ? word.substr(0, 40) + "..." : word;
-}
-
 bool IsWord(const std::string& text) {
     return !text.empty() && text.find_first_of(std::string(" \t\r\n\0", 5)) == std::string::npos;
 }
@@ -46,12 +25,12 @@ std::string FillsFile::Unwritable(const std::vector<AttributeFill>& fills) {
     std::unordered_set<std::string> names;
     for (const AttributeFill& fill : fills) {
         if (!IsWord(fill.attribute) || fill.attribute[0] == '#')
-            return "the name of attribute '" + Shown(fill.attribute) + "' cannot stand in a fills file";
+            return "the name of attribute '" + ShownWord(fill.attribute) + "' cannot stand in a fills file";
         if (!IsWord(fill.text))
-            return "the fill '" + Shown(fill.text) + "' of attribute '" + Shown(fill.attribute) +
+            return "the fill '" + ShownWord(fill.text) + "' of attribute '" + ShownWord(fill.attribute) +
                    "' cannot stand in a fills file";
         if (!names.insert(fill.attribute).second)
-            return "two attributes are named '" + Shown(fill.attribute) + "': a fills file cannot tell them apart";
+            return "two attributes are named '" + ShownWord(fill.attribute) + "': a fills file cannot tell them apart";
     }
     return "";
 }
@@ -76,19 +55,10 @@ bool FillsFile::Parse(const std::string& text, const char* name, std::vector<Att
                       MessageSink& messages) {
     fills.clear();
     std::unordered_map<std::string, int> firstLine;   // attribute name -> its line
-    int lineNumber = 0;
-    // Editors that save a UTF-8 byte order mark put it before the first name.
-    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> words = Words(line);
-        if (words.empty() || words[0][0] == '#') continue;
-
+    for (const WordLine& read : WordLines(text)) {
+        const std::string& line = read.text;
+        const std::vector<std::string>& words = read.words;
+        const int lineNumber = read.number;
         const std::string where = std::string(name) + ":" + std::to_string(lineNumber) + ": ";
         // No name or value of a table holds either, and the writer could not
         // give them back.
@@ -99,14 +69,14 @@ bool FillsFile::Parse(const std::string& text, const char* name, std::vector<Att
             return Fail(messages, where + "carriage return inside the line");
         }
         if (words.size() < 2) {
-            return Fail(messages, where + "no fill after attribute '" + Shown(words[0]) + "'");
+            return Fail(messages, where + "no fill after attribute '" + ShownWord(words[0]) + "'");
         }
         if (words.size() > 2) {
-            return Fail(messages, where + "text after the fill of attribute '" + Shown(words[0]) + "': '" + Shown(words[2]) + "'");
+            return Fail(messages, where + "text after the fill of attribute '" + ShownWord(words[0]) + "': '" + ShownWord(words[2]) + "'");
         }
         const auto known = firstLine.emplace(words[0], lineNumber);
         if (!known.second) {
-            return Fail(messages, where + "attribute '" + Shown(words[0]) + "' already has a fill at line " +
+            return Fail(messages, where + "attribute '" + ShownWord(words[0]) + "' already has a fill at line " +
                     std::to_string(known.first->second));
         }
         AttributeFill fill;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 bool ReadLeadingInt32(const char* text, std::int32_t& value) {
     const char* p = text;
     while (IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
@@ -52,4 +54,47 @@ const InputFile* FindSameFile(const char* name, const std::vector<InputFile>& in
     for (const InputFile& input : inputs)
         if (input.SameFileAs(file)) return &input;
     return nullptr;
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+}  // namespace
+
+std::vector<WordLine> WordLines(const std::string& text) {
+    std::vector<WordLine> lines;
+    int number = 0;
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        WordLine line;
+        line.number = ++number;
+        line.text = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+        line.words = Words(line.text);
+        if (line.words.empty() || line.words[0][0] == '#') continue;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ShownWord(const std::string& word) {
+    return word.size() > 40 ? word.substr(0, 40) + "..." : word;
 }

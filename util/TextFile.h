@@ -43,6 +43,23 @@ void RewindPastByteOrderMark(std::FILE* file);
 // (opened false, errno saying why) or read to its end (opened true).
 bool ReadWholeFile(const char* name, std::string& text, bool& opened);
 
+// A line of a small text file of words (a cuts file, a fills file): its
+// number from 1, its text without the line end, and its words (runs of
+// characters between blanks and tabs).
+struct WordLine {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+// The lines of text that hold words, a line whose first word begins with '#'
+// (a comment) left out: lines end at LF, a CR before it is dropped, and a
+// UTF-8 byte order mark before the first line is passed over.
+std::vector<WordLine> WordLines(const std::string& text);
+
+// The text of a word in a message: a word over 40 characters is cut short.
+std::string ShownWord(const std::string& word);
+
 // A file by its identity on disk and its name as it was written, so that two
 // names of one file ("data.isf", "./data.isf", a link) are known as one.
 struct InputFile {
