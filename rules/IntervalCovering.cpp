@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +27,10 @@
 // - each cut column keeps G's lowest and highest ranks, the next ones inward,
 //   how many examples of G hold each and the blocks of the intervals they
 //   bound (Extremes); an extreme changes only when its last example leaves
-//   G, and the next one is then found by walking the goal's examples by rank
-//   from where the walk last stopped, which only moves inward in a rule;
+//   G, and the next one is then found in the counts of G's examples by rank,
+//   kept as examples leave G, looking inward from the last one;
+// - each column's best candidate is kept (ColumnKey) and made anew only when
+//   its extremes change; a tournament over the columns gives the best;
 // - an interval taken into the rule trims the block from the two ends of the
 //   column's examples by rank, and whether an interval holds the block is
 //   read at those ends.
@@ -85,15 +89,31 @@ struct Extremes {
     bool lowHeld, highHeld;
 };
 
-// The rest of a cut column's state: the goal's ranked examples by rank, where
-// U's examples lie among them, where the walks for the next ranks in from
-// either end stand (at the first example
-// of G of nextLow, after the last of nextHigh), and where the block's
-// examples lie in the column's examples by rank.
+// A cut column's best interval for G as the choice weighs it, kept from step
+// to step and made anew only when the column's extremes change: G's size
+// shifts every overlap alike, so the key holds how many examples of G the
+// interval misses (deficit) rather than its overlap. An interval that holds
+// all of G may hold the rule's block, which shrinks at every step: such a
+// key is unverified and is checked (LowHolds, HighHolds) only when it would
+// be chosen; one that holds the block gives way to the column's next best.
+struct ColumnKey {
+    bool any = false;
+    bool unverified = false;
+    bool above = false;
+    unsigned t = 0;  // the cut
+    unsigned deficit = 0, blockCount = 0;
+    unsigned long long order = 0;
+
+    bool Before(const ColumnKey& other) const {
+        if (any != other.any) return any;
+        if (deficit != other.deficit) return deficit < other.deficit;
+        if (blockCount != other.blockCount) return blockCount < other.blockCount;
+        return order < other.order;
+    }
+};
+
+// Where the block's examples lie in a cut column's examples by rank.
 struct ColumnWalk {
-    std::vector<unsigned> goalByRank, goalRankAt;
-    std::size_t uFrom, uTo;  // U's examples lie in [uFrom, uTo)
-    std::size_t lowWalk, highWalk;
     std::size_t blockFrom, blockTo;
     bool unrankedOut;  // an interval of the column has taken the unranked examples out of the block
 };
@@ -131,17 +151,24 @@ private:
     void BeginRule();
     // Takes example e out of U.
     void Cover(unsigned e);
-    // G's extremes on cut column k, found anew; ofU: G is U. ExtremesOfList
-    // finds them from gList, G's examples.
-    void FindExtremes(unsigned k, bool ofU);
-    void ExtremesOfList(unsigned k);
-    // The first rank of G on cut column k met walking the goal's examples
-    // by rank up (down) from position at, passing over the ranks up to
-    // (down to) past, NoCode for none; rank receives it, count how many
-    // examples of G hold it. Returns the position of the first (after the
-    // last) of them.
-    std::size_t WalkUp(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const;
-    std::size_t WalkDown(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const;
+    // G's extremes on cut column k found anew from counts by rank, G's
+    // ranks lying in [lowest, highest].
+    void FindExtremes(unsigned k, const unsigned* counts, unsigned lowest, unsigned highest);
+    // The first rank from r up (down) that some example holds, by counts
+    // (the column's); NoCode for none.
+    static unsigned RankUp(const unsigned* counts, unsigned r, unsigned last) {
+        while (r <= last && counts[r] == 0) ++r;
+        return r <= last ? r : NoCode;
+    }
+    static unsigned RankDown(const unsigned* counts, unsigned r) {
+        for (;; --r) {
+            if (counts[r] != 0) return r;
+            if (r == 0) return NoCode;
+        }
+    }
+    // Counts G's examples (gList) by rank on every cut column, the last
+    // counts cleared first.
+    void CountG();
     // After the lowest rank (the next one) lost its last example of G.
     void LowGone(unsigned k);
     void NextLowGone(unsigned k);
@@ -152,7 +179,36 @@ private:
     void Watch(unsigned k);
     // The best candidate for G, given the rule so far; overlap 0 when none.
     Choice Choose();
-    void ChooseInterval(unsigned k, Choice& best);
+    // The best key of cut column k as its extremes stand.
+    ColumnKey KeyOf(unsigned k);
+    // The keys of the columns marked (all of them after Rebuild) and the
+    // tournament over them; BestInterval: the best interval candidate,
+    // overlap 0 when none.
+    void RebuildKeys();
+    void UpdateKeys();
+    void Replay(unsigned k);
+    Choice BestInterval();
+    // Whether the key of column k can change now that G's lowest (above) or
+    // highest rank lost an example but not its last: only a candidate that
+    // misses the examples of that rank has moved, and it matters when it is
+    // the key or may now beat it.
+    bool CountMoves(unsigned k, bool above) const {
+        if (marked[k] || keysStale) return false;
+        const Extremes& x = extremes[k];
+        const ColumnKey& key = keys[k];
+        if (above) {
+            if ((x.low > 0 && (x.unranked > 0 || !x.lowHeld)) || x.nextLow == NoCode) return false;
+            return key.above || x.unranked + x.lowCount <= key.deficit;
+        }
+        if ((x.high < x.last && (x.unranked > 0 || !x.highHeld)) || x.nextHigh == NoCode) return false;
+        return !key.above || x.unranked + x.highCount <= key.deficit;
+    }
+    void MarkColumn(unsigned k) {
+        if (!marked[k]) {
+            marked[k] = 1;
+            markedList.push_back(k);
+        }
+    }
     // Whether the rule's block lies from G's lowest rank up (up to its
     // highest) on cut column k, without an unranked example.
     bool LowHolds(unsigned k);
@@ -216,6 +272,21 @@ private:
     std::vector<unsigned> watched;
     std::vector<unsigned char> hits;
     std::vector<ColumnWalk> walks;    // by cut column
+    // How many examples of U and of G hold each rank, the ranks of cut
+    // column k from rankBase[k] on; U's lowest and highest ranks, which
+    // only move inward.
+    std::vector<std::size_t> rankBase;
+    std::vector<unsigned> uRanks, gRanks, uLowest, uHighest;
+    std::vector<unsigned> gCounted;  // the examples gRanks last counted
+    std::vector<unsigned> lowest, highest;  // working room of CountG
+    // The columns' keys and a tournament over them: node i (from 1) holds
+    // the better column of its two children, leaves from treeBase on.
+    std::vector<ColumnKey> keys;
+    std::vector<unsigned> tree;
+    unsigned treeBase = 1;
+    bool keysStale = true;
+    std::vector<unsigned char> marked;
+    std::vector<unsigned> markedList;
     std::vector<Condition> path;
     std::vector<unsigned char> chosen;  // by pair
     // The block's examples, those gone included (inBlock says which are
@@ -265,22 +336,30 @@ Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColum
     extremes.resize(cutColumns.size());
     walks.resize(cutColumns.size());
     watched.assign(4 * cutColumns.size(), NoCode);
-    hits.resize(cutColumns.size());
+    hits.assign((cutColumns.size() + 7) / 8 * 8, 0);
+    keys.resize(cutColumns.size());
+    marked.assign(cutColumns.size(), 0);
+    while (treeBase < cutColumns.size()) treeBase *= 2;
+    tree.assign(2 * treeBase, NoCode);
     unsigned long long base = pairs.size();
     for (std::size_t k = 0; k < cutColumns.size(); ++k) {
         const Column& column = columns[cutColumns[k]];
         extremes[k].last = column.LastRank();
         extremes[k].orderBase = base;
         base += 2ull * column.cuts.size();
-        ColumnWalk& walk = walks[k];
-        for (std::size_t i = 0; i < column.byRank.size(); ++i)
-            if (inGoal[column.byRank[i]]) {
-                walk.goalByRank.push_back(column.byRank[i]);
-                walk.goalRankAt.push_back(column.rankAt[i]);
-            }
-        walk.uFrom = 0;
-        walk.uTo = walk.goalByRank.size();
     }
+    rankBase.assign(cutColumns.size() + 1, 0);
+    for (std::size_t k = 0; k < cutColumns.size(); ++k) rankBase[k + 1] = rankBase[k] + extremes[k].last + 1;
+    uRanks.assign(rankBase.back(), 0);
+    gRanks.assign(rankBase.back(), 0);
+    for (unsigned e : members) {
+        const unsigned* codes = table.CutCodes(e);
+        for (std::size_t k = 0; k < cutColumns.size(); ++k)
+            if (codes[k] < MissingCode) ++uRanks[rankBase[k] + codes[k]];
+    }
+    uLowest.assign(cutColumns.size(), 0);
+    uHighest.resize(cutColumns.size());
+    for (std::size_t k = 0; k < cutColumns.size(); ++k) uHighest[k] = extremes[k].last;
 }
 
 void Covering::ListPairs() {
@@ -312,12 +391,16 @@ void Covering::Cover(unsigned e) {
         const unsigned pair = PairOf(c, e);
         if (pair != NoPair) --uPairCount[pair];
     }
+    const unsigned* codes = table.CutCodes(e);
+    for (std::size_t k = 0; k < cutColumns.size(); ++k)
+        if (codes[k] < MissingCode) --uRanks[rankBase[k] + codes[k]];
 }
 
 void Covering::BeginRule() {
     // Until the first condition the block is every example and G is U:
     // inBlock and inG are made by NarrowFirst.
     wholeBlock = true;
+    keysStale = true;
     gFlags = uncovered.data();
     outsideInBlock = static_cast<unsigned>(outside.size());
     gSize = uSize;
@@ -331,93 +414,59 @@ void Covering::BeginRule() {
         walk.unrankedOut = false;
         x.blockUnranked = static_cast<unsigned>(column.unranked.size());
         x.unranked = uUnranked[k];
-        FindExtremes(k, true);
+        FindExtremes(k, uRanks.data() + rankBase[k], uLowest[k], uHighest[k]);
+        if (x.low != NoCode) {
+            uLowest[k] = x.low;
+            uHighest[k] = x.high;
+        }
     }
 }
 
-void Covering::ExtremesOfList(unsigned k) {
+void Covering::FindExtremes(unsigned k, const unsigned* counts, unsigned lowest, unsigned highest) {
     Extremes& x = extremes[k];
-    ColumnWalk& walk = walks[k];
     x.lowHeld = x.highHeld = false;
     x.low = x.nextLow = x.high = x.nextHigh = NoCode;
     x.lowCount = x.nextLowCount = x.highCount = x.nextHighCount = 0;
-    // The two lowest ranks and the two highest, with their counts.
-    const auto lower = [](unsigned a, unsigned b) { return a < b; };
-    const auto higher = [](unsigned a, unsigned b) { return a > b || b == NoCode; };
-    const auto meet = [](unsigned r, unsigned& first, unsigned& firstCount, unsigned& second, unsigned& secondCount,
-                         auto before) {
-        if (r == first) {
-            ++firstCount;
-        } else if (first == NoCode || before(r, first)) {
-            second = first;
-            secondCount = firstCount;
-            first = r;
-            firstCount = 1;
-        } else if (r == second) {
-            ++secondCount;
-        } else if (second == NoCode || before(r, second)) {
-            second = r;
-            secondCount = 1;
+    if (lowest <= highest && (x.low = RankUp(counts, lowest, highest)) != NoCode) {
+        x.lowCount = counts[x.low];
+        x.high = RankDown(counts, highest);
+        x.highCount = counts[x.high];
+        if (x.high != x.low) {
+            x.nextLow = RankUp(counts, x.low + 1, x.high);
+            x.nextLowCount = counts[x.nextLow];
+            x.nextHigh = RankDown(counts, x.high - 1);
+            x.nextHighCount = counts[x.nextHigh];
         }
-    };
-    const unsigned* ranks = table.CutCodes(0) + k;
+    }
+    LowBlocks(k);
+    HighBlocks(k);
+}
+
+void Covering::CountG() {
     const std::size_t m = cutColumns.size();
+    if (gRanks.size() <= gCounted.size() * m) {
+        std::fill(gRanks.begin(), gRanks.end(), 0);
+    } else {
+        for (unsigned e : gCounted) {
+            const unsigned* codes = table.CutCodes(e);
+            for (std::size_t k = 0; k < m; ++k)
+                if (codes[k] < MissingCode) gRanks[rankBase[k] + codes[k]] = 0;
+        }
+    }
+    gCounted = gList;
+    lowest.assign(m, NoCode);
+    highest.assign(m, 0);
     for (unsigned e : gList) {
-        const unsigned r = ranks[static_cast<std::size_t>(e) * m];
-        if (r >= MissingCode) continue;
-        meet(r, x.low, x.lowCount, x.nextLow, x.nextLowCount, lower);
-        meet(r, x.high, x.highCount, x.nextHigh, x.nextHighCount, higher);
+        const unsigned* codes = table.CutCodes(e);
+        for (std::size_t k = 0; k < m; ++k) {
+            const unsigned code = codes[k];
+            if (code >= MissingCode) continue;
+            ++gRanks[rankBase[k] + code];
+            lowest[k] = std::min(lowest[k], code);
+            highest[k] = std::max(highest[k], code);
+        }
     }
-    // The walks stand at the first example of nextLow and after the last of
-    // nextHigh among the goal's.
-    const std::vector<unsigned>& rankAt = walk.goalRankAt;
-    walk.lowWalk = x.nextLow == NoCode ? rankAt.size()
-                                       : std::lower_bound(rankAt.begin(), rankAt.end(), x.nextLow) - rankAt.begin();
-    walk.highWalk =
-        x.nextHigh == NoCode ? 0 : std::upper_bound(rankAt.begin(), rankAt.end(), x.nextHigh) - rankAt.begin();
-    LowBlocks(k);
-    HighBlocks(k);
-}
-
-void Covering::FindExtremes(unsigned k, bool ofU) {
-    Extremes& x = extremes[k];
-    ColumnWalk& walk = walks[k];
-    x.lowHeld = x.highHeld = false;
-    // U only shrinks, and G lies in U: the walks start where U's examples
-    // start and end.
-    const std::size_t from = WalkUp(k, walk.uFrom, NoCode, x.low, x.lowCount);
-    walk.lowWalk = WalkUp(k, from, x.low, x.nextLow, x.nextLowCount);
-    const std::size_t to = WalkDown(k, walk.uTo, NoCode, x.high, x.highCount);
-    walk.highWalk = WalkDown(k, to, x.high, x.nextHigh, x.nextHighCount);
-    if (ofU) {
-        walk.uFrom = from;
-        walk.uTo = to;
-    }
-    LowBlocks(k);
-    HighBlocks(k);
-}
-
-std::size_t Covering::WalkUp(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const {
-    const ColumnWalk& walk = walks[k];
-    const std::size_t end = walk.goalByRank.size();
-    const unsigned* byRank = walk.goalByRank.data();
-    const unsigned* rankAt = walk.goalRankAt.data();
-    while (at < end && ((past != NoCode && rankAt[at] <= past) || !gFlags[byRank[at]])) ++at;
-    rank = at < end ? rankAt[at] : NoCode;
-    count = 0;
-    for (std::size_t i = at; i < end && rankAt[i] == rank; ++i) count += gFlags[byRank[i]];
-    return at;
-}
-
-std::size_t Covering::WalkDown(unsigned k, std::size_t at, unsigned past, unsigned& rank, unsigned& count) const {
-    const ColumnWalk& walk = walks[k];
-    const unsigned* byRank = walk.goalByRank.data();
-    const unsigned* rankAt = walk.goalRankAt.data();
-    while (at > 0 && ((past != NoCode && rankAt[at - 1] >= past) || !gFlags[byRank[at - 1]])) --at;
-    rank = at > 0 ? rankAt[at - 1] : NoCode;
-    count = 0;
-    for (std::size_t i = at; i > 0 && rankAt[i - 1] == rank; --i) count += gFlags[byRank[i - 1]];
-    return at;
+    for (std::size_t k = 0; k < m; ++k) FindExtremes(static_cast<unsigned>(k), gRanks.data() + rankBase[k], lowest[k], highest[k]);
 }
 
 void Covering::Watch(unsigned k) {
@@ -460,7 +509,9 @@ void Covering::NextLowGone(unsigned k) {
         x.nextLow = NoCode;
         x.nextLowCount = 0;
     } else {
-        walks[k].lowWalk = WalkUp(k, walks[k].lowWalk, x.low, x.nextLow, x.nextLowCount);
+        const unsigned* counts = gRanks.data() + rankBase[k];
+        x.nextLow = x.low < x.high ? RankUp(counts, x.low + 1, x.high) : NoCode;
+        x.nextLowCount = x.nextLow != NoCode ? counts[x.nextLow] : 0;
     }
     LowBlocks(k);
 }
@@ -479,7 +530,9 @@ void Covering::NextHighGone(unsigned k) {
         x.nextHigh = NoCode;
         x.nextHighCount = 0;
     } else {
-        walks[k].highWalk = WalkDown(k, walks[k].highWalk, x.high, x.nextHigh, x.nextHighCount);
+        const unsigned* counts = gRanks.data() + rankBase[k];
+        x.nextHigh = x.high > x.low ? RankDown(counts, x.high - 1) : NoCode;
+        x.nextHighCount = x.nextHigh != NoCode ? counts[x.nextHigh] : 0;
     }
     HighBlocks(k);
 }
@@ -507,44 +560,100 @@ bool Covering::HighHolds(unsigned k) {
     return x.highHeld;
 }
 
-void Covering::ChooseInterval(unsigned k, Choice& best) {
+ColumnKey Covering::KeyOf(unsigned k) {
     const Extremes& x = extremes[k];
-    const unsigned ranked = gSize - x.unranked;
-    if (ranked == 0) return;
-    const unsigned last = x.last;
+    ColumnKey best;
+    if (x.high == NoCode) return best;  // no example of G has a rank
     const unsigned long long base = x.orderBase;
-    // Interval t below the cut t is ranks [0, t]; at or above it, [t + 1, last];
-    // in the candidate order, below comes before above, cut by cut.
-    const auto take = [&](bool above, unsigned t, unsigned overlap, unsigned blockCount) {
-        best.overlap = overlap;
-        best.blockCount = blockCount;
-        best.order = base + 2ull * t + (above ? 1 : 0);
-        best.condition = {cutColumns[k], true, NoPair, k, above ? t + 1 : 0, above ? last : t};
+    const auto offer = [&](bool above, unsigned t, unsigned deficit, unsigned blockCount, bool unverified) {
+        ColumnKey key;
+        key.any = true;
+        key.unverified = unverified;
+        key.above = above;
+        key.t = t;
+        key.deficit = deficit;
+        key.blockCount = blockCount;
+        key.order = base + 2ull * t + (above ? 1 : 0);
+        if (key.Before(best)) best = key;
     };
+    // Interval t below the cut t is ranks [0, t]; at or above it, [t + 1, last].
     // Below: the smallest interval holding G's ranked examples ends at G's
-    // highest rank; passed over when it holds the rule's block (or at the
-    // last rank, where no cut is), the next one ends at the next rank down,
-    // and meets fewer examples of G. An interval that holds all of G may
+    // highest rank; when it holds the rule's block (or at the last rank,
+    // where no cut is), the next one ends at the next rank down, and misses
+    // the examples of G at the highest. An interval that holds all of G may
     // hold the block; one that misses some of G never does.
-    if (x.high < last && best.LosesTo(ranked, x.toHighBlock, base + 2ull * x.high)) {
-        if (ranked < gSize || !HighHolds(k))
-            take(false, x.high, ranked, x.toHighBlock);
-        else if (x.nextHigh != NoCode && best.LosesTo(ranked - x.highCount, x.toNextHighBlock, base + 2ull * x.nextHigh))
-            take(false, x.nextHigh, ranked - x.highCount, x.toNextHighBlock);
-    } else if (x.high == last && x.nextHigh != NoCode &&
-               best.LosesTo(ranked - x.highCount, x.toNextHighBlock, base + 2ull * x.nextHigh)) {
-        take(false, x.nextHigh, ranked - x.highCount, x.toNextHighBlock);
-    }
+    if (x.high < x.last && (x.unranked > 0 || !x.highHeld))
+        offer(false, x.high, x.unranked, x.toHighBlock, x.unranked == 0);
+    else if (x.nextHigh != NoCode)
+        offer(false, x.nextHigh, x.unranked + x.highCount, x.toNextHighBlock, false);
     // At or above: from G's lowest rank, else from the next one up.
-    if (x.low > 0 && best.LosesTo(ranked, x.fromLowBlock, base + 2ull * (x.low - 1) + 1)) {
-        if (ranked < gSize || !LowHolds(k))
-            take(true, x.low - 1, ranked, x.fromLowBlock);
-        else if (x.nextLow != NoCode &&
-                 best.LosesTo(ranked - x.lowCount, x.fromNextLowBlock, base + 2ull * (x.nextLow - 1) + 1))
-            take(true, x.nextLow - 1, ranked - x.lowCount, x.fromNextLowBlock);
-    } else if (x.low == 0 && x.nextLow != NoCode &&
-               best.LosesTo(ranked - x.lowCount, x.fromNextLowBlock, base + 2ull * (x.nextLow - 1) + 1)) {
-        take(true, x.nextLow - 1, ranked - x.lowCount, x.fromNextLowBlock);
+    if (x.low > 0 && (x.unranked > 0 || !x.lowHeld))
+        offer(true, x.low - 1, x.unranked, x.fromLowBlock, x.unranked == 0);
+    else if (x.nextLow != NoCode)
+        offer(true, x.nextLow - 1, x.unranked + x.lowCount, x.fromNextLowBlock, false);
+    return best;
+}
+
+void Covering::Replay(unsigned k) {
+    const auto better = [&](unsigned a, unsigned b) {
+        if (a == NoCode) return b;
+        if (b == NoCode) return a;
+        return keys[b].Before(keys[a]) ? b : a;
+    };
+    // Above a node whose winner stays and is another column nothing changes.
+    for (unsigned i = (treeBase + k) / 2; i >= 1; i /= 2) {
+        const unsigned winner = better(tree[2 * i], tree[2 * i + 1]);
+        if (winner == tree[i] && winner != k) break;
+        tree[i] = winner;
+    }
+}
+
+void Covering::RebuildKeys() {
+    for (unsigned k = 0; k < cutColumns.size(); ++k) {
+        keys[k] = KeyOf(k);
+        tree[treeBase + k] = k;
+        marked[k] = 0;
+    }
+    markedList.clear();
+    for (unsigned i = treeBase - 1; i >= 1; --i) {
+        const unsigned a = tree[2 * i], b = tree[2 * i + 1];
+        tree[i] = a == NoCode ? b : b == NoCode ? a : keys[b].Before(keys[a]) ? b : a;
+    }
+    keysStale = false;
+}
+
+void Covering::UpdateKeys() {
+    if (keysStale) {
+        RebuildKeys();
+        return;
+    }
+    for (unsigned k : markedList) {
+        marked[k] = 0;
+        keys[k] = KeyOf(k);
+        Replay(k);
+    }
+    markedList.clear();
+}
+
+Choice Covering::BestInterval() {
+    Choice best;
+    if (cutColumns.empty()) return best;
+    UpdateKeys();
+    for (;;) {
+        const unsigned k = tree[1];
+        const ColumnKey& key = keys[k];
+        if (!key.any || key.deficit >= gSize) return best;
+        if (key.unverified && (key.above ? LowHolds(k) : HighHolds(k))) {
+            keys[k] = KeyOf(k);
+            Replay(k);
+            continue;
+        }
+        best.overlap = gSize - key.deficit;
+        best.blockCount = key.blockCount;
+        best.order = key.order;
+        const unsigned last = extremes[k].last;
+        best.condition = {cutColumns[k], true, NoPair, k, key.above ? key.t + 1 : 0, key.above ? last : key.t};
+        return best;
     }
 }
 
@@ -557,7 +666,8 @@ Choice Covering::Choose() {
             best.order = pair;
             best.condition = {pairs[pair].column, false, pair, 0, 0, 0};
         }
-    for (unsigned k = 0; k < cutColumns.size(); ++k) ChooseInterval(k, best);
+    const Choice interval = BestInterval();
+    if (best.LosesTo(interval.overlap, interval.blockCount, interval.order)) best = interval;
     return best;
 }
 
@@ -565,6 +675,9 @@ void Covering::TakeOutOfG(unsigned e) {
     inG[e] = 0;
     --gSize;
     const unsigned* codes = table.CutCodes(e);
+    const std::size_t* base = rankBase.data();
+    for (std::size_t k = 0; k < cutColumns.size(); ++k)
+        if (codes[k] < MissingCode) --gRanks[base[k] + codes[k]];
     // Most examples leave no extreme: those that do are found first, in a
     // loop over the watched ranks that the processor runs many columns at a
     // time.
@@ -580,22 +693,43 @@ void Covering::TakeOutOfG(unsigned e) {
                  (code >= MissingCode);
     }
     for (unsigned k = 0; k < m; ++k) {
+        if (k % 8 == 0) {
+            std::uint64_t eight;
+            std::memcpy(&eight, hit + k, sizeof eight);
+            if (eight == 0) {
+                k += 7;
+                continue;
+            }
+        }
         if (!hit[k]) continue;
         const unsigned code = codes[k];
         Extremes& x = extremes[k];
         if (code >= MissingCode) {
             --x.unranked;
+            MarkColumn(k);
             continue;
         }
         if (code == x.low) {
-            if (--x.lowCount == 0) LowGone(k);
-        } else if (code == x.nextLow) {
-            if (--x.nextLowCount == 0) NextLowGone(k);
+            if (--x.lowCount == 0) {
+                LowGone(k);
+                MarkColumn(k);
+            } else if (CountMoves(k, true)) {
+                MarkColumn(k);
+            }
+        } else if (code == x.nextLow && --x.nextLowCount == 0) {
+            NextLowGone(k);
+            MarkColumn(k);
         }
         if (code == x.high) {
-            if (--x.highCount == 0) HighGone(k);
-        } else if (code == x.nextHigh) {
-            if (--x.nextHighCount == 0) NextHighGone(k);
+            if (--x.highCount == 0) {
+                HighGone(k);
+                MarkColumn(k);
+            } else if (CountMoves(k, false)) {
+                MarkColumn(k);
+            }
+        } else if (code == x.nextHigh && --x.nextHighCount == 0) {
+            NextHighGone(k);
+            MarkColumn(k);
         }
     }
     for (unsigned c : pairColumns) {
@@ -627,6 +761,7 @@ bool Covering::NarrowFirst(const Condition& condition) {
         blockList.assign(column.byCode.begin() + column.codeStart[code], column.byCode.begin() + column.codeStart[code + 1]);
     }
     wholeBlock = false;
+    keysStale = true;
     gFlags = inG.data();
     outsideInBlock = 0;
     gSize = 0;
@@ -647,14 +782,7 @@ bool Covering::NarrowFirst(const Condition& condition) {
             if (pair != NoPair) ++pairCount[pair];
         }
     }
-    for (unsigned k = 0; k < cutColumns.size(); ++k) {
-        // A G of few examples is read directly; walking the goal's examples
-        // by rank would pass over many not in G.
-        if (8 * static_cast<std::size_t>(gSize) < walks[k].goalByRank.size())
-            ExtremesOfList(k);
-        else
-            FindExtremes(k, false);
-    }
+    CountG();
     if (condition.interval) {
         ColumnWalk& walk = walks[condition.cut];
         walk.blockFrom = column.RankStart(condition.low);
@@ -752,12 +880,33 @@ void Covering::DropByCounts(const std::vector<Condition>& merged, std::vector<un
     std::vector<unsigned> alone(k, 0);
     failCount.assign(outside.size(), 0);
     failSum.assign(outside.size(), 0);
+    // The intervals as the loop over an example's cut codes tests them:
+    // the code fails when code - low exceeds high - low.
+    std::vector<unsigned> cut, low, span, place, pairPlace;
+    for (std::size_t j = 0; j < k; ++j) {
+        const Condition& c = merged[j];
+        if (!c.interval) {
+            pairPlace.push_back(static_cast<unsigned>(j));
+            continue;
+        }
+        cut.push_back(c.cut);
+        low.push_back(c.low);
+        span.push_back(c.high - c.low);
+        place.push_back(static_cast<unsigned>(j));
+    }
     for (std::size_t o = 0; o < outside.size(); ++o) {
+        const unsigned e = outside[o];
+        const unsigned* codes = table.CutCodes(e);
         unsigned count = 0, sum = 0;
-        for (std::size_t j = 0; j < k; ++j)
-            if (!Matches(outside[o], merged[j])) {
+        for (std::size_t i = 0; i < cut.size(); ++i) {
+            const unsigned fails = codes[cut[i]] - low[i] > span[i];
+            count += fails;
+            sum += place[i] & (0u - fails);
+        }
+        for (unsigned j : pairPlace)
+            if (!Matches(e, merged[j])) {
                 ++count;
-                sum += static_cast<unsigned>(j);
+                sum += j;
             }
         failCount[o] = count;
         failSum[o] = sum;
@@ -767,7 +916,7 @@ void Covering::DropByCounts(const std::vector<Condition>& merged, std::vector<un
         if (alone[j] > 0) continue;
         kept[j] = 0;
         for (std::size_t o = 0; o < outside.size(); ++o)
-            if (!Matches(outside[o], merged[j])) {
+            if (failCount[o] != 0 && !Matches(outside[o], merged[j])) {
                 failSum[o] -= static_cast<unsigned>(j);
                 if (--failCount[o] == 1) ++alone[failSum[o]];
             }
