@@ -73,8 +73,8 @@ struct Choice {
 
 // What the choice reads of a cut column for the rule being made, small and
 // together so that a step reads every column's at little cost: G's lowest
-// and highest ranks, the next ones inward (NoCode: none), how many examples
-// of G hold each, the blocks of the intervals from low and from nextLow up
+// and highest ranks, the next ones inward (NoCode: none; how many examples
+// of G hold each is read in the counts by rank), the blocks of the intervals from low and from nextLow up
 // and up to high and to nextHigh, and the examples of G and of the block
 // without a rank. lowHeld and highHeld, once found, say that the interval
 // from low up (up to high) holds the rule's block: the block only shrinks,
@@ -82,8 +82,7 @@ struct Choice {
 struct Extremes {
     unsigned last;                 // the column's last rank
     unsigned long long orderBase;  // the place of its first interval in the candidate order
-    unsigned low, lowCount, nextLow, nextLowCount;
-    unsigned high, highCount, nextHigh, nextHighCount;
+    unsigned low, nextLow, high, nextHigh;
     unsigned fromLowBlock, fromNextLowBlock, toHighBlock, toNextHighBlock;
     unsigned unranked, blockUnranked;
     bool lowHeld, highHeld;
@@ -166,8 +165,9 @@ private:
             if (r == 0) return NoCode;
         }
     }
-    // Counts G's examples (gList) by rank on every cut column, the last
-    // counts cleared first.
+    // Counts G's examples by rank on every cut column, the last rule's
+    // counts cleared first: from gList, or, when G is most of U, as U's
+    // counts less those of U's examples outside the block.
     void CountG();
     // After the lowest rank (the next one) lost its last example of G.
     void LowGone(unsigned k);
@@ -188,21 +188,13 @@ private:
     void UpdateKeys();
     void Replay(unsigned k);
     Choice BestInterval();
-    // Whether the key of column k can change now that G's lowest (above) or
-    // highest rank lost an example but not its last: only a candidate that
-    // misses the examples of that rank has moved, and it matters when it is
-    // the key or may now beat it.
-    bool CountMoves(unsigned k, bool above) const {
-        if (marked[k] || keysStale) return false;
-        const Extremes& x = extremes[k];
-        const ColumnKey& key = keys[k];
-        if (above) {
-            if ((x.low > 0 && (x.unranked > 0 || !x.lowHeld)) || x.nextLow == NoCode) return false;
-            return key.above || x.unranked + x.lowCount <= key.deficit;
-        }
-        if ((x.high < x.last && (x.unranked > 0 || !x.highHeld)) || x.nextHigh == NoCode) return false;
-        return !key.above || x.unranked + x.highCount <= key.deficit;
-    }
+    // How many examples of G hold rank r of cut column k.
+    unsigned CountOf(unsigned k, unsigned r) const { return countsOfG[rankBase[k] + r]; }
+    // The counts at which an example leaving G at G's lowest (highest) rank
+    // of column k may change its key (Watch): at 0 the rank is gone; above
+    // 0 only a candidate that misses the examples of that rank has moved,
+    // and it matters when it is the key or may now beat it.
+    void SetTriggers(unsigned k);
     void MarkColumn(unsigned k) {
         if (!marked[k]) {
             marked[k] = 1;
@@ -270,6 +262,9 @@ private:
     // The ranks of extremes the examples leaving G are checked against, by
     // kind: every column's low, then nextLow, high and nextHigh (Watch).
     std::vector<unsigned> watched;
+    std::vector<unsigned> lowTrigger, highTrigger;  // by cut column (SetTriggers)
+    std::vector<unsigned> countLeft;                // working room of TakeOutOfG
+    const unsigned* countsOfG = nullptr;            // uRanks before the first condition, then gRanks
     std::vector<unsigned char> hits;
     std::vector<ColumnWalk> walks;    // by cut column
     // How many examples of U and of G hold each rank, the ranks of cut
@@ -278,6 +273,7 @@ private:
     std::vector<std::size_t> rankBase;
     std::vector<unsigned> uRanks, gRanks, uLowest, uHighest;
     std::vector<unsigned> gCounted;  // the examples gRanks last counted
+    bool gCountedAll = false;        // or gRanks came from U's counts
     std::vector<unsigned> lowest, highest;  // working room of CountG
     // The columns' keys and a tournament over them: node i (from 1) holds
     // the better column of its two children, leaves from treeBase on.
@@ -336,6 +332,9 @@ Covering::Covering(const ObjectSet& target, const IntervalColumns& intervalColum
     extremes.resize(cutColumns.size());
     walks.resize(cutColumns.size());
     watched.assign(4 * cutColumns.size(), NoCode);
+    lowTrigger.assign(cutColumns.size(), 0);
+    highTrigger.assign(cutColumns.size(), 0);
+    countLeft.assign(cutColumns.size(), 0);
     hits.assign((cutColumns.size() + 7) / 8 * 8, 0);
     keys.resize(cutColumns.size());
     marked.assign(cutColumns.size(), 0);
@@ -402,6 +401,7 @@ void Covering::BeginRule() {
     wholeBlock = true;
     keysStale = true;
     gFlags = uncovered.data();
+    countsOfG = uRanks.data();
     outsideInBlock = static_cast<unsigned>(outside.size());
     gSize = uSize;
     pairCount = uPairCount;
@@ -426,16 +426,11 @@ void Covering::FindExtremes(unsigned k, const unsigned* counts, unsigned lowest,
     Extremes& x = extremes[k];
     x.lowHeld = x.highHeld = false;
     x.low = x.nextLow = x.high = x.nextHigh = NoCode;
-    x.lowCount = x.nextLowCount = x.highCount = x.nextHighCount = 0;
     if (lowest <= highest && (x.low = RankUp(counts, lowest, highest)) != NoCode) {
-        x.lowCount = counts[x.low];
         x.high = RankDown(counts, highest);
-        x.highCount = counts[x.high];
         if (x.high != x.low) {
             x.nextLow = RankUp(counts, x.low + 1, x.high);
-            x.nextLowCount = counts[x.nextLow];
             x.nextHigh = RankDown(counts, x.high - 1);
-            x.nextHighCount = counts[x.nextHigh];
         }
     }
     LowBlocks(k);
@@ -444,7 +439,9 @@ void Covering::FindExtremes(unsigned k, const unsigned* counts, unsigned lowest,
 
 void Covering::CountG() {
     const std::size_t m = cutColumns.size();
-    if (gRanks.size() <= gCounted.size() * m) {
+    // The counts left by the last rule: cleared whole, or at the ranks of the
+    // examples counted.
+    if (gCountedAll || gRanks.size() <= gCounted.size() * m) {
         std::fill(gRanks.begin(), gRanks.end(), 0);
     } else {
         for (unsigned e : gCounted) {
@@ -453,6 +450,23 @@ void Covering::CountG() {
                 if (codes[k] < MissingCode) gRanks[rankBase[k] + codes[k]] = 0;
         }
     }
+    const std::size_t outOfBlock = uSize - gSize;  // U's examples the first condition left out
+    if (outOfBlock * m + gRanks.size() / 8 < static_cast<std::size_t>(gSize) * m) {
+        // G is most of U: U's counts, less those of the examples left out;
+        // G's ranks lie within U's.
+        std::copy(uRanks.begin(), uRanks.end(), gRanks.begin());
+        gCountedAll = true;
+        for (unsigned e : members) {
+            if (!uncovered[e] || inG[e]) continue;
+            const unsigned* codes = table.CutCodes(e);
+            for (std::size_t k = 0; k < m; ++k)
+                if (codes[k] < MissingCode) --gRanks[rankBase[k] + codes[k]];
+        }
+        for (std::size_t k = 0; k < m; ++k)
+            FindExtremes(static_cast<unsigned>(k), gRanks.data() + rankBase[k], uLowest[k], uHighest[k]);
+        return;
+    }
+    gCountedAll = false;
     gCounted = gList;
     lowest.assign(m, NoCode);
     highest.assign(m, 0);
@@ -466,7 +480,8 @@ void Covering::CountG() {
             highest[k] = std::max(highest[k], code);
         }
     }
-    for (std::size_t k = 0; k < m; ++k) FindExtremes(static_cast<unsigned>(k), gRanks.data() + rankBase[k], lowest[k], highest[k]);
+    for (std::size_t k = 0; k < m; ++k)
+        FindExtremes(static_cast<unsigned>(k), gRanks.data() + rankBase[k], lowest[k], highest[k]);
 }
 
 void Covering::Watch(unsigned k) {
@@ -498,42 +513,28 @@ void Covering::HighBlocks(unsigned k) {
 void Covering::LowGone(unsigned k) {
     Extremes& x = extremes[k];
     x.low = x.nextLow;
-    x.lowCount = x.nextLowCount;
     x.lowHeld = false;
     NextLowGone(k);
 }
 
 void Covering::NextLowGone(unsigned k) {
     Extremes& x = extremes[k];
-    if (x.low == NoCode) {
-        x.nextLow = NoCode;
-        x.nextLowCount = 0;
-    } else {
-        const unsigned* counts = gRanks.data() + rankBase[k];
-        x.nextLow = x.low < x.high ? RankUp(counts, x.low + 1, x.high) : NoCode;
-        x.nextLowCount = x.nextLow != NoCode ? counts[x.nextLow] : 0;
-    }
+    const unsigned* counts = gRanks.data() + rankBase[k];
+    x.nextLow = x.low != NoCode && x.low < x.high ? RankUp(counts, x.low + 1, x.high) : NoCode;
     LowBlocks(k);
 }
 
 void Covering::HighGone(unsigned k) {
     Extremes& x = extremes[k];
     x.high = x.nextHigh;
-    x.highCount = x.nextHighCount;
     x.highHeld = false;
     NextHighGone(k);
 }
 
 void Covering::NextHighGone(unsigned k) {
     Extremes& x = extremes[k];
-    if (x.high == NoCode) {
-        x.nextHigh = NoCode;
-        x.nextHighCount = 0;
-    } else {
-        const unsigned* counts = gRanks.data() + rankBase[k];
-        x.nextHigh = x.high > x.low ? RankDown(counts, x.high - 1) : NoCode;
-        x.nextHighCount = x.nextHigh != NoCode ? counts[x.nextHigh] : 0;
-    }
+    const unsigned* counts = gRanks.data() + rankBase[k];
+    x.nextHigh = x.high != NoCode && x.high > x.low && x.low != NoCode ? RankDown(counts, x.high - 1) : NoCode;
     HighBlocks(k);
 }
 
@@ -585,13 +586,30 @@ ColumnKey Covering::KeyOf(unsigned k) {
     if (x.high < x.last && (x.unranked > 0 || !x.highHeld))
         offer(false, x.high, x.unranked, x.toHighBlock, x.unranked == 0);
     else if (x.nextHigh != NoCode)
-        offer(false, x.nextHigh, x.unranked + x.highCount, x.toNextHighBlock, false);
+        offer(false, x.nextHigh, x.unranked + CountOf(k, x.high), x.toNextHighBlock, false);
     // At or above: from G's lowest rank, else from the next one up.
     if (x.low > 0 && (x.unranked > 0 || !x.lowHeld))
         offer(true, x.low - 1, x.unranked, x.fromLowBlock, x.unranked == 0);
     else if (x.nextLow != NoCode)
-        offer(true, x.nextLow - 1, x.unranked + x.lowCount, x.fromNextLowBlock, false);
+        offer(true, x.nextLow - 1, x.unranked + CountOf(k, x.low), x.fromNextLowBlock, false);
     return best;
+}
+
+void Covering::SetTriggers(unsigned k) {
+    const Extremes& x = extremes[k];
+    const ColumnKey& key = keys[k];
+    const auto trigger = [&](bool offered, bool isKey) -> unsigned {
+        if (!offered) return 0;
+        if (isKey) return ~0u;
+        // It beats the key, or ties it, once unranked + count <= deficit.
+        return key.deficit >= x.unranked ? key.deficit - x.unranked : 0;
+    };
+    // The candidate that misses G's lowest rank is offered when the one from
+    // it is held or none (KeyOf).
+    const bool aboveOffered = !(x.low > 0 && (x.unranked > 0 || !x.lowHeld)) && x.nextLow != NoCode;
+    const bool belowOffered = !(x.high < x.last && (x.unranked > 0 || !x.highHeld)) && x.nextHigh != NoCode;
+    lowTrigger[k] = trigger(aboveOffered, key.above);
+    highTrigger[k] = trigger(belowOffered, !key.above);
 }
 
 void Covering::Replay(unsigned k) {
@@ -611,6 +629,7 @@ void Covering::Replay(unsigned k) {
 void Covering::RebuildKeys() {
     for (unsigned k = 0; k < cutColumns.size(); ++k) {
         keys[k] = KeyOf(k);
+        SetTriggers(k);
         tree[treeBase + k] = k;
         marked[k] = 0;
     }
@@ -630,6 +649,7 @@ void Covering::UpdateKeys() {
     for (unsigned k : markedList) {
         marked[k] = 0;
         keys[k] = KeyOf(k);
+        SetTriggers(k);
         Replay(k);
     }
     markedList.clear();
@@ -645,6 +665,7 @@ Choice Covering::BestInterval() {
         if (!key.any || key.deficit >= gSize) return best;
         if (key.unverified && (key.above ? LowHolds(k) : HighHolds(k))) {
             keys[k] = KeyOf(k);
+            SetTriggers(k);
             Replay(k);
             continue;
         }
@@ -675,61 +696,46 @@ void Covering::TakeOutOfG(unsigned e) {
     inG[e] = 0;
     --gSize;
     const unsigned* codes = table.CutCodes(e);
-    const std::size_t* base = rankBase.data();
-    for (std::size_t k = 0; k < cutColumns.size(); ++k)
-        if (codes[k] < MissingCode) --gRanks[base[k] + codes[k]];
-    // Most examples leave no extreme: those that do are found first, in a
-    // loop over the watched ranks that the processor runs many columns at a
-    // time.
     const std::size_t m = cutColumns.size();
+    const std::size_t* base = rankBase.data();
+    unsigned* left = countLeft.data();
+    for (std::size_t k = 0; k < m; ++k) left[k] = codes[k] < MissingCode ? --gRanks[base[k] + codes[k]] : 0;
+    // Most examples leave no extreme and move no key: those that do are
+    // found first, in a loop over the watched ranks that the processor runs
+    // many columns at a time.
     const unsigned* low = watched.data();
     const unsigned* nextLow = low + m;
     const unsigned* high = nextLow + m;
     const unsigned* nextHigh = high + m;
+    const unsigned* lowAt = lowTrigger.data();
+    const unsigned* highAt = highTrigger.data();
     unsigned char* hit = hits.data();
     for (std::size_t k = 0; k < m; ++k) {
-        const unsigned code = codes[k];
-        hit[k] = (code == low[k]) | (code == nextLow[k]) | (code == high[k]) | (code == nextHigh[k]) |
-                 (code >= MissingCode);
+        const unsigned code = codes[k], count = left[k];
+        hit[k] = ((code == low[k]) & (count <= lowAt[k])) | ((code == high[k]) & (count <= highAt[k])) |
+                 (((code == nextLow[k]) | (code == nextHigh[k])) & (count == 0)) | (code >= MissingCode);
     }
-    for (unsigned k = 0; k < m; ++k) {
-        if (k % 8 == 0) {
-            std::uint64_t eight;
-            std::memcpy(&eight, hit + k, sizeof eight);
-            if (eight == 0) {
-                k += 7;
+    for (std::size_t at = 0; at < m; at += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, hit + at, sizeof eight);
+        for (; eight != 0; eight &= eight - 1) {
+            const unsigned k = static_cast<unsigned>(at) + static_cast<unsigned>(__builtin_ctzll(eight)) / 8;
+            const unsigned code = codes[k];
+            Extremes& x = extremes[k];
+            MarkColumn(k);
+            if (code >= MissingCode) {
+                --x.unranked;
                 continue;
             }
-        }
-        if (!hit[k]) continue;
-        const unsigned code = codes[k];
-        Extremes& x = extremes[k];
-        if (code >= MissingCode) {
-            --x.unranked;
-            MarkColumn(k);
-            continue;
-        }
-        if (code == x.low) {
-            if (--x.lowCount == 0) {
+            if (left[k] != 0) continue;
+            if (code == x.low)
                 LowGone(k);
-                MarkColumn(k);
-            } else if (CountMoves(k, true)) {
-                MarkColumn(k);
-            }
-        } else if (code == x.nextLow && --x.nextLowCount == 0) {
-            NextLowGone(k);
-            MarkColumn(k);
-        }
-        if (code == x.high) {
-            if (--x.highCount == 0) {
+            else if (code == x.nextLow)
+                NextLowGone(k);
+            if (code == x.high)
                 HighGone(k);
-                MarkColumn(k);
-            } else if (CountMoves(k, false)) {
-                MarkColumn(k);
-            }
-        } else if (code == x.nextHigh && --x.nextHighCount == 0) {
-            NextHighGone(k);
-            MarkColumn(k);
+            else if (code == x.nextHigh)
+                NextHighGone(k);
         }
     }
     for (unsigned c : pairColumns) {
@@ -763,6 +769,7 @@ bool Covering::NarrowFirst(const Condition& condition) {
     wholeBlock = false;
     keysStale = true;
     gFlags = inG.data();
+    countsOfG = gRanks.data();
     outsideInBlock = 0;
     gSize = 0;
     std::fill(pairCount.begin(), pairCount.end(), 0);
@@ -880,28 +887,30 @@ void Covering::DropByCounts(const std::vector<Condition>& merged, std::vector<un
     std::vector<unsigned> alone(k, 0);
     failCount.assign(outside.size(), 0);
     failSum.assign(outside.size(), 0);
-    // The intervals as the loop over an example's cut codes tests them:
-    // the code fails when code - low exceeds high - low.
-    std::vector<unsigned> cut, low, span, place, pairPlace;
+    // The intervals as the loop over an example's cut codes tests them, by
+    // cut column (each has one interval at most after the merge): the code
+    // fails when code - low exceeds high - low; a column without an
+    // interval fails no code.
+    const std::size_t m = cutColumns.size();
+    std::vector<unsigned> low(m, 0), span(m, ~0u), place(m, 0), pairPlace;
     for (std::size_t j = 0; j < k; ++j) {
         const Condition& c = merged[j];
         if (!c.interval) {
             pairPlace.push_back(static_cast<unsigned>(j));
             continue;
         }
-        cut.push_back(c.cut);
-        low.push_back(c.low);
-        span.push_back(c.high - c.low);
-        place.push_back(static_cast<unsigned>(j));
+        low[c.cut] = c.low;
+        span[c.cut] = c.high - c.low;
+        place[c.cut] = static_cast<unsigned>(j);
     }
     for (std::size_t o = 0; o < outside.size(); ++o) {
         const unsigned e = outside[o];
         const unsigned* codes = table.CutCodes(e);
         unsigned count = 0, sum = 0;
-        for (std::size_t i = 0; i < cut.size(); ++i) {
-            const unsigned fails = codes[cut[i]] - low[i] > span[i];
+        for (std::size_t c = 0; c < m; ++c) {
+            const unsigned fails = codes[c] - low[c] > span[c];
             count += fails;
-            sum += place[i] & (0u - fails);
+            sum += place[c] & (0u - fails);
         }
         for (unsigned j : pairPlace)
             if (!Matches(e, merged[j])) {
@@ -912,14 +921,24 @@ void Covering::DropByCounts(const std::vector<Condition>& merged, std::vector<un
         failSum[o] = sum;
         if (count == 1) ++alone[sum];
     }
+    const auto dropped = [&](unsigned j, std::size_t o) {
+        failSum[o] -= j;
+        if (--failCount[o] == 1) ++alone[failSum[o]];
+    };
     for (std::size_t j = 0; j < k; ++j) {
         if (alone[j] > 0) continue;
         kept[j] = 0;
+        const Condition& c = merged[j];
+        const unsigned place = static_cast<unsigned>(j);
+        if (!c.interval) {
+            for (std::size_t o = 0; o < outside.size(); ++o)
+                if (!Matches(outside[o], c)) dropped(place, o);
+            continue;
+        }
+        const unsigned* column = table.CutCodes(0) + c.cut;
+        const unsigned low = c.low, span = c.high - c.low;
         for (std::size_t o = 0; o < outside.size(); ++o)
-            if (failCount[o] != 0 && !Matches(outside[o], merged[j])) {
-                failSum[o] -= static_cast<unsigned>(j);
-                if (--failCount[o] == 1) ++alone[failSum[o]];
-            }
+            if (column[static_cast<std::size_t>(outside[o]) * m] - low > span) dropped(place, o);
     }
 }
 
