@@ -579,8 +579,8 @@ bool WriteConfiguration(const FoldsOptions& options, const FoldPlan& plan, FoldO
     std::fprintf(config,
                  "! %s of %s.isf, %s (%s).\n"
                  "! %s\n"
-                 "! lem %s induces the rules of every training set;\n"
-                 "! lem-classify %s then classifies every test set with them.\n"
+                 "! lem %s induces the rules of every %s;\n"
+                 "! lem-classify %s then classifies every test set with %s.\n"
                  "%s"
                  "*RIR\n"
                  "in:       %s\n"
@@ -589,7 +589,8 @@ bool WriteConfiguration(const FoldsOptions& options, const FoldPlan& plan, FoldO
                  "passes:   %d\n"
                  "decision: %s\n",
                  study.c_str(), plan.name.c_str(), "written by lem-folds", SeedText(options, plan).c_str(),
-                 RunFromLine(plan.stem).c_str(), configPath.c_str(), configPath.c_str(), notes.c_str(),
+                 RunFromLine(plan.stem).c_str(), configPath.c_str(), options.Bagged() ? "bag" : "training set",
+                 configPath.c_str(), options.Bagged() ? "the vote of its fold's bags" : "them", notes.c_str(),
                  trainingTemplate.c_str(), rulesTemplate.c_str(), stemTemplate.c_str(), groups * plan.bags,
                  plan.decisionName.c_str());
     if (options.intervals) std::fprintf(config, "numeric: intervals\n");
