@@ -132,8 +132,8 @@ int ParseOptions(int argc, char** argv, FoldsOptions& options) {
          [&options](const char* count) { return options.cutting.TakeBins(count); }},
         {"repeat", '\0', "R",
          "deal the K folds R times (1 to 1000), with seeds N, N+1, ...,\n"
-         "N+R-1: R x K passes of one series, whose error rate lem-classify\n"
-         "also gives per repetition",
+         "N+R-1: R x K passes of one series, for which lem-classify also\n"
+         "gives the mean and sd of the repetitions' error rates",
          [&options](const char* text) {
              options.repeatGiven = true;
              return ParseUnsigned(text, options.repeats) && options.repeats >= 1 && options.repeats <= 1000
