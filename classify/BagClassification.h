@@ -15,8 +15,8 @@ struct BagClassification {
     // file, its inputFiles those of every rule set.
     TableClassification outcome;
     std::vector<std::string> rulesPaths;
-    std::vector<std::size_t> ruleCounts;   // per rule set
-    std::vector<BagVerdict> votes;         // per example, in table order
+    std::vector<std::size_t> ruleCounts;  // per rule set
+    std::vector<BagVerdict> votes;        // per example, in table order
 };
 
 // Classifies the table with every rule file as ClassifyTable does (the

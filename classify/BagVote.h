@@ -15,8 +15,8 @@ struct BagVerdict {
     // The verdict of the vote: its support is the winner's number of votes,
     // its match the closest any rule set found (complete before partial).
     Classification verdict;
-    std::size_t votes = 0;   // for the winner
-    std::size_t cast = 0;    // by all rule sets together
+    std::size_t votes = 0;  // for the winner
+    std::size_t cast = 0;   // by all rule sets together
 
     // The winner's share of the votes cast, 0 to 1; 0 without votes.
     double Share() const { return cast == 0 ? 0.0 : static_cast<double>(votes) / static_cast<double>(cast); }

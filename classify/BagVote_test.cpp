@@ -20,7 +20,7 @@ TEST(BagVoteTest, MostVotesWinTiesGoToTheFirstClass) {
     const MatchKind P = MatchKind::Partial, C = MatchKind::Complete;
     struct Case {
         const char* name;
-        std::vector<int> predicted;   // per rule set, -1: unclassified
+        std::vector<int> predicted;  // per rule set, -1: unclassified
         int winner;
         std::size_t votes, cast;
         MatchKind kind;
@@ -38,7 +38,7 @@ TEST(BagVoteTest, MostVotesWinTiesGoToTheFirstClass) {
         SCOPED_TRACE(c.name);
         std::vector<Classification> verdicts;
         for (std::size_t i = 0; i < c.predicted.size(); ++i)
-            verdicts.push_back(Verdict(c.predicted[i], i % 2 == 0 ? P : C));   // even rule sets match in part
+            verdicts.push_back(Verdict(c.predicted[i], i % 2 == 0 ? P : C));  // even rule sets match in part
         std::vector<const Classification*> pointers;
         for (const Classification& verdict : verdicts) pointers.push_back(&verdict);
         const BagVerdict vote = VoteOfRuleSets(pointers, 3);
@@ -47,7 +47,7 @@ TEST(BagVoteTest, MostVotesWinTiesGoToTheFirstClass) {
         EXPECT_EQ(c.cast, vote.cast);
         EXPECT_DOUBLE_EQ(static_cast<double>(c.votes), vote.verdict.support);
         EXPECT_DOUBLE_EQ(c.cast == 0 ? 0.0 : static_cast<double>(c.votes) / static_cast<double>(c.cast), vote.Share());
-        EXPECT_EQ(c.kind, vote.verdict.kind);   // the closest match of any rule set
+        EXPECT_EQ(c.kind, vote.verdict.kind);  // the closest match of any rule set
         EXPECT_EQ(1, vote.verdict.trueClass);
         EXPECT_EQ("b", vote.verdict.trueText);
     }

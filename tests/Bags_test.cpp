@@ -53,9 +53,12 @@ std::vector<std::string> Rows(const std::string& table) {
     std::vector<std::string> rows;
     bool inExamples = false;
     for (const std::string& line : Lines(table)) {
-        if (line == "**EXAMPLES") inExamples = true;
-        else if (line == "**END") inExamples = false;
-        else if (inExamples) rows.push_back(line);
+        if (line == "**EXAMPLES")
+            inExamples = true;
+        else if (line == "**END")
+            inExamples = false;
+        else if (inExamples)
+            rows.push_back(line);
     }
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -104,17 +107,19 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
     LemRun bags = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--bag", "4"});
     ASSERT_EQ(0, bags.exitStatus) << bags.err;
     EXPECT_EQ("", bags.err);
-    EXPECT_EQ("flu.isf: 12 examples, decision flu, 3 folds, seed 5, 4 bags per fold\n"
-              "fold  training      test      bags  bag rows\n"
-              "   1         8         4         4         8\n"
-              "   2         8         4         4         8\n"
-              "   3         8         4         4         8\n"
-              "bags: flu_bag1_train.isf to flu_bag12_train.isf, fold f in bags (f-1) x 4 + 1 to f x 4\n"
-              "configuration: flu_cv.cfg\n",
-              bags.out);
+    EXPECT_EQ(
+        "flu.isf: 12 examples, decision flu, 3 folds, seed 5, 4 bags per fold\n"
+        "fold  training      test      bags  bag rows\n"
+        "   1         8         4         4         8\n"
+        "   2         8         4         4         8\n"
+        "   3         8         4         4         8\n"
+        "bags: flu_bag1_train.isf to flu_bag12_train.isf, fold f in bags (f-1) x 4 + 1 to f x 4\n"
+        "configuration: flu_cv.cfg\n",
+        bags.out);
     const std::string config = bags.files["flu_cv.cfg"];
-    EXPECT_NE(std::string::npos,
-              config.find("! 3-fold cross-validation with 4 bags per fold of flu.isf, written by lem-folds (seed 5).\n"));
+    EXPECT_NE(
+        std::string::npos,
+        config.find("! 3-fold cross-validation with 4 bags per fold of flu.isf, written by lem-folds (seed 5).\n"));
     EXPECT_NE(std::string::npos, config.find("*RIR\n"
                                              "in:       flu_bag%d_train.isf\n"
                                              "out:      flu_bag%d_rules.isf\n"
@@ -160,14 +165,14 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
     // lem runs the series unchanged; a bag alone gives the same rules.
     LemRun lem = RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"});
     ASSERT_EQ(0, lem.exitStatus) << lem.out;
-    std::ofstream(dir + "/alone.cfg") << "*RIR\nin: flu_bag7_train.isf\nout: alone_rules.isf\npasses: 1\ndecision: flu\n";
+    std::ofstream(dir + "/alone.cfg")
+        << "*RIR\nin: flu_bag7_train.isf\nout: alone_rules.isf\npasses: 1\ndecision: flu\n";
     LemRun alone = RunProgramIn(LEM_BINARY, dir, {"alone.cfg"});
     RemoveRunDirectory(dir);
     ASSERT_EQ(0, alone.exitStatus) << alone.out;
     EXPECT_EQ(MaskClock(lem.files["flu_bag7_rules.isf"]), MaskClock(alone.files["alone_rules.isf"]));
-    EXPECT_EQ(12u, std::count_if(lem.files.begin(), lem.files.end(), [](const auto& file) {
-                  return file.first.find("_rules.isf") != std::string::npos;
-              }));
+    EXPECT_EQ(12u, std::count_if(lem.files.begin(), lem.files.end(),
+                                 [](const auto& file) { return file.first.find("_rules.isf") != std::string::npos; }));
 }
 
 // Fills and cuts are learned once per fold on its whole training set and
@@ -237,7 +242,7 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
     for (int k = 1; k <= 3; ++k) {
         const std::string test = "flu_fold" + std::to_string(k) + "_test.isf";
         std::vector<std::string> bagArgs{"--bag", "-p", "bag.csv"};
-        std::map<std::size_t, std::map<std::string, int>> votes;   // example -> class -> votes
+        std::map<std::size_t, std::map<std::string, int>> votes;  // example -> class -> votes
         std::map<std::size_t, int> cast;
         for (int b = 1; b <= 5; ++b) {
             const std::string rules = "flu_bag" + std::to_string((k - 1) * 5 + b) + "_rules.isf";
@@ -257,7 +262,7 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
             SCOPED_TRACE("fold " + std::to_string(k) + ", example " + std::to_string(j));
             std::string winner;
             int most = 0;
-            for (const char* name : {"yes", "no"})   // the classes in header order
+            for (const char* name : {"yes", "no"})  // the classes in header order
                 if (votes[j][name] > most) winner = name, most = votes[j][name];
             ASSERT_LT(row, rows.size());
             const std::vector<std::string>& fields = rows[row];
@@ -277,34 +282,49 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
 // decides, no vote leaves the example unclassified; rule sets whose classes
 // differ do not vote together.
 TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
-    const std::string header = "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
-                               "!\tdecision = d\n";
+    const std::string header =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
+        "!\tdecision = d\n";
     const auto rule = [](int n, const char* value, const char* decision, const char* counts) {
         return "rule " + std::to_string(n) + ". (a = " + value + ") => (d = " + decision +
                "); [1, 1, 100.00%, 100.00%]" + counts + "\n[{1}, {}]\n";
     };
     const std::string yesFirst = "!\tclasses = {yes, no}\n!\n";
-    const std::string yesPQ = header + yesFirst + rule(1, "p", "yes", "[1, 0]") + rule(2, "q", "yes", "[1, 0]") + "**END\n";
-    const std::string noPQ = header + yesFirst + rule(1, "p", "no", "[0, 1]") + rule(2, "q", "no", "[0, 1]") + "**END\n";
+    const std::string yesPQ =
+        header + yesFirst + rule(1, "p", "yes", "[1, 0]") + rule(2, "q", "yes", "[1, 0]") + "**END\n";
+    const std::string noPQ =
+        header + yesFirst + rule(1, "p", "no", "[0, 1]") + rule(2, "q", "no", "[0, 1]") + "**END\n";
     const std::string noR = header + yesFirst + rule(1, "r", "no", "[0, 1]") + "**END\n";
     const std::string noFirst = header + "!\tclasses = {no, yes}\n!\n" + rule(1, "r", "no", "[1, 0]") + "**END\n";
-    const std::string otherDecision = "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
-                                      "!\tdecision = e\n" + yesFirst + "**END\n";
-    const std::string dir = MakeRunDirectory(
-        {{"t.isf", "**ATTRIBUTES\na: [p, q, r]\nd: [yes, no]\ne: [yes, no]\ndecision: d\n**EXAMPLES\n"
-                   "p yes yes\nq no yes\nr yes yes\n**END\n"},
-         {"yes.isf", yesPQ}, {"no.isf", noPQ}, {"nor.isf", noR}, {"nofirst.isf", noFirst},
-         {"other.isf", otherDecision}});
-    struct Case { std::vector<std::string> rules; const char* predictions; };
+    const std::string otherDecision =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
+        "!\tdecision = e\n" +
+        yesFirst + "**END\n";
+    const std::string dir =
+        MakeRunDirectory({{"t.isf",
+                           "**ATTRIBUTES\na: [p, q, r]\nd: [yes, no]\ne: [yes, no]\ndecision: d\n**EXAMPLES\n"
+                           "p yes yes\nq no yes\nr yes yes\n**END\n"},
+                          {"yes.isf", yesPQ},
+                          {"no.isf", noPQ},
+                          {"nor.isf", noR},
+                          {"nofirst.isf", noFirst},
+                          {"other.isf", otherDecision}});
+    struct Case {
+        std::vector<std::string> rules;
+        const char* predictions;
+    };
     const Case cases[] = {
         // p and q: one vote each way, yes listed first; r: no rule set matches.
-        {{"yes", "no"}, "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
-                        "3,yes,,none,0,conditions,0\n"},
+        {{"yes", "no"},
+         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
+         "3,yes,,none,0,conditions,0\n"},
         // nor matches r alone: it abstains on p and q and decides r by its vote.
-        {{"no", "nor", "yes"}, "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
-                               "3,yes,no,complete,1,conditions,1\n"},
-        {{"no", "nor", "nor"}, "1,yes,no,complete,1,conditions,1\n2,no,no,complete,1,conditions,1\n"
-                               "3,yes,no,complete,2,conditions,1\n"},
+        {{"no", "nor", "yes"},
+         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
+         "3,yes,no,complete,1,conditions,1\n"},
+        {{"no", "nor", "nor"},
+         "1,yes,no,complete,1,conditions,1\n2,no,no,complete,1,conditions,1\n"
+         "3,yes,no,complete,2,conditions,1\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--bag", "--predictions", "p.csv"};
@@ -316,17 +336,21 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
         EXPECT_EQ("example,true,predicted,match,support,vote,share\n" + std::string(c.predictions), run.files["p.csv"]);
     }
     LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag", "yes", "no", "t"});
-    EXPECT_EQ("rule sets:       2, 4 rules\n"
-              "                 yes.isf (2 rules)\n"
-              "                 no.isf (2 rules)\n"
-              "table:           t.isf\n"
-              "vote:            conditions\n"
-              "examples:        3\n"
-              "correct:         1\n"
-              "errors:          2 (unclassified 1)\n",
-              tie.out.substr(0, tie.out.find("error rate:")));
+    EXPECT_EQ(
+        "rule sets:       2, 4 rules\n"
+        "                 yes.isf (2 rules)\n"
+        "                 no.isf (2 rules)\n"
+        "table:           t.isf\n"
+        "vote:            conditions\n"
+        "examples:        3\n"
+        "correct:         1\n"
+        "errors:          2 (unclassified 1)\n",
+        tie.out.substr(0, tie.out.find("error rate:")));
 
-    struct Refused { std::vector<std::string> args; std::string error; };
+    struct Refused {
+        std::vector<std::string> args;
+        std::string error;
+    };
     const Refused refused[] = {
         {{"--bag", "yes", "nofirst", "t"},
          "lem-classify: error: nofirst.isf has decision d and classes [no, yes], yes.isf decision d and classes "
@@ -357,16 +381,18 @@ TEST(LemClassify, StaleRulesOfABagStopTheSeries) {
     LemRun stale = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
     EXPECT_EQ(1, stale.exitStatus);
     EXPECT_EQ("", stale.out);
-    EXPECT_EQ("lem-classify: error: flu_bag5_rules.isf is older than its training table flu_bag5_train.isf: run lem "
-              "again\n"
-              "lem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n",
-              stale.err);
+    EXPECT_EQ(
+        "lem-classify: error: flu_bag5_rules.isf is older than its training table flu_bag5_train.isf: run lem "
+        "again\n"
+        "lem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n",
+        stale.err);
     fs::remove(dir + "/flu_bag5_rules.isf");
     LemRun missing = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(1, missing.exitStatus);
     EXPECT_EQ(0u, missing.err.find("lem-classify: error: flu_bag5_rules.isf: ")) << missing.err;
-    EXPECT_NE(std::string::npos, missing.err.find("\nlem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n"));
+    EXPECT_NE(std::string::npos,
+              missing.err.find("\nlem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n"));
 }
 
 // R repetitions are R x K passes: repetition r's folds are those of a plain
@@ -376,14 +402,15 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     LemRun repeated = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--repeat", "3", "--seed", "4"});
     ASSERT_EQ(0, repeated.exitStatus) << repeated.err;
-    EXPECT_EQ("flu.isf: 12 examples, decision flu, 3 folds, 3 repetitions, seeds 4 to 6\n"
-              " rep  fold  training      test\n"
-              "   1     1         8         4\n   1     2         8         4\n   1     3         8         4\n"
-              "   2     1         8         4\n   2     2         8         4\n   2     3         8         4\n"
-              "   3     1         8         4\n   3     2         8         4\n   3     3         8         4\n"
-              "repetition r: flu_fold((r-1) x 3 + 1) to flu_fold(r x 3)\n"
-              "configuration: flu_cv.cfg\n",
-              repeated.out);
+    EXPECT_EQ(
+        "flu.isf: 12 examples, decision flu, 3 folds, 3 repetitions, seeds 4 to 6\n"
+        " rep  fold  training      test\n"
+        "   1     1         8         4\n   1     2         8         4\n   1     3         8         4\n"
+        "   2     1         8         4\n   2     2         8         4\n   2     3         8         4\n"
+        "   3     1         8         4\n   3     2         8         4\n   3     3         8         4\n"
+        "repetition r: flu_fold((r-1) x 3 + 1) to flu_fold(r x 3)\n"
+        "configuration: flu_cv.cfg\n",
+        repeated.out);
     const std::string& config = repeated.files["flu_cv.cfg"];
     EXPECT_EQ(0u, config.find("! 3 x 3-fold cross-validation of flu.isf, written by lem-folds (seeds 4 to 6).\n"));
     EXPECT_NE(std::string::npos, config.find("\n! Repetition r holds folds (r-1) x 3 + 1 to r x 3, dealt with seed 4 + "
@@ -427,8 +454,12 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
     for (double rate : repetitionRates) squares += (rate - mean) * (rate - mean);
     EXPECT_NE(std::string::npos, classify.out.find("\nmean error rate:     " + Percent(passSum / 9) + "\n"));
     EXPECT_NE(std::string::npos, classify.out.find("\nrepetitions:         3 of 3 folds\n"
-                                                   "mean of repetitions: " + Percent(mean) + "\n"
-                                                   "sd of repetitions:   " + Percent(std::sqrt(squares / 2)) + "\n"
+                                                   "mean of repetitions: " +
+                                                   Percent(mean) +
+                                                   "\n"
+                                                   "sd of repetitions:   " +
+                                                   Percent(std::sqrt(squares / 2)) +
+                                                   "\n"
                                                    "overall error rate: "))
         << classify.out;
     EXPECT_EQ(0u, classify.files["p.csv"].find("pass,example,true,predicted,match,support,vote\n1,1,"));
@@ -438,7 +469,8 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
     LemRun both = RunProgramIn(LEM_FOLDS_BINARY, dir,
                                {"flu.isf", "3", "--repeat", "2", "--bag", "2", "--seed", "4", "--out", "both"});
     ASSERT_EQ(0, both.exitStatus) << both.err;
-    EXPECT_NE(std::string::npos, both.files["both/flu_cv.cfg"].find("\npasses:   12\ndecision: flu\nrepeat:   2\nbag:      2\n"));
+    EXPECT_NE(std::string::npos,
+              both.files["both/flu_cv.cfg"].find("\npasses:   12\ndecision: flu\nrepeat:   2\nbag:      2\n"));
     EXPECT_EQ(Body(repeated.files["flu_fold5_test.isf"]), Body(both.files["both/flu_fold5_test.isf"]));
     EXPECT_EQ(0u, both.files["both/flu_bag10_train.isf"].find("! flu.isf, repetition 2 of 2, fold 2 of 3: bag 2 of 2"));
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"both/flu_cv.cfg"}).exitStatus);
@@ -451,16 +483,27 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
 }
 
 TEST(Bags, UsageErrorsExitTwo) {
-    struct Case { const char* program; std::vector<std::string> args; const char* error; };
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
-        {LEM_FOLDS_BINARY, {"--bag", "1", "flu", "3"}, "lem-folds: error: B must be a whole number from 2 to 1000, not '1'\n"},
-        {LEM_FOLDS_BINARY, {"--bag", "1001", "flu", "3"},
+        {LEM_FOLDS_BINARY,
+         {"--bag", "1", "flu", "3"},
+         "lem-folds: error: B must be a whole number from 2 to 1000, not '1'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--bag", "1001", "flu", "3"},
          "lem-folds: error: B must be a whole number from 2 to 1000, not '1001'\n"},
-        {LEM_FOLDS_BINARY, {"--repeat", "0", "flu", "3"},
+        {LEM_FOLDS_BINARY,
+         {"--repeat", "0", "flu", "3"},
          "lem-folds: error: R must be a whole number from 1 to 1000, not '0'\n"},
-        {LEM_FOLDS_BINARY, {"--repeat", "2", "--seed", "18446744073709551615", "flu", "3"},
+        {LEM_FOLDS_BINARY,
+         {"--repeat", "2", "--seed", "18446744073709551615", "flu", "3"},
          "lem-folds: error: the seeds of 2 repetitions from 18446744073709551615 pass the largest seed\n"},
-        {LEM_CLASSIFY_BINARY, {"--bag", "cv.cfg"}, "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--bag", "cv.cfg"},
+         "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
         {LEM_CLASSIFY_BINARY, {"r1", "r2", "t"}, "lem-classify: error: too many arguments\n"},
     };
     for (const Case& c : cases) {
@@ -473,13 +516,14 @@ TEST(Bags, UsageErrorsExitTwo) {
         EXPECT_EQ(std::string(c.error) + "Try '" + program + " --help' for more information.\n", run.err);
     }
     // A series whose bag does not divide its passes.
-    const std::string dir = MakeRunDirectory(
-        {{"cv.cfg", "*RIR\nin: a%d\nout: r%d\ntest: t%d\npasses: 10\ndecision: d\nbag: 4\n"}});
+    const std::string dir =
+        MakeRunDirectory({{"cv.cfg", "*RIR\nin: a%d\nout: r%d\ntest: t%d\npasses: 10\ndecision: d\nbag: 4\n"}});
     LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"cv.cfg"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(1, run.exitStatus);
-    EXPECT_EQ("lem-classify: error: cv.cfg: invalid value of bag parameter (4): a whole number that divides 10 passes\n",
-              run.err);
+    EXPECT_EQ(
+        "lem-classify: error: cv.cfg: invalid value of bag parameter (4): a whole number that divides 10 passes\n",
+        run.err);
 }
 
 }  // namespace
