@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "classify/BagClassification.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
@@ -23,7 +25,8 @@ const ProgramInfo Info{
     Program,
     "1.0",
     {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]"},
+     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]",
+     "[--vote SCHEME] [--predictions FILE] --bag RULES[.isf]... TABLE[.isf]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -33,17 +36,22 @@ const ProgramInfo Info{
     "(--vote counts); only when none does, the rules that match in part vote so, times\n"
     "the share of their conditions matched. The largest support wins; a tie goes to\n"
     "the class listed first.\n"
+    "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
+    "classify each example so and each casts one vote for its class (none when it\n"
+    "leaves the example unclassified); the most votes win, a tie going to the class\n"
+    "listed first.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n",
     "RULES TABLE or CONFIG",
     1,
-    2,
+    SIZE_MAX,
 };
 
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
     std::string predictions;             // --predictions, or ""
+    bool bag = false;                    // --bag
     std::vector<std::string> operands;   // RULES TABLE, or CONFIG
 };
 
@@ -58,8 +66,17 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
                         : std::string("unknown voting scheme '") + name + "' (expected conditions or counts)";
          }},
         {"predictions", 'p', "FILE", "write one CSV row per example to FILE", StoreArgument(options.predictions)},
+        {"bag", '\0', nullptr,
+         "classify TABLE by the vote of the rule sets RULES..., one vote\n"
+         "each (the rule sets of the bags of one training set)",
+         SetFlag(options.bag)},
     };
-    return ParseCommandLine(Info, table, argc, argv, options.operands);
+    if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
+        return status;
+    if (options.bag && options.operands.size() < 2)
+        return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
+    if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
+    return ContinueRun;
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line end.
@@ -77,21 +94,27 @@ const char* KindName(MatchKind kind) {
     return kind == MatchKind::Complete ? "complete" : kind == MatchKind::Partial ? "partial" : "none";
 }
 
-void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass) {
+// votes: with bags, the vote on every example, whose share ends the row.
+void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass,
+                         const std::vector<BagVerdict>* votes) {
     for (std::size_t j = 0; j < table.verdicts.size(); ++j) {
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
         const std::string predicted = verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s", j + 1, CsvField(verdict.trueText).c_str(),
                      CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote));
+        if (votes) std::fprintf(out, ",%.6g", (*votes)[j].Share());
+        std::fprintf(out, "\n");
     }
 }
 
 // Writes the predictions of every table; pass numbers when there are several.
-// Refuses a file that is one of the inputs (the configuration, a rule file, a
-// table); the file appears only once complete.
+// With bags (votes, one per table), the support is the winner's votes and a
+// last column its share of the votes cast. Refuses a file that is one of the
+// inputs (the configuration, a rule file, a table); the file appears only
+// once complete.
 bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series,
-                      std::vector<InputFile> inputs) {
+                      std::vector<InputFile> inputs, const std::vector<const std::vector<BagVerdict>*>& votes = {}) {
     for (const TableClassification* table : tables)
         inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
     if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty()) {
@@ -99,9 +122,11 @@ bool WritePredictions(const std::string& path, const std::vector<const TableClas
     }
     OutputFile out;
     if (!out.Open(path)) return Fail(Program, SystemError("cannot create predictions file", path));
-    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote\n", series ? "pass," : "");
+    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "",
+                 votes.empty() ? "" : ",share");
     for (std::size_t t = 0; t < tables.size(); ++t)
-        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
+        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0,
+                            votes.empty() ? nullptr : votes[t]);
     return out.Commit() || Fail(Program, SystemError("cannot write predictions file", path));
 }
 
@@ -110,8 +135,9 @@ std::size_t MatrixWidth() {
     return ReportWidth(std::getenv("COLUMNS"), STDOUT_FILENO);
 }
 
-void PrintTableReport(const TableClassification& outcome) {
-    std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
+// withRules: the rules line, which the report of a bag replaces by its own.
+void PrintTableReport(const TableClassification& outcome, bool withRules = true) {
+    if (withRules) std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
     std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
     outcome.sheet.PrintSummary(stdout);
@@ -119,6 +145,13 @@ void PrintTableReport(const TableClassification& outcome) {
     outcome.sheet.PrintMatrix(stdout, MatrixWidth());
     std::printf("\n");
     outcome.sheet.PrintClassFigures(stdout);
+}
+
+// The lines of a bag's report that name its rule sets.
+void PrintBagReport(const BagClassification& bag) {
+    std::printf("rule sets:       %zu, %zu rules\n", bag.rulesPaths.size(), bag.outcome.ruleCount);
+    for (std::size_t n = 0; n < bag.rulesPaths.size(); ++n)
+        std::printf("                 %s (%zu rules)\n", bag.rulesPaths[n].c_str(), bag.ruleCounts[n]);
 }
 
 // RULES TABLE: classifies the table with the rules, writes the predictions
@@ -136,6 +169,22 @@ int ClassifyOneTable(const ClassifyOptions& options) {
     return ReportStatus(Program);
 }
 
+// --bag RULES... TABLE: classifies the table by the vote of the rule sets,
+// writes the predictions and reports.
+int ClassifyByBag(const ClassifyOptions& options) {
+    BagClassification bag;
+    std::vector<std::string> errors, warnings, rules;
+    for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
+    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
+    Warnings(Program, warnings);
+    if (!ok) return RunErrors(Program, errors);
+    if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}, {&bag.votes}))
+        return ExitFailure;
+    PrintBagReport(bag);
+    PrintTableReport(bag.outcome, false);
+    return ReportStatus(Program);
+}
+
 // CONFIG: classifies the test table of every pass with its rules, writes the
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
@@ -147,7 +196,9 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
+    std::vector<const std::vector<BagVerdict>*> votes;
+    for (const BagClassification& fold : series.Bags()) votes.push_back(&fold.votes);
+    if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile, votes))
         return ExitFailure;
     series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
@@ -158,5 +209,6 @@ int ScoreSeries(const ClassifyOptions& options) {
 int LemClassifyMain(int argc, char** argv) {
     ClassifyOptions options;
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    if (options.bag) return ClassifyByBag(options);
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);
 }

@@ -1,7 +1,9 @@
 #include "classify/SeriesScorer.h"
 
 #include <cmath>
+#include <utility>
 
+#include "classify/SeriesRepetitions.h"
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
 #include "config/PassCount.h"
@@ -42,11 +44,31 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
         errors.push_back(configName + ": invalid value of passes parameter (" + passText + ")");
         return false;
     }
+    if (!ReadGrouping(config, "bag", passCount, bagSize, bagGiven) ||
+        !ReadGrouping(config, "repeat", passCount / bagSize, repeats, repeatGiven))
+        return false;
     return ReadTemplate(config, "in", trainingTemplate);
+}
+
+bool SeriesScorer::ReadGrouping(ConfigFile& config, const char* key, int total, int& count, bool& given) {
+    const RXString text = config.GetValue(key);
+    given = !text.empty();
+    if (!given) return true;
+    count = ParsePasses(text.c_str());
+    if (count > 0 && total % count == 0) return true;
+    errors.push_back(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
+                     "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
+    return false;
 }
 
 bool SeriesScorer::Run() {
     passes.clear();
+    bags.clear();
+    if (bagSize > 1) {
+        for (int fold = 1; fold <= passCount / bagSize; ++fold)
+            if (!RunFold(fold)) return false;
+        return true;
+    }
     for (int pass = 1; pass <= passCount; ++pass) {
         RXString rulesName, testName, trainingName;
         if (!FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) ||
@@ -62,6 +84,36 @@ bool SeriesScorer::Run() {
             return false;
         }
     }
+    return true;
+}
+
+// The rule sets of the fold's bags vote on its test table.
+bool SeriesScorer::RunFold(int fold) {
+    const int first = (fold - 1) * bagSize + 1;
+    const int last = fold * bagSize;
+    std::vector<std::string> rulesNames, trainingNames;
+    RXString testName;
+    bool fits = FormatPassName(testTemplate.c_str(), static_cast<unsigned>(fold), testName);
+    for (int pass = first; fits && pass <= last; ++pass) {
+        RXString rulesName, trainingName;
+        fits = FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) &&
+               FormatPassName(trainingTemplate.c_str(), static_cast<unsigned>(pass), trainingName);
+        rulesNames.push_back(rulesName.c_str());
+        trainingNames.push_back(trainingName.c_str());
+    }
+    if (!fits) {
+        errors.push_back(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
+                         std::to_string(MaxFileNameLength) + " characters");
+        return false;
+    }
+    bags.emplace_back();
+    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), errors, warnings)) {
+        errors.push_back("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
+                         std::to_string(last) + ") of " + configName + " failed");
+        return false;
+    }
+    passes.push_back(std::move(bags.back().outcome));
+    bags.back().outcome = TableClassification();
     return true;
 }
 
@@ -90,20 +142,41 @@ ScoreSheet SeriesScorer::Total() const {
 }
 
 void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
-    std::fprintf(out, "%4s  %8s  %6s  %10s\n", "pass", "examples", "errors", "error rate");
+    // Bags make each line a fold, repetitions a fold of a repetition.
+    const std::size_t folds = passes.size() / static_cast<std::size_t>(repeats);
+    if (repeatGiven) std::fprintf(out, "%4s  ", "rep");
+    std::fprintf(out, "%4s  %8s  %6s  %10s\n", bagGiven || repeatGiven ? "fold" : "pass", "examples", "errors",
+                 "error rate");
     for (std::size_t p = 0; p < passes.size(); ++p) {
         const ScoreSheet& sheet = passes[p].sheet;
-        std::fprintf(out, "%4zu  %8ld  %6ld  %9.2f%%\n", p + 1, sheet.Examples(), sheet.Errors(), sheet.ErrorRate());
+        if (repeatGiven) std::fprintf(out, "%4zu  ", p / folds + 1);
+        std::fprintf(out, "%4zu  %8ld  %6ld  %9.2f%%\n", repeatGiven ? p % folds + 1 : p + 1, sheet.Examples(),
+                     sheet.Errors(), sheet.ErrorRate());
     }
     const ScoreSheet total = Total();
     std::fprintf(out, "\n");
     std::fprintf(out, "vote:                %s\n", VoteSchemeName(vote));
     std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
     std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
+    PrintGrouping(out);
     std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",
                  total.ErrorRate(), total.Errors(), total.Examples(), total.Unclassified());
     std::fprintf(out, "\n");
     total.PrintMatrix(out, width);
     std::fprintf(out, "\n");
     total.PrintClassFigures(out);
+}
+
+// The lines of bags and repetitions in the summary.
+void SeriesScorer::PrintGrouping(std::FILE* out) const {
+    if (bagGiven) {
+        std::size_t rules = 0;
+        for (const TableClassification& fold : passes) rules += fold.ruleCount;
+        std::fprintf(out, "rule sets:           %d (%d per fold), %zu rules\n", passCount, bagSize, rules);
+    }
+    if (!repeatGiven) return;
+    const MeanDeviation figures = MeanAndDeviation(RepetitionErrorRates(passes, repeats));
+    std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats, passes.size() / static_cast<std::size_t>(repeats));
+    std::fprintf(out, "mean of repetitions: %.2f%%\n", figures.mean);
+    std::fprintf(out, "sd of repetitions:   %.2f%%\n", figures.deviation);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "classify/BagClassification.h"
 #include "classify/TableClassification.h"
 
 // A cross-validation series: the "*RIR" section of a rule learner's
@@ -17,6 +18,13 @@
 // of the pass error rates, the error rate over all test examples, the
 // confusion matrix summed over the passes and the per-class figures of that
 // matrix.
+//
+// Two optional keys group the passes. "bag: B": every B passes in a row are
+// the bags of one fold, whose rule sets vote (see ClassifyTableByBag) on the
+// fold's test table; "test" is then formatted with the fold's number
+// (1 to passes / B), and the series is scored over the folds. "repeat: R":
+// the folds are R repetitions of passes / (B R) folds each, and the summary
+// adds the mean and standard deviation of the repetitions' error rates.
 class SeriesScorer {
 public:
     explicit SeriesScorer(VoteScheme vote = DefaultVoteScheme) : vote(vote) {}
@@ -32,7 +40,12 @@ public:
     // ScoreSheet::PrintMatrix for width) and the figures of every class.
     void Print(std::FILE* out, std::size_t width = DefaultReportWidth) const;
 
+    // One per fold: with bags, the outcome of the fold's vote.
     const std::vector<TableClassification>& Passes() const { return passes; }
+    // With bags, the rule sets and votes of every fold; empty otherwise.
+    const std::vector<BagClassification>& Bags() const { return bags; }
+    int BagSize() const { return bagSize; }
+    int Repeats() const { return repeats; }
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
     double MeanErrorRate() const;
@@ -45,6 +58,11 @@ public:
 
 private:
     bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
+    // The value of "bag" or "repeat" into count (1 without the key); it must
+    // divide total.
+    bool ReadGrouping(class ConfigFile& config, const char* key, int total, int& count, bool& given);
+    bool RunFold(int fold);
+    void PrintGrouping(std::FILE* out) const;
 
     VoteScheme vote;
     std::string configName;
@@ -52,7 +70,12 @@ private:
     std::string ruleTemplate;
     std::string testTemplate;
     int passCount = 0;
+    int bagSize = 1;
+    bool bagGiven = false;
+    int repeats = 1;
+    bool repeatGiven = false;
     std::vector<TableClassification> passes;
+    std::vector<BagClassification> bags;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 };

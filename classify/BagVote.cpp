@@ -1,0 +1,23 @@
+#include "classify/BagVote.h"
+
+BagVerdict VoteOfRuleSets(const std::vector<const Classification*>& verdicts, std::size_t classCount) {
+    BagVerdict result;
+    Classification& verdict = result.verdict;
+    verdict.trueClass = verdicts.front()->trueClass;
+    verdict.trueText = verdicts.front()->trueText;
+    std::vector<std::size_t> votes(classCount, 0);
+    for (const Classification* one : verdicts) {
+        if (static_cast<int>(one->kind) < static_cast<int>(verdict.kind)) verdict.kind = one->kind;
+        if (one->predicted < 0) continue;
+        ++votes[static_cast<std::size_t>(one->predicted)];
+        ++result.cast;
+    }
+    if (result.cast == 0) return result;
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < classCount; ++c)
+        if (votes[c] > votes[best]) best = c;
+    verdict.predicted = static_cast<int>(best);
+    result.votes = votes[best];
+    verdict.support = static_cast<double>(result.votes);
+    return result;
+}

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "tests/RunLem.h"
+
+namespace fs = std::filesystem;
+
+// Bagged rule sets (lem-folds --bag, the vote of lem-classify) and repeated
+// cross-validation (lem-folds --repeat), run as a user runs them.
+namespace {
+
+// Twelve patients (as in the other companion tests).
+const char* const FluTable =
+    "! twelve patients\n"
+    "**ATTRIBUTES\n"
+    "temperature: [normal, high, very_high]\n"
+    "headache: [yes, no]\n"
+    "age: (integer)\n"
+    "weight: (continuous)\n"
+    "flu: [yes, no]\n"
+    "decision: flu\n"
+    "**EXAMPLES\n"
+    "high yes 30 70.5 yes\nhigh yes 41 80.25 yes\nhigh yes 52 ? yes\nhigh yes 30 65.1 yes\n"
+    "high yes 25 90 yes\nhigh yes 33 71.3 no\nnormal no 19 60 no\nnormal no 61 59.9 no\n"
+    "normal no 45 88.8 no\nvery_high no 38 77 yes\nvery_high no 29 66.6 no\nnormal yes 50 1e-5 yes\n"
+    "**END\n";
+
+// Fifteen rows with numbers to cut and "?" to fill.
+const char* const GappedTable =
+    "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nw: [p, q, r]\nz: [u, v]\ne: [u]\nc: [a, b]\ndecision: c\n"
+    "**EXAMPLES\n"
+    "-1000 3 p ? ? a\n1 ? p u ? a\n2 3 ? ? ? a\n3 5 q ? ? a\n? 4 p ? ? a\n5 3 ? ? ? a\n6 5 r ? ? a\n"
+    "7 4 q ? ? b\n8 ? q ? ? b\n9 5 ? ? ? b\n10 4 r ? ? b\n11 3 q ? ? b\n? 5 ? ? ? b\n1000 4 q ? ? b\n"
+    "? 3 r ? ? b\n**END\n";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The example rows of a written table, sorted.
+std::vector<std::string> Rows(const std::string& table) {
+    std::vector<std::string> rows;
+    bool inExamples = false;
+    for (const std::string& line : Lines(table)) {
+        if (line == "**EXAMPLES")
+            inExamples = true;
+        else if (line == "**END")
+            inExamples = false;
+        else if (inExamples)
+            rows.push_back(line);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// A written table from its attribute section on.
+std::string Body(const std::string& table) {
+    const std::size_t start = table.find("**ATTRIBUTES");
+    return start == std::string::npos ? "" : table.substr(start);
+}
+
+// The rows of all minus the rows of part (multisets, sorted).
+std::vector<std::string> Without(const std::vector<std::string>& all, const std::vector<std::string>& part) {
+    std::vector<std::string> rest;
+    std::set_difference(all.begin(), all.end(), part.begin(), part.end(), std::back_inserter(rest));
+    return rest;
+}
+
+// The fields of the data lines of a predictions file (no field is quoted in
+// these tables).
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : Lines(text)) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+        if (line.back() == ',') fields.push_back("");
+        rows.push_back(fields);
+    }
+    if (!rows.empty()) rows.erase(rows.begin());
+    return rows;
+}
+
+std::string Percent(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", value);
+    return text;
+}
+
+// The bags of every fold are bootstrap samples of its training set: as many
+// rows as the set, each one of its rows; the test sets are those of the run
+// without bags; the same seed draws the same bags, and lem makes of each bag
+// in the series the rules it makes of the bag alone.
+TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    LemRun bags = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--bag", "4"});
+    ASSERT_EQ(0, bags.exitStatus) << bags.err;
+    EXPECT_EQ("", bags.err);
+    EXPECT_EQ(
+        "flu.isf: 12 examples, decision flu, 3 folds, seed 5, 4 bags per fold\n"
+        "fold  training      test      bags  bag rows\n"
+        "   1         8         4         4         8\n"
+        "   2         8         4         4         8\n"
+        "   3         8         4         4         8\n"
+        "bags: flu_bag1_train.isf to flu_bag12_train.isf, fold f in bags (f-1) x 4 + 1 to f x 4\n"
+        "configuration: flu_cv.cfg\n",
+        bags.out);
+    const std::string config = bags.files["flu_cv.cfg"];
+    EXPECT_NE(
+        std::string::npos,
+        config.find("! 3-fold cross-validation with 4 bags per fold of flu.isf, written by lem-folds (seed 5).\n"));
+    EXPECT_NE(std::string::npos, config.find("*RIR\n"
+                                             "in:       flu_bag%d_train.isf\n"
+                                             "out:      flu_bag%d_rules.isf\n"
+                                             "test:     flu_fold%d_test.isf\n"
+                                             "passes:   12\n"
+                                             "decision: flu\n"
+                                             "bag:      4\n"))
+        << config;
+    EXPECT_EQ(0u, bags.files.count("flu_fold1_train.isf"));
+
+    LemRun plain = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--out", "plain"});
+    LemRun again = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--bag", "4", "--out", "again"});
+    LemRun other = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "6", "--bag", "4", "--out", "other"});
+    ASSERT_EQ(0, plain.exitStatus) << plain.err;
+    // Every row as the fold tables write it.
+    std::vector<std::string> table = Rows(plain.files["plain/flu_fold1_train.isf"]);
+    for (const std::string& row : Rows(plain.files["plain/flu_fold1_test.isf"])) table.push_back(row);
+    std::sort(table.begin(), table.end());
+    bool differs = false;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string fold = std::to_string(k);
+        EXPECT_EQ(plain.files["plain/flu_fold" + fold + "_test.isf"], bags.files["flu_fold" + fold + "_test.isf"]);
+        const std::vector<std::string> training = Without(table, Rows(bags.files["flu_fold" + fold + "_test.isf"]));
+        std::set<std::vector<std::string>> distinct;
+        for (int b = 1; b <= 4; ++b) {
+            const std::string name = "flu_bag" + std::to_string((k - 1) * 4 + b) + "_train.isf";
+            SCOPED_TRACE(name);
+            const std::string& bag = bags.files[name];
+            EXPECT_EQ(0u, bag.find("! flu.isf, fold " + fold + " of 3: bag " + std::to_string(b) +
+                                   " of 4, a bootstrap sample of its training set (8 examples)\n"));
+            const std::vector<std::string> rows = Rows(bag);
+            EXPECT_EQ(training.size(), rows.size());
+            for (const std::string& row : rows)
+                EXPECT_TRUE(std::binary_search(training.begin(), training.end(), row)) << row;
+            EXPECT_EQ(bag, again.files["again/" + name]);
+            differs = differs || Rows(bag) != Rows(other.files["other/" + name]);
+            distinct.insert(rows);
+        }
+        EXPECT_GT(distinct.size(), 1u);
+    }
+    EXPECT_TRUE(differs);
+
+    // lem runs the series unchanged; a bag alone gives the same rules.
+    LemRun lem = RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"});
+    ASSERT_EQ(0, lem.exitStatus) << lem.out;
+    std::ofstream(dir + "/alone.cfg")
+        << "*RIR\nin: flu_bag7_train.isf\nout: alone_rules.isf\npasses: 1\ndecision: flu\n";
+    LemRun alone = RunProgramIn(LEM_BINARY, dir, {"alone.cfg"});
+    RemoveRunDirectory(dir);
+    ASSERT_EQ(0, alone.exitStatus) << alone.out;
+    EXPECT_EQ(MaskClock(lem.files["flu_bag7_rules.isf"]), MaskClock(alone.files["alone_rules.isf"]));
+    EXPECT_EQ(12u, std::count_if(lem.files.begin(), lem.files.end(),
+                                 [](const auto& file) { return file.first.find("_rules.isf") != std::string::npos; }));
+}
+
+// Fills and cuts are learned once per fold on its whole training set and
+// given to its bags and its test set: the test sets, cuts and fills are
+// those of the run without bags, and every bag row is a row of the filled
+// and cut training set of that run.
+TEST(LemFolds, BagsOfCutAndFilledFoldsComeFromTheWholeTrainingSet) {
+    const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
+    const std::vector<std::string> options{"gap.isf", "3", "--impute", "concept", "--discretize", "entropy"};
+    std::vector<std::string> plainArgs = options, bagArgs = options;
+    plainArgs.insert(plainArgs.end(), {"--out", "plain"});
+    bagArgs.insert(bagArgs.end(), {"--out", "bags", "--bag", "3"});
+    LemRun plain = RunProgramIn(LEM_FOLDS_BINARY, dir, plainArgs);
+    LemRun bags = RunProgramIn(LEM_FOLDS_BINARY, dir, bagArgs);
+    ASSERT_EQ(0, plain.exitStatus) << plain.err;
+    ASSERT_EQ(0, bags.exitStatus) << bags.err;
+    EXPECT_EQ(plain.err, bags.err);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string fold = "gap_fold" + std::to_string(k);
+        SCOPED_TRACE(fold);
+        EXPECT_EQ(plain.files["plain/" + fold + ".cuts"], bags.files["bags/" + fold + ".cuts"]);
+        EXPECT_EQ(plain.files["plain/" + fold + ".fills"], bags.files["bags/" + fold + ".fills"]);
+        EXPECT_EQ(Body(plain.files["plain/" + fold + "_test.isf"]), Body(bags.files["bags/" + fold + "_test.isf"]));
+        const std::string training = plain.files["plain/" + fold + "_train.isf"];
+        const std::vector<std::string> trainingRows = Rows(training);
+        for (int b = 1; b <= 3; ++b) {
+            const std::string& bag = bags.files["bags/gap_bag" + std::to_string((k - 1) * 3 + b) + "_train.isf"];
+            // The same declarations: the intervals of the fold's cuts.
+            EXPECT_EQ(Body(training).substr(0, Body(training).find("**EXAMPLES")),
+                      Body(bag).substr(0, Body(bag).find("**EXAMPLES")));
+            const std::vector<std::string> rows = Rows(bag);
+            EXPECT_EQ(trainingRows.size(), rows.size());
+            for (const std::string& row : rows)
+                EXPECT_TRUE(std::binary_search(trainingRows.begin(), trainingRows.end(), row)) << row;
+        }
+    }
+    LemRun lem = RunProgramIn(LEM_BINARY, dir, {"bags/gap_cv.cfg"});
+    EXPECT_EQ(0, lem.exitStatus) << lem.out;
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"bags/gap_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_NE(std::string::npos, classify.out.find(" in 15 examples, unclassified ")) << classify.out;
+}
+
+// Each fold of a bagged series is classified by the vote of its bags' rule
+// sets: every prediction is the majority of the predictions each rule set
+// makes alone (a tie to the class listed first, none without votes), and
+// lem-classify --bag gives the same on the fold's test table.
+TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--bag", "5", "--seed", "2"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    LemRun series = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv"});
+    ASSERT_EQ(0, series.exitStatus) << series.err;
+    EXPECT_EQ("", series.err);
+    EXPECT_EQ(0u, series.out.find("fold  examples  errors  error rate\n   1         4")) << series.out;
+    EXPECT_NE(std::string::npos, series.out.find("\n   3         4 "));
+    EXPECT_EQ(std::string::npos, series.out.find("\n   4 "));
+    EXPECT_NE(std::string::npos, series.out.find("\nrule sets:           15 (5 per fold), ")) << series.out;
+    EXPECT_NE(std::string::npos, series.out.find(" in 12 examples, unclassified "));
+    const std::string& predictions = series.files["p.csv"];
+    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote,share\n"));
+    const std::vector<std::vector<std::string>> rows = CsvRows(predictions);
+    ASSERT_EQ(12u, rows.size());
+
+    std::size_t row = 0, totalRules = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string test = "flu_fold" + std::to_string(k) + "_test.isf";
+        std::vector<std::string> bagArgs{"--bag", "-p", "bag.csv"};
+        std::map<std::size_t, std::map<std::string, int>> votes;  // example -> class -> votes
+        std::map<std::size_t, int> cast;
+        for (int b = 1; b <= 5; ++b) {
+            const std::string rules = "flu_bag" + std::to_string((k - 1) * 5 + b) + "_rules.isf";
+            bagArgs.push_back(rules);
+            LemRun one = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {rules, test, "-p", "one.csv"});
+            ASSERT_EQ(0, one.exitStatus) << one.err;
+            totalRules += std::stoul(one.out.substr(one.out.find(" (") + 2));
+            for (const std::vector<std::string>& fields : CsvRows(one.files["one.csv"]))
+                if (!fields[2].empty()) ++votes[std::stoul(fields[0])][fields[2]], ++cast[std::stoul(fields[0])];
+        }
+        bagArgs.push_back(test);
+        LemRun bag = RunProgramIn(LEM_CLASSIFY_BINARY, dir, bagArgs);
+        ASSERT_EQ(0, bag.exitStatus) << bag.err;
+        EXPECT_EQ(0u, bag.out.find("rule sets:       5, ")) << bag.out;
+        const std::vector<std::vector<std::string>> bagRows = CsvRows(bag.files["bag.csv"]);
+        for (std::size_t j = 1; j <= bagRows.size(); ++j, ++row) {
+            SCOPED_TRACE("fold " + std::to_string(k) + ", example " + std::to_string(j));
+            std::string winner;
+            int most = 0;
+            for (const char* name : {"yes", "no"})  // the classes in header order
+                if (votes[j][name] > most) winner = name, most = votes[j][name];
+            ASSERT_LT(row, rows.size());
+            const std::vector<std::string>& fields = rows[row];
+            EXPECT_EQ(std::to_string(k), fields[0]);
+            EXPECT_EQ(winner, fields[3]);
+            EXPECT_EQ(std::to_string(most), fields[5]);
+            EXPECT_NEAR(cast[j] == 0 ? 0.0 : static_cast<double>(most) / cast[j], std::stod(fields[7]), 1e-5);
+            EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), bagRows[j - 1]);
+        }
+    }
+    EXPECT_NE(std::string::npos, series.out.find("(5 per fold), " + std::to_string(totalRules) + " rules\n"));
+    RemoveRunDirectory(dir);
+}
+
+// Hand-made rule sets on three examples: a tie of votes goes to the class
+// listed first, a rule set that matches nothing casts no vote, a lone vote
+// decides, no vote leaves the example unclassified; rule sets whose classes
+// differ do not vote together.
+TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
+    const std::string header =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
+        "!\tdecision = d\n";
+    const auto rule = [](int n, const char* value, const char* decision, const char* counts) {
+        return "rule " + std::to_string(n) + ". (a = " + value + ") => (d = " + decision +
+               "); [1, 1, 100.00%, 100.00%]" + counts + "\n[{1}, {}]\n";
+    };
+    const std::string yesFirst = "!\tclasses = {yes, no}\n!\n";
+    const std::string yesPQ =
+        header + yesFirst + rule(1, "p", "yes", "[1, 0]") + rule(2, "q", "yes", "[1, 0]") + "**END\n";
+    const std::string noPQ =
+        header + yesFirst + rule(1, "p", "no", "[0, 1]") + rule(2, "q", "no", "[0, 1]") + "**END\n";
+    const std::string noR = header + yesFirst + rule(1, "r", "no", "[0, 1]") + "**END\n";
+    const std::string noFirst = header + "!\tclasses = {no, yes}\n!\n" + rule(1, "r", "no", "[1, 0]") + "**END\n";
+    const std::string otherDecision =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 3\n!\tattributes = 2\n"
+        "!\tdecision = e\n" +
+        yesFirst + "**END\n";
+    const std::string dir =
+        MakeRunDirectory({{"t.isf",
+                           "**ATTRIBUTES\na: [p, q, r]\nd: [yes, no]\ne: [yes, no]\ndecision: d\n**EXAMPLES\n"
+                           "p yes yes\nq no yes\nr yes yes\n**END\n"},
+                          {"yes.isf", yesPQ},
+                          {"no.isf", noPQ},
+                          {"nor.isf", noR},
+                          {"nofirst.isf", noFirst},
+                          {"other.isf", otherDecision}});
+    struct Case {
+        std::vector<std::string> rules;
+        const char* predictions;
+    };
+    const Case cases[] = {
+        // p and q: one vote each way, yes listed first; r: no rule set matches.
+        {{"yes", "no"},
+         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
+         "3,yes,,none,0,conditions,0\n"},
+        // nor matches r alone: it abstains on p and q and decides r by its vote.
+        {{"no", "nor", "yes"},
+         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
+         "3,yes,no,complete,1,conditions,1\n"},
+        {{"no", "nor", "nor"},
+         "1,yes,no,complete,1,conditions,1\n2,no,no,complete,1,conditions,1\n"
+         "3,yes,no,complete,2,conditions,1\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--bag", "--predictions", "p.csv"};
+        args.insert(args.end(), c.rules.begin(), c.rules.end());
+        args.push_back("t");
+        SCOPED_TRACE(c.predictions);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        EXPECT_EQ("example,true,predicted,match,support,vote,share\n" + std::string(c.predictions), run.files["p.csv"]);
+    }
+    LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag", "yes", "no", "t"});
+    EXPECT_EQ(
+        "rule sets:       2, 4 rules\n"
+        "                 yes.isf (2 rules)\n"
+        "                 no.isf (2 rules)\n"
+        "table:           t.isf\n"
+        "vote:            conditions\n"
+        "examples:        3\n"
+        "correct:         1\n"
+        "errors:          2 (unclassified 1)\n",
+        tie.out.substr(0, tie.out.find("error rate:")));
+
+    struct Refused {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Refused refused[] = {
+        {{"--bag", "yes", "nofirst", "t"},
+         "lem-classify: error: nofirst.isf has decision d and classes [no, yes], yes.isf decision d and classes "
+         "[yes, no]: rule sets that vote together must have the same decision and classes, in the same order\n"},
+        {{"--bag", "yes", "other", "t"},
+         "lem-classify: error: other.isf has decision e and classes [yes, no], yes.isf decision d and classes "
+         "[yes, no]: rule sets that vote together must have the same decision and classes, in the same order\n"},
+        {{"--bag", "yes", "absent", "t"}, "lem-classify: error: absent.isf: cannot open rule file"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.error);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, c.args);
+        EXPECT_EQ(1, run.exitStatus);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(0u, run.err.find(c.error)) << run.err;
+    }
+    RemoveRunDirectory(dir);
+}
+
+// A bag's rule file older than its bag, or induced from another bag, stops
+// the series as a single rule set's does, naming the fold and its passes.
+TEST(LemClassify, StaleRulesOfABagStopTheSeries) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--bag", "3"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    fs::last_write_time(dir + "/flu_bag5_rules.isf", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    LemRun stale = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
+    EXPECT_EQ(1, stale.exitStatus);
+    EXPECT_EQ("", stale.out);
+    EXPECT_EQ(
+        "lem-classify: error: flu_bag5_rules.isf is older than its training table flu_bag5_train.isf: run lem "
+        "again\n"
+        "lem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n",
+        stale.err);
+    fs::remove(dir + "/flu_bag5_rules.isf");
+    LemRun missing = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(1, missing.exitStatus);
+    EXPECT_EQ(0u, missing.err.find("lem-classify: error: flu_bag5_rules.isf: ")) << missing.err;
+    EXPECT_NE(std::string::npos,
+              missing.err.find("\nlem-classify: error: fold 2 (passes 4 to 6) of flu_cv.cfg failed\n"));
+}
+
+// R repetitions are R x K passes: repetition r's folds are those of a plain
+// run with seed s + r - 1; lem-classify gives each repetition's error rate
+// over all its test examples, their mean and sample standard deviation.
+TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    LemRun repeated = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--repeat", "3", "--seed", "4"});
+    ASSERT_EQ(0, repeated.exitStatus) << repeated.err;
+    EXPECT_EQ(
+        "flu.isf: 12 examples, decision flu, 3 folds, 3 repetitions, seeds 4 to 6\n"
+        " rep  fold  training      test\n"
+        "   1     1         8         4\n   1     2         8         4\n   1     3         8         4\n"
+        "   2     1         8         4\n   2     2         8         4\n   2     3         8         4\n"
+        "   3     1         8         4\n   3     2         8         4\n   3     3         8         4\n"
+        "repetition r: flu_fold((r-1) x 3 + 1) to flu_fold(r x 3)\n"
+        "configuration: flu_cv.cfg\n",
+        repeated.out);
+    const std::string& config = repeated.files["flu_cv.cfg"];
+    EXPECT_EQ(0u, config.find("! 3 x 3-fold cross-validation of flu.isf, written by lem-folds (seeds 4 to 6).\n"));
+    EXPECT_NE(std::string::npos, config.find("\n! Repetition r holds folds (r-1) x 3 + 1 to r x 3, dealt with seed 4 + "
+                                             "r - 1.\n*RIR\nin:       flu_fold%d_train.isf\n"));
+    EXPECT_NE(std::string::npos, config.find("\npasses:   9\ndecision: flu\nrepeat:   3\n"));
+    for (int r = 1; r <= 3; ++r) {
+        const std::string seed = std::to_string(3 + r);
+        LemRun plain = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", seed, "--out", "s" + seed});
+        ASSERT_EQ(0, plain.exitStatus) << plain.err;
+        for (int k = 1; k <= 3; ++k)
+            for (const char* set : {"_train.isf", "_test.isf"}) {
+                const std::string name = "flu_fold" + std::to_string((r - 1) * 3 + k) + set;
+                SCOPED_TRACE(name);
+                EXPECT_EQ(Body(plain.files["s" + seed + "/flu_fold" + std::to_string(k) + set]),
+                          Body(repeated.files[name]));
+                EXPECT_EQ(0u, repeated.files[name].find("! flu.isf, repetition " + std::to_string(r) + " of 3, fold " +
+                                                        std::to_string(k) + " of 3: "));
+            }
+    }
+
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv"});
+    ASSERT_EQ(0, classify.exitStatus) << classify.err;
+    EXPECT_EQ(0u, classify.out.find(" rep  fold  examples  errors  error rate\n   1     1         4 ")) << classify.out;
+    // The pass lines by hand: each repetition's errors over its 12 examples.
+    const std::vector<std::string> lines = Lines(classify.out);
+    double passSum = 0, repetitionRates[3] = {0, 0, 0};
+    std::vector<double> passRates;
+    for (int p = 1; p <= 9; ++p) {
+        std::istringstream line(lines[static_cast<std::size_t>(p)]);
+        int rep = 0, fold = 0, examples = 0, errors = 0;
+        line >> rep >> fold >> examples >> errors;
+        EXPECT_EQ((p - 1) / 3 + 1, rep);
+        EXPECT_EQ((p - 1) % 3 + 1, fold);
+        repetitionRates[rep - 1] += 100.0 * errors / 12;
+        passRates.push_back(100.0 * errors / examples);
+        passSum += passRates.back();
+    }
+    const double mean = (repetitionRates[0] + repetitionRates[1] + repetitionRates[2]) / 3;
+    double squares = 0;
+    for (double rate : repetitionRates) squares += (rate - mean) * (rate - mean);
+    EXPECT_NE(std::string::npos, classify.out.find("\nmean error rate:     " + Percent(passSum / 9) + "\n"));
+    EXPECT_NE(std::string::npos, classify.out.find("\nrepetitions:         3 of 3 folds\n"
+                                                   "mean of repetitions: " +
+                                                   Percent(mean) +
+                                                   "\n"
+                                                   "sd of repetitions:   " +
+                                                   Percent(std::sqrt(squares / 2)) +
+                                                   "\n"
+                                                   "overall error rate: "))
+        << classify.out;
+    EXPECT_EQ(0u, classify.files["p.csv"].find("pass,example,true,predicted,match,support,vote\n1,1,"));
+    EXPECT_NE(std::string::npos, classify.files["p.csv"].find("\n9,4,"));
+
+    // Both: R x K x B passes, repetition by repetition, fold by fold.
+    LemRun both = RunProgramIn(LEM_FOLDS_BINARY, dir,
+                               {"flu.isf", "3", "--repeat", "2", "--bag", "2", "--seed", "4", "--out", "both"});
+    ASSERT_EQ(0, both.exitStatus) << both.err;
+    EXPECT_NE(std::string::npos,
+              both.files["both/flu_cv.cfg"].find("\npasses:   12\ndecision: flu\nrepeat:   2\nbag:      2\n"));
+    EXPECT_EQ(Body(repeated.files["flu_fold5_test.isf"]), Body(both.files["both/flu_fold5_test.isf"]));
+    EXPECT_EQ(0u, both.files["both/flu_bag10_train.isf"].find("! flu.isf, repetition 2 of 2, fold 2 of 3: bag 2 of 2"));
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"both/flu_cv.cfg"}).exitStatus);
+    LemRun bothClassify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"both/flu_cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(0, bothClassify.exitStatus) << bothClassify.err;
+    EXPECT_NE(std::string::npos, bothClassify.out.find("\n   2     3         4 ")) << bothClassify.out;
+    EXPECT_NE(std::string::npos, bothClassify.out.find("\nrule sets:           12 (2 per fold), "));
+    EXPECT_NE(std::string::npos, bothClassify.out.find("\nrepetitions:         2 of 3 folds\n"));
+}
+
+TEST(Bags, UsageErrorsExitTwo) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {LEM_FOLDS_BINARY,
+         {"--bag", "1", "flu", "3"},
+         "lem-folds: error: B must be a whole number from 2 to 1000, not '1'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--bag", "1001", "flu", "3"},
+         "lem-folds: error: B must be a whole number from 2 to 1000, not '1001'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--repeat", "0", "flu", "3"},
+         "lem-folds: error: R must be a whole number from 1 to 1000, not '0'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--repeat", "2", "--seed", "18446744073709551615", "flu", "3"},
+         "lem-folds: error: the seeds of 2 repetitions from 18446744073709551615 pass the largest seed\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--bag", "cv.cfg"},
+         "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
+        {LEM_CLASSIFY_BINARY, {"r1", "r2", "t"}, "lem-classify: error: too many arguments\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        LemRun run = RunProgramIn(c.program, MakeRunDirectory({}), c.args);
+        RemoveRunDirectory(run.dir);
+        EXPECT_EQ(2, run.exitStatus);
+        EXPECT_EQ("", run.out);
+        const std::string program = std::string(c.error).substr(0, std::string(c.error).find(':'));
+        EXPECT_EQ(std::string(c.error) + "Try '" + program + " --help' for more information.\n", run.err);
+    }
+    // A series whose bag does not divide its passes.
+    const std::string dir =
+        MakeRunDirectory({{"cv.cfg", "*RIR\nin: a%d\nout: r%d\ntest: t%d\npasses: 10\ndecision: d\nbag: 4\n"}});
+    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"cv.cfg"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(1, run.exitStatus);
+    EXPECT_EQ(
+        "lem-classify: error: cv.cfg: invalid value of bag parameter (4): a whole number that divides 10 passes\n",
+        run.err);
+}
+
+}  // namespace
