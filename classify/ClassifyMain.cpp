@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "classify/PredictionColumns.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
+#include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "util/CsvField.h"
 #include "util/OutputFile.h"
 
 namespace {
@@ -32,7 +35,8 @@ const ProgramInfo Info{
     "times their number of conditions (--vote conditions) or with their counts alone\n"
     "(--vote counts); only when none does, the rules that match in part vote so, times\n"
     "the share of their conditions matched. The largest support wins; a tie goes to\n"
-    "the class listed first.\n"
+    "the class listed first. A table without the rules' decision (or with ? there for\n"
+    "every example) is new data: its predictions are counted, not scored.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n",
     "RULES TABLE or CONFIG",
@@ -62,17 +66,6 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     return ParseCommandLine(Info, table, argc, argv, options.operands);
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 const char* KindName(MatchKind kind) {
     return kind == MatchKind::Complete ? "complete" : kind == MatchKind::Partial ? "partial" : "none";
 }
@@ -82,8 +75,9 @@ void WritePredictionRows(std::FILE* out, const TableClassification& table, int p
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
         const std::string predicted = verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s\n", j + 1, CsvField(verdict.trueText).c_str(),
-                     CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote));
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+                     CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote),
+                     ConfidenceFields(verdict, table.classes).c_str());
     }
 }
 
@@ -99,7 +93,8 @@ bool WritePredictions(const std::string& path, const std::vector<const TableClas
     }
     OutputFile out;
     if (!out.Open(path)) return Fail(Program, SystemError("cannot create predictions file", path));
-    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote\n", series ? "pass," : "");
+    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "",
+                 ConfidenceHeader());
     for (std::size_t t = 0; t < tables.size(); ++t)
         WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
     return out.Commit() || Fail(Program, SystemError("cannot write predictions file", path));
@@ -111,6 +106,7 @@ std::size_t MatrixWidth() {
 }
 
 void PrintTableReport(const TableClassification& outcome) {
+    if (!outcome.scored) return PrintUnscoredReport(stdout, outcome);
     std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
     std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
