@@ -15,11 +15,12 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
-# GoogleTest and Google Benchmark come from the system packages; install them
-# when missing (needs root, as on the CI machines).
+# GoogleTest, Google Benchmark and the nlohmann JSON library (for lem-rules)
+# come from the system packages; install them when missing (needs root, as on
+# the CI machines).
 deps:
-	@if ! [ -f /usr/include/gtest/gtest.h ] || ! command -v cmake >/dev/null; then \
-		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y cmake g++ make libgtest-dev libbenchmark-dev; \
+	@if ! [ -f /usr/include/gtest/gtest.h ] || ! [ -f /usr/include/nlohmann/json.hpp ] || ! command -v cmake >/dev/null; then \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps

@@ -19,5 +19,16 @@ BagVerdict VoteOfRuleSets(const std::vector<const Classification*>& verdicts, st
     verdict.predicted = static_cast<int>(best);
     result.votes = votes[best];
     verdict.support = static_cast<double>(result.votes);
+    // How sure the vote was, in votes: the class with the most after the
+    // winner (the first listed on a tie), the winner's share, and the rule
+    // sets that voted; no single rule stands behind a vote of rule sets.
+    for (std::size_t c = 0; c < classCount; ++c)
+        if (c != best && votes[c] > 0 &&
+            (verdict.runnerUp < 0 || votes[c] > votes[static_cast<std::size_t>(verdict.runnerUp)]))
+            verdict.runnerUp = static_cast<int>(c);
+    if (verdict.runnerUp >= 0)
+        verdict.runnerUpSupport = static_cast<double>(votes[static_cast<std::size_t>(verdict.runnerUp)]);
+    verdict.share = result.Share();
+    verdict.rulesMatched = result.cast;
     return result;
 }

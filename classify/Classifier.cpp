@@ -133,11 +133,8 @@ bool Classifier::FindAttributes(int attributeCount) {
             return false;
         }
     }
+    // Without it the table is new data, to be classified but not scored.
     decisionAttribute = attributes.Find(rules.decision);
-    if (decisionAttribute < 0) {
-        error = "the table has no attribute '" + ShowNulBytes(rules.decision) + "', the decision of the rules";
-        return false;
-    }
     return true;
 }
 
@@ -379,18 +376,42 @@ void Classifier::Vote(std::uint32_t r, bool complete, std::uint32_t matching) {
     }
     if (weight > 0)
         tally.Add(denominator, weight, nonzeroCounts.data() + countStart[r], nonzeroCounts.data() + countStart[r + 1]);
+    voters.push_back(Voter{r, weight, denominator == 0 ? 1u : static_cast<std::uint32_t>(rule.conditions.size())});
+}
+
+unsigned Classifier::TopVoter(std::size_t concept) const {
+    // Votes a / b and c / d compare as a x d and c x b: a weight below 2^32
+    // times a count below 2^44 (as the rule file reader takes them) times a
+    // denominator below 2^32 stays within 128 bits.
+    using Whole = VoteTally::Whole;
+    const Voter* best = nullptr;
+    Whole bestVote = 0;
+    for (const Voter& voter : voters) {
+        const Whole vote = static_cast<Whole>(voter.weight) *
+                           static_cast<std::uint64_t>(rules.rules[voter.rule].counts[concept]);
+        if (best) {
+            const Whole left = vote * best->denominator, right = bestVote * voter.denominator;
+            if (left < right || (left == right && voter.rule > best->rule)) continue;
+        }
+        best = &voter;
+        bestVote = vote;
+    }
+    return best ? rules.rules[best->rule].number : 0;
 }
 
 Classification Classifier::Classify(const TExample& example) {
     Classification result;
-    result.trueText = infos[decisionAttribute].ValueText(example.GetValue(decisionAttribute));
-    for (std::size_t c = 0; c < rules.classes.size(); ++c)
-        if (rules.classes[c] == result.trueText) {
-            result.trueClass = static_cast<int>(c);
-            break;
-        }
+    if (decisionAttribute >= 0) {
+        result.trueText = infos[decisionAttribute].ValueText(example.GetValue(decisionAttribute));
+        for (std::size_t c = 0; c < rules.classes.size(); ++c)
+            if (rules.classes[c] == result.trueText) {
+                result.trueClass = static_cast<int>(c);
+                break;
+            }
+    }
     ReadIds(example);
     tally.Clear();
+    voters.clear();
 
     // Complete matches: down the trie from the example's own conditions. A
     // rule without conditions matches every example completely (under
@@ -415,6 +436,13 @@ Classification Classifier::Classify(const TExample& example) {
     }
     result.kind = anyComplete ? MatchKind::Complete : MatchKind::Partial;
     result.predicted = tally.Largest();
-    if (result.predicted >= 0) result.support = tally.Support(static_cast<std::size_t>(result.predicted));
+    result.rulesMatched = voters.size();
+    if (result.predicted < 0) return result;
+    const auto winner = static_cast<std::size_t>(result.predicted);
+    result.support = tally.Support(winner);
+    result.share = tally.Share(winner);
+    result.runnerUp = tally.RunnerUp(result.predicted);
+    if (result.runnerUp >= 0) result.runnerUpSupport = tally.Support(static_cast<std::size_t>(result.runnerUp));
+    result.topRule = TopVoter(winner);
     return result;
 }

@@ -30,7 +30,19 @@ struct Classification {
     int predicted = -1;  // -1: unclassified
     MatchKind kind = MatchKind::None;
     double support = 0;    // the winning concept's support
-    std::string trueText;  // the table's decision value as text
+    std::string trueText;  // the table's decision value as text; empty when the table has no decision
+    // How sure the vote was, from the same exact tally: the concept with the
+    // largest support after the winner among those with some support (-1:
+    // none) and its support, the winner's share of all support (0 to 1), the
+    // rules that voted (those that matched completely, or those that matched
+    // in part when none did) and the number of the rule, as the rule file
+    // numbers it, whose vote for the winner was largest, the first of those
+    // equal in file order (0 when unclassified).
+    int runnerUp = -1;
+    double runnerUpSupport = 0;
+    double share = 0;
+    std::size_t rulesMatched = 0;
+    unsigned topRule = 0;
 };
 
 // The conditions of a rule file that no example of a table can meet: the
@@ -90,12 +102,18 @@ public:
     // Finds the attributes the rules name in the table's descriptors (the
     // first of each name) and picks every rule's key condition by how often
     // its value occurs among the examples. False with Error() naming the first
-    // attribute missing.
+    // condition attribute missing; a table without the rules' decision is
+    // new data, classified without true classes (see HasDecision).
     bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount);
     // After Bind: the verdict on one example of that table.
     Classification Classify(const TExample& example);
     // After Bind: the conditions that table can never meet.
     UnmatchableConditions Unmatchable() const;
+
+    // After Bind: whether the table has the decision attribute of the rules.
+    bool HasDecision() const { return decisionAttribute >= 0; }
+    // After Bind: the table's position of the decision attribute, -1 without.
+    int DecisionAttribute() const { return decisionAttribute; }
 
     const std::string& Error() const { return error; }
 
@@ -184,8 +202,12 @@ private:
     // Adds the votes of every rule at the nodes below start (start included)
     // whose conditions the current example meets.
     void VoteComplete(std::uint32_t start, bool& anyComplete);
-    // Adds the votes of rule r, matched completely or in matching of its conditions.
+    // Adds the votes of rule r, matched completely or in matching of its
+    // conditions, and lists it among the current example's voters.
     void Vote(std::uint32_t r, bool complete, std::uint32_t matching);
+    // The number of the voter whose vote for concept was largest, the first
+    // in file order of those equal; 0 without voters.
+    unsigned TopVoter(std::size_t concept) const;
     std::vector<TrieNode> trie;
     // The children of the nodes below the root: (node << 32 | key) -> child.
     std::unordered_map<std::uint64_t, std::uint32_t> childByEdge;
@@ -206,6 +228,14 @@ private:
     std::vector<std::uint32_t> countStart;
     std::vector<VoteTally::Count> nonzeroCounts;
     VoteTally tally;
+    // The rules that voted on the current example, each with the weight and
+    // the denominator (a value, not a position) of its vote.
+    struct Voter {
+        std::uint32_t rule;
+        std::uint64_t weight;
+        std::uint32_t denominator;
+    };
+    std::vector<Voter> voters;
     std::string error;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numeric>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 #include "classify/TableClassification.h"
@@ -388,13 +389,127 @@ TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
     }
 }
 
+// How sure each vote of the table above was: the runner-up and its support,
+// the winner's share, the rules that voted and the one that gave the winner
+// most.
+TEST_F(ClassifierTest, ReportsHowSureEachVoteWas) {
+    struct Case { int runnerUp; double runnerUpSupport, share; std::size_t rules; unsigned topRule; };
+    struct Scheme { VoteScheme vote; std::vector<Case> cases; };
+    const Scheme schemes[] = {
+        {VoteScheme::Conditions,
+         {{1, 4, 0.6, 2, 1}, {1, 2, 0.8, 2, 3}, {2, 4, 0.5, 2, 4}, {1, 1, 0.5, 1, 5}, {1, 1, 5.0 / 6, 2, 1},
+          {-1, 0, 0, 0, 0}, {1, 4, 0.6, 2, 1}}},
+        {VoteScheme::Counts,
+         {{1, 3, 0.5, 2, 1}, {1, 2, 4.0 / 6, 2, 3}, {0, 4.0 / 3, 0.6, 2, 3}, {1, 1, 0.5, 1, 5},
+          {1, 0.5, 0.8125, 2, 1}, {-1, 0, 0, 0, 0}, {1, 3, 0.5, 2, 1}}},
+    };
+    for (const Scheme& scheme : schemes) {
+        SCOPED_TRACE(VoteSchemeName(scheme.vote));
+        TableClassification outcome;
+        std::vector<std::string> errors, warnings;
+        ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
+                                  errors, warnings, std::string(), scheme.vote));
+        ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
+        for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
+            SCOPED_TRACE("example " + std::to_string(j + 1));
+            const Classification& verdict = outcome.verdicts[j];
+            EXPECT_EQ(scheme.cases[j].runnerUp, verdict.runnerUp);
+            EXPECT_DOUBLE_EQ(scheme.cases[j].runnerUpSupport, verdict.runnerUpSupport);
+            EXPECT_DOUBLE_EQ(scheme.cases[j].share, verdict.share);
+            EXPECT_EQ(scheme.cases[j].rules, verdict.rulesMatched);
+            EXPECT_EQ(scheme.cases[j].topRule, verdict.topRule);
+        }
+    }
+}
+
+// Rules 1 and 2 match in part, rule 2 found first (its condition on b comes
+// first): by counts each gives yes 2 (1/2 x 4 and 2/3 x 3), and the first
+// rule in the file is named; by conditions rule 2 gives more (6 against 4).
+// A rule that matched with nothing for the winner still counts as matched.
+TEST_F(ClassifierTest, TopRuleIsTheFirstInTheFileOfThoseThatGaveTheWinnerMost) {
+    const std::string rules =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 9\n!\tattributes = 4\n!\tdecision = d\n"
+        "!\tclasses = {yes, no}\n!\n"
+        "rule 1. (b = q) & (a = x) => (d = yes); [4, 4, 50.00%, 100.00%][4, 0]\n[{}, {}]\n"
+        "rule 2. (c = 5) & (b = p) & (a = z) => (d = yes); [3, 3, 50.00%, 100.00%][3, 0]\n[{}, {}]\n"
+        "rule 3. (c = 5) & (a = y) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {}]\n**END\n";
+    const std::string table =
+        "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\nx p 5 yes\n**END\n";
+    struct Case { VoteScheme vote; unsigned topRule; double share; };
+    for (const Case& c : {Case{VoteScheme::Counts, 1, 4.0 / 4.5}, Case{VoteScheme::Conditions, 2, 10.0 / 11}}) {
+        SCOPED_TRACE(VoteSchemeName(c.vote));
+        TableClassification outcome;
+        std::vector<std::string> errors, warnings;
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
+                                  std::string(), c.vote));
+        const Classification& verdict = outcome.verdicts.at(0);
+        EXPECT_EQ(MatchKind::Partial, verdict.kind);
+        EXPECT_EQ(0, verdict.predicted);
+        EXPECT_EQ(c.topRule, verdict.topRule);
+        EXPECT_EQ(3u, verdict.rulesMatched);
+        EXPECT_EQ(1, verdict.runnerUp);
+        EXPECT_DOUBLE_EQ(c.share, verdict.share);
+    }
+}
+
+// A table without the decision of the rules, or with ? there for every
+// example, is new data: every verdict is that of the same rows with their
+// classes, but without a true class, and nothing is scored.
+TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
+    const std::string rules = Write("rules.isf", std::string(Header) + Rules);
+    TableClassification known;
+    std::vector<std::string> errors, warnings;
+    ASSERT_TRUE(ClassifyTable(rules, Write("known.isf", Table), known, errors, warnings));
+    EXPECT_TRUE(known.scored);
+    // The table without its last column, and with ? in it.
+    std::string withoutDecision, unknownDecision;
+    std::istringstream lines(Table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "d: [yes, no, maybe]" || line == "decision: d") {
+            unknownDecision += line + "\n";
+            continue;
+        }
+        const std::size_t blank = line.rfind(' ');
+        const bool row = blank != std::string::npos && line.find(':') == std::string::npos;
+        withoutDecision += (row ? line.substr(0, blank) : line) + "\n";
+        unknownDecision += (row ? line.substr(0, blank) + " ?" : line) + "\n";
+    }
+    struct Case { const char* name; const std::string& table; const char* notScored; };
+    const Case cases[] = {
+        {"new.isf", withoutDecision, "the table has no attribute 'd' (the decision of the rules)"},
+        {"unknown.isf", unknownDecision, "every example of the table has ? for 'd' (the decision of the rules)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableClassification outcome;
+        ASSERT_TRUE(ClassifyTable(rules, Write(c.name, c.table), outcome, errors, warnings))
+            << (errors.empty() ? "" : errors.front());
+        EXPECT_FALSE(outcome.scored);
+        EXPECT_EQ(c.notScored, outcome.notScored);
+        ASSERT_EQ(known.verdicts.size(), outcome.verdicts.size());
+        for (std::size_t j = 0; j < known.verdicts.size(); ++j) {
+            SCOPED_TRACE("example " + std::to_string(j + 1));
+            const Classification& a = known.verdicts[j];
+            const Classification& b = outcome.verdicts[j];
+            EXPECT_EQ(-1, b.trueClass);
+            EXPECT_EQ("", b.trueText);
+            EXPECT_EQ(a.predicted, b.predicted);
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.support, b.support);
+            EXPECT_EQ(a.runnerUp, b.runnerUp);
+            EXPECT_EQ(a.runnerUpSupport, b.runnerUpSupport);
+            EXPECT_EQ(a.share, b.share);
+            EXPECT_EQ(a.rulesMatched, b.rulesMatched);
+            EXPECT_EQ(a.topRule, b.topRule);
+        }
+    }
+}
+
 TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
     struct Case { const char* table; const char* error; };
     const Case cases[] = {
         {"**ATTRIBUTES\na: [x, y, z]\nc: (integer)\nd: [yes, no, maybe]\n**EXAMPLES\nx 5 yes\n",
          "the rules name the attribute 'b', which the table does not have"},
-        {"**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\n**EXAMPLES\nx p 5\n",
-         "the table has no attribute 'd', the decision of the rules"},
         {"**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no]\n**EXAMPLES\nx p 5 perhaps\n",
          "Unknown value 'perhaps' of enlisted or ordered attribute 'd' (value no 4 in line 7)."},
     };

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "classify/BagClassification.h"
+#include "classify/PredictionColumns.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
+#include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "util/CsvField.h"
 #include "util/OutputFile.h"
 
 namespace {
@@ -35,7 +38,8 @@ const ProgramInfo Info{
     "times their number of conditions (--vote conditions) or with their counts alone\n"
     "(--vote counts); only when none does, the rules that match in part vote so, times\n"
     "the share of their conditions matched. The largest support wins; a tie goes to\n"
-    "the class listed first.\n"
+    "the class listed first. A table without the rules' decision (or with ? there for\n"
+    "every example) is new data: its predictions are counted, not scored.\n"
     "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
     "classify each example so and each casts one vote for its class (none when it\n"
     "leaves the example unclassified); the most votes win, a tie going to the class\n"
@@ -50,9 +54,9 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
-    std::string predictions;             // --predictions, or ""
-    bool bag = false;                    // --bag
-    std::vector<std::string> operands;   // RULES TABLE, or CONFIG
+    std::string predictions;            // --predictions, or ""
+    bool bag = false;                   // --bag
+    std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
 
 int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
@@ -79,42 +83,29 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     return ContinueRun;
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 const char* KindName(MatchKind kind) {
     return kind == MatchKind::Complete ? "complete" : kind == MatchKind::Partial ? "partial" : "none";
 }
 
-// votes: with bags, the vote on every example, whose share ends the row.
-void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass,
-                         const std::vector<BagVerdict>* votes) {
+void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass) {
     for (std::size_t j = 0; j < table.verdicts.size(); ++j) {
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
-        const std::string predicted = verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s", j + 1, CsvField(verdict.trueText).c_str(),
-                     CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote));
-        if (votes) std::fprintf(out, ",%.6g", (*votes)[j].Share());
-        std::fprintf(out, "\n");
+        const std::string predicted =
+            verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+                     CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote),
+                     ConfidenceFields(verdict, table.classes).c_str());
     }
 }
 
 // Writes the predictions of every table; pass numbers when there are several.
-// With bags (votes, one per table), the support is the winner's votes and a
-// last column its share of the votes cast. Refuses a file that is one of the
+// With bags the support is the winner's votes, and the confidence columns
+// are the vote's. Refuses a file that is one of the
 // inputs (the configuration, a rule file, a table); the file appears only
 // once complete.
 bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series,
-                      std::vector<InputFile> inputs, const std::vector<const std::vector<BagVerdict>*>& votes = {}) {
+                      std::vector<InputFile> inputs) {
     for (const TableClassification* table : tables)
         inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
     if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty()) {
@@ -123,10 +114,9 @@ bool WritePredictions(const std::string& path, const std::vector<const TableClas
     OutputFile out;
     if (!out.Open(path)) return Fail(Program, SystemError("cannot create predictions file", path));
     std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "",
-                 votes.empty() ? "" : ",share");
+                 ConfidenceHeader());
     for (std::size_t t = 0; t < tables.size(); ++t)
-        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0,
-                            votes.empty() ? nullptr : votes[t]);
+        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
     return out.Commit() || Fail(Program, SystemError("cannot write predictions file", path));
 }
 
@@ -137,6 +127,7 @@ std::size_t MatrixWidth() {
 
 // withRules: the rules line, which the report of a bag replaces by its own.
 void PrintTableReport(const TableClassification& outcome, bool withRules = true) {
+    if (!outcome.scored) return PrintUnscoredReport(stdout, outcome);
     if (withRules) std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
     std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
@@ -175,10 +166,11 @@ int ClassifyByBag(const ClassifyOptions& options) {
     BagClassification bag;
     std::vector<std::string> errors, warnings, rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
-    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
+    const bool ok =
+        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}, {&bag.votes}))
+    if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}))
         return ExitFailure;
     PrintBagReport(bag);
     PrintTableReport(bag.outcome, false);
@@ -196,9 +188,7 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    std::vector<const std::vector<BagVerdict>*> votes;
-    for (const BagClassification& fold : series.Bags()) votes.push_back(&fold.votes);
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile, votes))
+    if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
         return ExitFailure;
     series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);

@@ -108,6 +108,9 @@ bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
         std::size_t at = 2;
         long number = 0;
         switch (field) {
+        case 0:
+            contents.title = line.substr(2);
+            break;
         case 1:
             contents.inputName = line.substr(2);
             break;
@@ -146,6 +149,7 @@ bool RuleFileReader::ReadHeader(RuleFileContents& contents) {
         if (!NextLine(line)) return Fail(lineNumber + 1, "the end of the header, a line holding \"!\" (the file ends)");
         if (line == "!") return true;
         if (!StartsWith(line, 0, "!\t")) return Fail(lineNumber, "a header line \"!\\t...\" or \"!\" alone");
+        contents.notes.push_back(line.substr(2));
     }
 }
 

@@ -31,11 +31,13 @@ struct ReadRule {
 
 // What a rule file holds: the header fields and the rules in file order.
 struct RuleFileContents {
+    std::string title;                 // the first header line, after "!\t"
     std::string inputName;
     long objects = 0;
     long attributes = 0;
     std::string decision;
     std::vector<std::string> classes;  // concept order
+    std::vector<std::string> notes;    // the further header lines (date, method, ...), after "!\t"
     bool hasApproximateMarker = false;
     std::vector<ReadRule> rules;
 };

@@ -79,7 +79,14 @@ bool SeriesScorer::Run() {
             return false;
         }
         passes.emplace_back();
-        if (!ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName, vote)) {
+        bool classified = ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName, vote);
+        if (classified && !passes.back().scored) {
+            // New data has no place in a study: each pass must be scored.
+            errors.push_back(std::string(testName.c_str()) + ": " + passes.back().notScored +
+                             ", so the pass cannot be scored: the test tables of a series need their decision values");
+            classified = false;
+        }
+        if (!classified) {
             errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
             return false;
         }

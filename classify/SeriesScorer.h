@@ -33,7 +33,8 @@ public:
     // saying why.
     bool ReadConfiguration(const std::string& path);
     // Classifies every pass; stops at the first pass that fails (rules not
-    // induced from the pass's training table, an empty test table, ...).
+    // induced from the pass's training table, an empty test table, a test
+    // table without decision values, ...).
     bool Run();
 
     // The pass lines, the summary, the summed confusion matrix (see

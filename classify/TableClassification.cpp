@@ -2,7 +2,9 @@
 
 #include "classify/RuleFileReader.h"
 #include "classify/RuleProvenance.h"
+#include "isf/TExample.h"
 #include "isf/LoadedTable.h"
+#include "util/MessageSink.h"
 
 namespace {
 
@@ -50,10 +52,30 @@ bool ClassifyEvery(Classifier& classifier, const RuleFileContents& rules, const 
     bool anyMatch = false;
     for (int j = 0; j < table.ExampleCount(); ++j) {
         outcome.verdicts.push_back(classifier.Classify(table.Examples()[j]));
+        if (!outcome.scored) {
+            outcome.verdicts.back().trueText.clear();
+            outcome.verdicts.back().trueClass = -1;
+        }
         outcome.sheet.Add(outcome.verdicts.back());
         anyMatch = anyMatch || outcome.verdicts.back().kind != MatchKind::None;
     }
     return anyMatch;
+}
+
+// Whether the table is new data, to be classified without scoring; if so,
+// outcome says why.
+void CheckDecisionValues(const Classifier& classifier, const RuleFileContents& rules, const LoadedTable& table,
+                         TableClassification& outcome) {
+    const std::string decision = "'" + ShowNulBytes(rules.decision) + "' (the decision of the rules)";
+    if (!classifier.HasDecision()) {
+        outcome.scored = false;
+        outcome.notScored = "the table has no attribute " + decision;
+        return;
+    }
+    for (int j = 0; j < table.ExampleCount(); ++j)
+        if (!IsMissing(table.Examples()[j].GetValue(classifier.DecisionAttribute()))) return;
+    outcome.scored = false;
+    outcome.notScored = "every example of the table has ? for " + decision;
 }
 
 }  // namespace
@@ -73,6 +95,7 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
         errors.push_back(tablePath + ": " + classifier.Error() + " (rules from " + rulesPath + ")");
         return false;
     }
+    CheckDecisionValues(classifier, rules, table, outcome);
     const UnmatchableConditions unmatchable = classifier.Unmatchable();
     const std::string cannotHold = std::to_string(unmatchable.count) + " of " + std::to_string(unmatchable.total) +
                                    " conditions name values the table cannot hold, such as " + unmatchable.first;

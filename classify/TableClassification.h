@@ -17,6 +17,11 @@ struct TableClassification {
     ScoreSheet sheet;
     std::vector<Classification> verdicts;   // one per example, in table order
     std::vector<std::string> classes;       // of the rule file, concept order
+    // False for new data: a table without the decision attribute of the
+    // rules, or with "?" there for every example. Its verdicts then have no
+    // true class (trueText empty), and notScored says why in a few words.
+    bool scored = true;
+    std::string notScored;
     // The files read: the rule file, the table with its includes and the
     // training table checked, for refusing outputs that would replace them.
     std::vector<InputFile> inputFiles;
@@ -37,6 +42,9 @@ struct TableClassification {
 // them. A trainingPath that is not empty names the table the
 // rules must have been induced from (see CheckRulesInducedFrom); it is
 // checked before the table is read.
+//
+// A table that lacks the decision attribute of the rules, or has "?" there
+// for every example, is new data: classified, but not scored (see scored).
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
                    std::vector<std::string>& errors, std::vector<std::string>& warnings,
                    const std::string& trainingPath = std::string(), VoteScheme vote = DefaultVoteScheme);

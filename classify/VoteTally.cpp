@@ -93,18 +93,46 @@ double VoteTally::Support(std::size_t position) const {
     return support;
 }
 
+bool VoteTally::HasSupport(std::size_t position) const {
+    for (std::size_t d : used)
+        if (Sum(d, position) != 0) return true;
+    return false;
+}
+
+double VoteTally::Share(std::size_t position) const {
+    double total = 0;
+    for (std::size_t c = 0; c < concepts; ++c) total += Support(c);
+    return total > 0 ? Support(position) / total : 0.0;
+}
+
 int VoteTally::Largest() const {
     if (concepts == 0) return -1;
     if (used.empty()) return 0;
+    return LargestOf(-1, false);
+}
+
+int VoteTally::RunnerUp(int winner) const {
+    return used.empty() ? -1 : LargestOf(winner, true);
+}
+
+int VoteTally::LargestOf(int excluded, bool positiveOnly) const {
+    const auto included = [&](std::size_t c) {
+        return static_cast<int>(c) != excluded && (!positiveOnly || HasSupport(c));
+    };
     if (used.size() == 1) {
         const std::size_t d = used.front();
-        std::size_t best = 0;
-        for (std::size_t c = 1; c < concepts; ++c)
-            if (Sum(d, c) > Sum(d, best)) best = c;
-        return static_cast<int>(best);
+        int best = -1;
+        for (std::size_t c = 0; c < concepts; ++c)
+            if (included(c) && (best < 0 || Sum(d, c) > Sum(d, static_cast<std::size_t>(best))))
+                best = static_cast<int>(c);
+        return best;
     }
-    std::size_t best = 0;
-    for (std::size_t c = 0; c < concepts; ++c) {
+    std::vector<std::size_t> candidates;
+    for (std::size_t c = 0; c < concepts; ++c)
+        if (included(c)) candidates.push_back(c);
+    if (candidates.empty()) return -1;
+    std::size_t best = candidates.front();
+    for (std::size_t c : candidates) {
         rounded[c] = Support(c);
         if (rounded[c] > rounded[best]) best = c;
     }
@@ -115,7 +143,7 @@ int VoteTally::Largest() const {
     const double margin = 2.0 * static_cast<double>(used.size() + 3) * DBL_EPSILON;
     const double lowest = rounded[best] * (1.0 - 2.0 * margin);
     std::vector<std::size_t> close;
-    for (std::size_t c = 0; c < concepts; ++c)
+    for (std::size_t c : candidates)
         if (rounded[c] >= lowest) close.push_back(c);
     if (close.size() == 1) return static_cast<int>(best);
 

@@ -48,8 +48,14 @@ public:
     // The position of the largest support, the first of those equal; -1
     // without concepts. Without votes every support is 0, and that is 0.
     int Largest() const;
+    // The largest support among the concepts other than winner that have
+    // some support, compared exactly as Largest compares them, the first of
+    // those equal; -1 when no other concept has any.
+    int RunnerUp(int winner) const;
     // A support rounded to a double, for showing.
     double Support(std::size_t position) const;
+    // The share (0 to 1) of all support that position has; 0 without votes.
+    double Share(std::size_t position) const;
 
 private:
     void Use(std::size_t denominator) {
@@ -58,13 +64,18 @@ private:
         used.push_back(denominator);
     }
     Whole Sum(std::size_t denominator, std::size_t position) const { return sums[denominator * concepts + position]; }
+    bool HasSupport(std::size_t position) const;
+    // The largest support among the concepts other than excluded (-1: none
+    // excluded), with positiveOnly among those with some support only; the
+    // first of those equal, -1 when there is no such concept.
+    int LargestOf(int excluded, bool positiveOnly) const;
 
     std::size_t concepts;
     std::vector<std::uint32_t> denominators;
     std::vector<Whole> sums;              // denominator by concept
     std::vector<std::size_t> used;        // the denominators with votes since the last Clear
     std::vector<char> isUsed;             // per denominator
-    mutable std::vector<double> rounded;  // per concept, in Largest
+    mutable std::vector<double> rounded;  // per concept, in LargestOf
 };
 
 #endif

@@ -51,6 +51,30 @@ TEST(VoteTallyTest, ComparesSupportsExactly) {
     }
 }
 
+// The runner-up is compared as exactly as the winner, among the concepts
+// other than the winner that have some support; its share is that of all.
+TEST(VoteTallyTest, FindsTheRunnerUpExactly) {
+    const std::uint32_t p = 4294967291u, q = 4294967279u, r = 4294967231u;
+    VoteTally tally(4, {1, 10, 5, 3, p, q, r});
+    struct Case { const char* what; std::vector<Vote> votes; int winner, runnerUp; double share; };
+    const Case cases[] = {
+        {"no votes", {}, 0, -1, 0},
+        {"one concept with support", {{2, 0, 5}}, 2, -1, 1},
+        {"whole votes", {{0, 0, 5}, {1, 0, 3}, {2, 0, 4}}, 0, 2, 5.0 / 12},
+        {"3/10 against 1/10 + 1/5 after 1, a tie", {{0, 0, 1}, {2, 1, 3}, {1, 1, 1}, {1, 2, 1}}, 0, 1, 1 / 1.6},
+        {"2^100/p + 1/q against 2^100/p + 1/r after 2^100",
+         {{3, 0, TwoTo(100)}, {1, 4, TwoTo(100)}, {1, 5, 1}, {2, 4, TwoTo(100)}, {2, 6, 1}}, 3, 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.winner, Winner(tally, c.votes));
+        EXPECT_EQ(c.runnerUp, tally.RunnerUp(c.winner));
+        if (c.share >= 0) {
+            EXPECT_DOUBLE_EQ(c.share, tally.Share(static_cast<std::size_t>(c.winner)));
+        }
+    }
+}
+
 TEST(VoteTallyTest, SupportsAreShownAsTheirFractions) {
     VoteTally tally(2, {1, 3, 4});
     tally.Add(0, 1, 7);

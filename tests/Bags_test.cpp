@@ -234,7 +234,8 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
     EXPECT_NE(std::string::npos, series.out.find("\nrule sets:           15 (5 per fold), ")) << series.out;
     EXPECT_NE(std::string::npos, series.out.find(" in 12 examples, unclassified "));
     const std::string& predictions = series.files["p.csv"];
-    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote,share\n"));
+    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote,runner_up,runner_up_support,share,"
+                                   "rules_matched,top_rule\n"));
     const std::vector<std::vector<std::string>> rows = CsvRows(predictions);
     ASSERT_EQ(12u, rows.size());
 
@@ -269,7 +270,8 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
             EXPECT_EQ(std::to_string(k), fields[0]);
             EXPECT_EQ(winner, fields[3]);
             EXPECT_EQ(std::to_string(most), fields[5]);
-            EXPECT_NEAR(cast[j] == 0 ? 0.0 : static_cast<double>(most) / cast[j], std::stod(fields[7]), 1e-5);
+            EXPECT_NEAR(cast[j] == 0 ? 0.0 : static_cast<double>(most) / cast[j], std::stod(fields[9]), 1e-5);
+            EXPECT_EQ(std::to_string(cast[j]), fields[10]);
             EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), bagRows[j - 1]);
         }
     }
@@ -316,15 +318,15 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
     const Case cases[] = {
         // p and q: one vote each way, yes listed first; r: no rule set matches.
         {{"yes", "no"},
-         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
-         "3,yes,,none,0,conditions,0\n"},
+         "1,yes,yes,complete,1,conditions,no,1,0.5,2,\n2,no,yes,complete,1,conditions,no,1,0.5,2,\n"
+         "3,yes,,none,0,conditions,,,,0,\n"},
         // nor matches r alone: it abstains on p and q and decides r by its vote.
         {{"no", "nor", "yes"},
-         "1,yes,yes,complete,1,conditions,0.5\n2,no,yes,complete,1,conditions,0.5\n"
-         "3,yes,no,complete,1,conditions,1\n"},
+         "1,yes,yes,complete,1,conditions,no,1,0.5,2,\n2,no,yes,complete,1,conditions,no,1,0.5,2,\n"
+         "3,yes,no,complete,1,conditions,,,1,1,\n"},
         {{"no", "nor", "nor"},
-         "1,yes,no,complete,1,conditions,1\n2,no,no,complete,1,conditions,1\n"
-         "3,yes,no,complete,2,conditions,1\n"},
+         "1,yes,no,complete,1,conditions,,,1,1,\n2,no,no,complete,1,conditions,,,1,1,\n"
+         "3,yes,no,complete,2,conditions,,,1,2,\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--bag", "--predictions", "p.csv"};
@@ -333,7 +335,10 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
         SCOPED_TRACE(c.predictions);
         LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
         EXPECT_EQ(0, run.exitStatus) << run.err;
-        EXPECT_EQ("example,true,predicted,match,support,vote,share\n" + std::string(c.predictions), run.files["p.csv"]);
+        EXPECT_EQ(
+            "example,true,predicted,match,support,vote,runner_up,runner_up_support,share,rules_matched,top_rule\n" +
+                std::string(c.predictions),
+            run.files["p.csv"]);
     }
     LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag", "yes", "no", "t"});
     EXPECT_EQ(
@@ -462,7 +467,9 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
                                                    "\n"
                                                    "overall error rate: "))
         << classify.out;
-    EXPECT_EQ(0u, classify.files["p.csv"].find("pass,example,true,predicted,match,support,vote\n1,1,"));
+    EXPECT_EQ(0u, classify.files["p.csv"].find(
+                      "pass,example,true,predicted,match,support,vote,runner_up,runner_up_support,share,"
+                      "rules_matched,top_rule\n1,1,"));
     EXPECT_NE(std::string::npos, classify.files["p.csv"].find("\n9,4,"));
 
     // Both: R x K x B passes, repetition by repetition, fold by fold.

@@ -106,6 +106,18 @@ std::vector<std::string> Intervals(const std::string& declaration) {
     return names;
 }
 
+// A predictions file without the five columns after "vote" that say how
+// sure each vote was.
+std::string WithoutConfidence(const std::string& predictions) {
+    std::string kept;
+    for (const std::string& line : Lines(predictions)) {
+        std::size_t end = line.size();
+        for (int column = 0; column < 5 && end != std::string::npos; ++column) end = line.rfind(',', end - 1);
+        kept += line.substr(0, end) + "\n";
+    }
+    return kept;
+}
+
 // Sets the modification time of the named files in dir to now + offset.
 void SetModified(const std::string& dir, const std::vector<std::string>& names, fs::file_time_type::duration offset) {
     const fs::file_time_type time = fs::file_time_type::clock::now() + offset;
@@ -144,10 +156,63 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
               "yes       75.00%  100.00%   85.71%\n"
               "no       100.00%   50.00%   66.67%\n",
               run.out);
-    EXPECT_EQ("example,true,predicted,match,support,vote\n"
-              "1,yes,yes,complete,2,conditions\n2,yes,yes,complete,2,conditions\n3,no,no,complete,2,conditions\n"
-              "4,yes,yes,complete,2,conditions\n5,no,yes,complete,2,conditions\n",
+    // Examples 4 and 5 were a tie: the runner-up had as much support, and
+    // the winner half of it.
+    EXPECT_EQ("example,true,predicted,match,support,vote,runner_up,runner_up_support,share,rules_matched,top_rule\n"
+              "1,yes,yes,complete,2,conditions,,,1,1,1\n2,yes,yes,complete,2,conditions,,,1,1,1\n"
+              "3,no,no,complete,2,conditions,,,1,1,2\n4,yes,yes,complete,2,conditions,no,2,0.5,1,3\n"
+              "5,no,yes,complete,2,conditions,no,2,0.5,1,3\n",
               run.files["out.csv"]);
+}
+
+// New data: the small table without its decision column, or with ? there
+// in every row, is classified as the table with it, and the report counts
+// the predicted classes instead of scoring them.
+TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
+    const std::string withoutDecision = "**ATTRIBUTES\na: (integer)\nb: (integer)\n"
+                                        "**EXAMPLES\n1 1\n1 2\n2 1\n2 2\n2 2\n**END\n";
+    const std::string unknownDecision = "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n"
+                                        "**EXAMPLES\n1 1 ?\n1 2 ?\n2 1 ?\n2 2 ?\n2 2 ?\n**END\n";
+    const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"run.cfg", SmallConfig},
+                                              {"new.isf", withoutDecision}, {"unknown.isf", unknownDecision}});
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
+    LemRun known = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"-p", "known.csv", "small_rules", "small"});
+    ASSERT_EQ(0, known.exitStatus) << known.err;
+    // The true class column emptied.
+    std::string expected;
+    for (const std::string& line : Lines(known.files["known.csv"])) {
+        const std::size_t first = line.find(',') + 1, second = line.find(',', first);
+        expected += line.substr(0, first) + (line.compare(0, 8, "example,") == 0 ? "true" : "") +
+                    line.substr(second) + "\n";
+    }
+    struct Case { const char* table; const char* why; };
+    const Case cases[] = {
+        {"new", "the table has no attribute 'd' (the decision of the rules)"},
+        {"unknown", "every example of the table has ? for 'd' (the decision of the rules)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"-p", "p.csv", "small_rules", c.table});
+        EXPECT_EQ(0, run.exitStatus);
+        EXPECT_EQ("", run.err);
+        EXPECT_EQ("rules:           small_rules.isf (3 rules)\n"
+                  "table:           " + std::string(c.table) + ".isf\n"
+                  "vote:            conditions\n"
+                  "not scored:      " + c.why + "\n"
+                  "examples:        5\n"
+                  "complete match:  5\n"
+                  "partial match:   0\n"
+                  "no match:        0\n"
+                  "\n"
+                  "class         predicted\n"
+                  "yes                   4\n"
+                  "no                    1\n"
+                  "unclassified          0\n",
+                  run.out);
+        EXPECT_EQ(expected, run.files["p.csv"]);
+        EXPECT_EQ(0u, run.files["p.csv"].find("example,true,predicted,match,support,vote,runner_up,"));
+    }
+    RemoveRunDirectory(dir);
 }
 
 // Fold 3 of examples/income300 (rules and test table), 8 of its 30 examples
@@ -176,7 +241,7 @@ TEST(LemClassify, VoteSchemesPredictAsOnTheFixture) {
         RemoveRunDirectory(run.dir);
         EXPECT_EQ(0, run.exitStatus) << run.err;
         EXPECT_EQ(31u, std::count(c.predictions.begin(), c.predictions.end(), '\n'));
-        EXPECT_EQ(c.predictions, run.files["p.csv"]);
+        EXPECT_EQ(c.predictions, WithoutConfidence(run.files["p.csv"]));
         EXPECT_NE(std::string::npos, run.out.find("\nvote:            " + std::string(c.vote) + "\nexamples:"));
     }
 }
@@ -278,6 +343,12 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
          "lem-classify: error: r1.isf was induced from small.isf (5 examples), not from the training table "
          "train1.isf (5 examples): run lem again\n"
          "lem-classify: error: pass 1 of cv.cfg failed\n"},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 1\n"}, {"r1.isf", rules + "**END\n"},
+          {"small.isf", SmallTable}, {"t1.isf", "**ATTRIBUTES\na: (integer)\n**EXAMPLES\n1\n**END\n"}},
+         {"-p", "p.csv", "cv"},
+         "lem-classify: error: t1.isf: the table has no attribute 'd' (the decision of the rules), so the pass cannot "
+         "be scored: the test tables of a series need their decision values\n"
+         "lem-classify: error: pass 1 of cv.cfg failed\n"},
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: [x, y]\nd: [yes, no]\n**EXAMPLES\nx yes\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: no rule of r.isf can match an example of t.isf: 1 of 1 conditions name values the "
@@ -365,9 +436,10 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     EXPECT_EQ(0, counts.exitStatus) << counts.err;
     EXPECT_NE(std::string::npos, counts.out.find("\n\nvote:                counts\nmean error rate:"));
     const std::string& predictions = counts.files["p.csv"];
-    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote\n1,1,"));
+    EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote,runner_up,runner_up_support,"
+                                   "share,rules_matched,top_rule\n1,1,"));
     std::size_t rows = 0;
-    for (std::size_t at = predictions.find(",counts\n"); at != std::string::npos; at = predictions.find(",counts\n", at + 1))
+    for (std::size_t at = predictions.find(",counts,"); at != std::string::npos; at = predictions.find(",counts,", at + 1))
         ++rows;
     EXPECT_EQ(12u, rows);
 

@@ -2,8 +2,8 @@
 # Installs lem and its companion programs from the build tree into a
 # temporary prefix, then runs the installed lem on the ten-fold example from a
 # third directory, as a user would after make install, and the installed
-# lem-classify on the rules it wrote, and the installed lem-discretize and
-# lem-impute on a small table. Checks that the runs end with status 0,
+# lem-classify and lem-rules on the rules it wrote, and the installed
+# lem-discretize and lem-impute on a small table. Checks that the runs end with status 0,
 # that the log lands beside the configuration file (not beside the
 # executable, not in the current directory), that every pass wrote a complete
 # rule file, that the series is scored, and that the installed manual pages
@@ -25,13 +25,17 @@ data=$(mktemp -d) || fail "mktemp"
 elsewhere=$(mktemp -d) || fail "mktemp"
 trap 'rm -rf "$prefix" "$data" "$elsewhere"' EXIT
 
+# lem-rules is built when the JSON library is there.
+programs="lem lem-classify lem-folds lem-discretize lem-impute"
+[ ! -x "$build/lem-rules" ] || programs="$programs lem-rules"
+
 # Only the component: its manifest (install_manifest_lem.txt) leaves the one
 # of a real make install, which make uninstall reads, alone.
 if ! output=$("$cmake" --install "$build" --prefix "$prefix" --component lem 2>&1); then
     echo "$output"
     fail "cmake --install into $prefix"
 fi
-for program in lem lem-classify lem-folds lem-discretize lem-impute; do
+for program in $programs; do
     [ -x "$prefix/bin/$program" ] || fail "no executable $prefix/bin/$program"
     [ -f "$prefix/share/man/man1/$program.1" ] || fail "no manual page $prefix/share/man/man1/$program.1"
 done
@@ -76,8 +80,17 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "$output" | grep -q '^overall error rate: .* in 300 examples' || fail "lem-classify did not score 300 examples"
 
+if [ -x "$prefix/bin/lem-rules" ]; then
+    output=$(cd "$elsewhere" && "$prefix/bin/lem-rules" "$data/income300_fold1_rules.isf" 2>&1) ||
+        fail "the installed lem-rules failed: $output"
+    [ "$(echo "$output" | sed -n 1p | cut -d, -f1-4)" = "number,kind,conditions,decisions" ] ||
+        fail "lem-rules wrote no CSV header row"
+    [ "$(echo "$output" | wc -l)" -eq $(($(grep -c '^rule ' "$data/income300_fold1_rules.isf") + 1)) ] ||
+        fail "lem-rules did not write one row per rule"
+fi
+
 # The manual pages, when a formatter is at hand.
-for program in lem lem-classify lem-folds lem-discretize lem-impute; do
+for program in $programs; do
     page="$prefix/share/man/man1/$program.1"
     if command -v man >/dev/null 2>&1; then
         text=$(MANWIDTH=80 MANPAGER=cat PAGER=cat man --warnings -l "$page" 2>"$data/man.err") || fail "man -l $page"
