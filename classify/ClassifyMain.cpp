@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classify/ReportFiles.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
@@ -22,8 +23,8 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]"},
+    {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -34,7 +35,9 @@ const ProgramInfo Info{
     "the share of their conditions matched. The largest support wins; a tie goes to\n"
     "the class listed first.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
-    "printed as one line per true class listing its non-zero cells.\n",
+    "printed as one line per true class listing its non-zero cells.\n"
+    "--json writes the figures as one JSON object; --html writes a study page, one\n"
+    "HTML file with the figures drawn (no scripts, nothing read from elsewhere).\n",
     "RULES TABLE or CONFIG",
     1,
     2,
@@ -44,6 +47,8 @@ const ProgramInfo Info{
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
     std::string predictions;             // --predictions, or ""
+    ReportFileNames reports;             // --json and --html, or ""
+    std::vector<std::string> commandLine;
     std::vector<std::string> operands;   // RULES TABLE, or CONFIG
 };
 
@@ -58,6 +63,8 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
                         : std::string("unknown voting scheme '") + name + "' (expected conditions or counts)";
          }},
         {"predictions", 'p', "FILE", "write one CSV row per example to FILE", StoreArgument(options.predictions)},
+        {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
+        {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
     return ParseCommandLine(Info, table, argc, argv, options.operands);
 }
@@ -130,8 +137,10 @@ int ClassifyOneTable(const ClassifyOptions& options) {
                                   std::string(), options.vote);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
+    if (!CheckReportFiles(Program, options.reports, outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
         return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, TableFigures(outcome, options.commandLine))) return ExitFailure;
     PrintTableReport(outcome);
     return ReportStatus(Program);
 }
@@ -147,8 +156,13 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
+    std::vector<InputFile> inputs(configFile);
+    for (const TableClassification* table : tables)
+        inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
+    if (!CheckReportFiles(Program, options.reports, inputs)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
         return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, SeriesFigures(series, options.commandLine))) return ExitFailure;
     series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
 }
@@ -157,6 +171,7 @@ int ScoreSeries(const ClassifyOptions& options) {
 
 int LemClassifyMain(int argc, char** argv) {
     ClassifyOptions options;
+    options.commandLine.assign(argv, argv + argc);
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);
 }

@@ -35,6 +35,7 @@ public:
     const std::vector<TableClassification>& Passes() const { return passes; }
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
+    VoteScheme Vote() const { return vote; }
     double MeanErrorRate() const;
     // The sample standard deviation (n - 1); 0 for a single pass.
     double ErrorRateDeviation() const;
