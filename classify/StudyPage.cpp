@@ -388,7 +388,7 @@ const char* const Style =
     "h1{font-size:20px}h2{font-size:16px;margin-top:28px}\n"
     "svg{display:block;max-width:100%;height:auto;font-family:sans-serif;overflow:hidden}\n"
     "svg text{fill:#222}svg text.light{fill:#fff}svg .grid{stroke:#ccc;stroke-width:1}svg .mean{stroke:#d62828;stroke-width:2}\n"
-    "svg .cell{stroke:#fff;stroke-width:0.5}svg .hit{stroke:#333;stroke-width:1}\n"
+    "svg .cell{stroke:#ccc;stroke-width:0.5}svg .hit{stroke:#333;stroke-width:1}\n"
     "table{border-collapse:collapse;margin:8px 0}th,td{padding:2px 8px;text-align:right;"
     "border-bottom:1px solid #eee}\n"
     "td.name,th:first-child{text-align:left}.summary th{text-align:left}\n"

@@ -336,6 +336,7 @@ TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
     EXPECT_NE(std::string::npos, page.find("<svg"));
     EXPECT_NE(std::string::npos, page.find("<code>flu_fold3_rules.isf</code>"));
 
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
     LemRun table = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "t.json", "small_rules", "small"});
     ASSERT_EQ(0, table.exitStatus) << table.err;
     const nlohmann::json one = nlohmann::json::parse(table.files["t.json"]);
