@@ -11,16 +11,18 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo test test-sanitize test-thread fuzz fuzz-deps install uninstall clean deps
+.PHONY: all build demo test test-sanitize test-thread test-browser browser-deps fuzz fuzz-deps install uninstall clean deps
 
 all: build
 
-# GoogleTest, Google Benchmark and the nlohmann JSON library (for lem-rules)
-# come from the system packages; install them when missing (needs root, as on
-# the CI machines).
+# GoogleTest, Google Benchmark and the nlohmann JSON library (lem-rules and the
+# reports of lem-classify) come from the system packages; install them when
+# missing (needs root, as on the CI machines).
 deps:
-	@if ! [ -f /usr/include/gtest/gtest.h ] || ! [ -f /usr/include/nlohmann/json.hpp ] || ! command -v cmake >/dev/null; then \
-		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y cmake g++ make libgtest-dev libbenchmark-dev nlohmann-json3-dev; \
+	@if ! [ -f /usr/include/gtest/gtest.h ] || ! command -v cmake >/dev/null || \
+		! [ -f /usr/include/nlohmann/json.hpp ]; then \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y cmake g++ make libgtest-dev \
+			libbenchmark-dev nlohmann-json3-dev; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
@@ -40,6 +42,20 @@ test: deps
 	$(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The study page of lem-classify in a real browser: headless Chromium from the
+# system packages, installed when missing (needs root). make test runs the
+# test too when chromium is there and skips it otherwise; test-browser fails
+# without it.
+browser-deps:
+	@if ! command -v chromium >/dev/null; then \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y chromium; \
+	fi
+
+test-browser: browser-deps deps
+	$(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target lem lem-folds lem-classify
+	cd $(BUILD) && LEM_REQUIRE_BROWSER=1 ctest --output-on-failure --no-tests=error -L browser
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehavior-
 # Sanitizer: an invalid access, undefined behaviour or a leak (in the tests or

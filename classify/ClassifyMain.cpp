@@ -10,6 +10,7 @@
 
 #include "classify/BagClassification.h"
 #include "classify/PredictionColumns.h"
+#include "classify/ReportFiles.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
@@ -27,9 +28,9 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--vote SCHEME] [--predictions FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] CONFIG[.cfg]",
-     "[--vote SCHEME] [--predictions FILE] --bag RULES[.isf]... TABLE[.isf]"},
+    {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
+     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... TABLE[.isf]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -45,7 +46,9 @@ const ProgramInfo Info{
     "leaves the example unclassified); the most votes win, a tie going to the class\n"
     "listed first.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
-    "printed as one line per true class listing its non-zero cells.\n",
+    "printed as one line per true class listing its non-zero cells.\n"
+    "--json writes the figures as one JSON object; --html writes a study page, one\n"
+    "HTML file with the figures drawn (no scripts, nothing read from elsewhere).\n",
     "RULES TABLE or CONFIG",
     1,
     SIZE_MAX,
@@ -55,7 +58,9 @@ const ProgramInfo Info{
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
     std::string predictions;            // --predictions, or ""
+    ReportFileNames reports;            // --json and --html, or ""
     bool bag = false;                   // --bag
+    std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
 
@@ -74,6 +79,8 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          "classify TABLE by the vote of the rule sets RULES..., one vote\n"
          "each (the rule sets of the bags of one training set)",
          SetFlag(options.bag)},
+        {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
+        {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
     if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
         return status;
@@ -154,8 +161,10 @@ int ClassifyOneTable(const ClassifyOptions& options) {
                                   std::string(), options.vote);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
+    if (!CheckReportFiles(Program, options.reports, outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
         return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, TableFigures(outcome, options.commandLine))) return ExitFailure;
     PrintTableReport(outcome);
     return ReportStatus(Program);
 }
@@ -170,8 +179,10 @@ int ClassifyByBag(const ClassifyOptions& options) {
         ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
     Warnings(Program, warnings);
     if (!ok) return RunErrors(Program, errors);
+    if (!CheckReportFiles(Program, options.reports, bag.outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}))
         return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, TableFigures(bag.outcome, options.commandLine))) return ExitFailure;
     PrintBagReport(bag);
     PrintTableReport(bag.outcome, false);
     return ReportStatus(Program);
@@ -188,8 +199,13 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
+    std::vector<InputFile> inputs(configFile);
+    for (const TableClassification* table : tables)
+        inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
+    if (!CheckReportFiles(Program, options.reports, inputs)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
         return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, SeriesFigures(series, options.commandLine))) return ExitFailure;
     series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
 }
@@ -198,6 +214,7 @@ int ScoreSeries(const ClassifyOptions& options) {
 
 int LemClassifyMain(int argc, char** argv) {
     ClassifyOptions options;
+    options.commandLine.assign(argv, argv + argc);
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
     if (options.bag) return ClassifyByBag(options);
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);

@@ -49,6 +49,7 @@ public:
     int Repeats() const { return repeats; }
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
+    VoteScheme Vote() const { return vote; }
     double MeanErrorRate() const;
     // The sample standard deviation (n - 1); 0 for a single pass.
     double ErrorRateDeviation() const;

@@ -9,6 +9,10 @@
 #include <fstream>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
+#include "classify/JsonReport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,6 +117,38 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
         "yes       50.00%   66.67%   57.14%\n"
         "no        50.00%   25.00%   33.33%\n",
         Printed(series));
+}
+
+// The JSON report of the same series: each pass, the fractions unrounded,
+// the summed matrix and the figures of its classes.
+TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
+    SeriesScorer series;
+    ASSERT_TRUE(series.ReadConfiguration("cv") && series.Run());
+    const nlohmann::json report = nlohmann::json::parse(JsonReport(SeriesFigures(series, {"lem-classify", "cv"})));
+    EXPECT_EQ("series", report["report"]);
+    EXPECT_EQ("cv.cfg", report["configuration"]);
+    EXPECT_EQ("conditions", report["vote"]);
+    ASSERT_EQ(3u, report["passes"].size());
+    const double rates[] = {0.0, 0.5, 1.0};
+    for (std::size_t p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p + 1);
+        const nlohmann::json& pass = report["passes"][p];
+        const std::string n = std::to_string(p + 1);
+        EXPECT_EQ(p + 1, pass["pass"]);
+        EXPECT_EQ("rules" + n + ".isf", pass["rules_file"]);
+        EXPECT_EQ("test" + n + ".isf", pass["test_table"]);
+        EXPECT_EQ("train" + n + ".isf", pass["training_table"]);
+        EXPECT_EQ(2, pass["rules"]);
+        EXPECT_EQ(rates[p], pass["error_rate_fraction"]);
+        EXPECT_EQ(report["rule_files"][p], (nlohmann::json{{"file", "rules" + n + ".isf"}, {"rules", 2}}));
+    }
+    EXPECT_EQ(0.5, report["mean_error_rate_fraction"]);
+    EXPECT_EQ(0.5, report["error_rate_sd_fraction"]);
+    EXPECT_EQ(4.0 / 7.0, report["error_rate_fraction"].get<double>());
+    EXPECT_EQ((nlohmann::json{{2, 1, 0}, {2, 1, 1}}), report["confusion_matrix"]["rows"]);
+    EXPECT_EQ(2.0 / 3.0, report["classes"][0]["recall_fraction"].get<double>());
+    EXPECT_EQ(4.0 / 7.0, report["classes"][0]["f1_fraction"].get<double>());
+    EXPECT_EQ(0.25, report["classes"][1]["recall_fraction"]);
 }
 
 TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {

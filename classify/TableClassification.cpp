@@ -86,6 +86,7 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
     outcome = TableClassification();
     outcome.rulesPath = rulesPath;
     outcome.tablePath = tablePath;
+    outcome.trainingPath = trainingPath;
     outcome.vote = vote;
     RuleFileContents rules;
     LoadedTable table;

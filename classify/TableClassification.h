@@ -12,6 +12,7 @@
 struct TableClassification {
     std::string rulesPath;
     std::string tablePath;
+    std::string trainingPath;   // the table the rules were checked against; empty when none
     std::size_t ruleCount = 0;
     VoteScheme vote = DefaultVoteScheme;
     ScoreSheet sheet;

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/RunLem.h"
 
 namespace fs = std::filesystem;
@@ -368,6 +370,53 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
         EXPECT_EQ(c.error, run.err);
         EXPECT_EQ(0u, run.files.count("p.csv"));
     }
+}
+
+// The JSON report and the study page of a series hold the figures the text
+// report prints; the JSON report of one table its counts.
+TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}, {"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    LemRun series = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "s.json", "--html", "s.html", "flu_cv"});
+    ASSERT_EQ(0, series.exitStatus) << series.err;
+    const nlohmann::json report = nlohmann::json::parse(series.files["s.json"]);
+    EXPECT_EQ((nlohmann::json{LEM_CLASSIFY_BINARY, "--json", "s.json", "--html", "s.html", "flu_cv"}),
+              report["command_line"]);
+    ASSERT_EQ(3u, report["passes"].size());
+    const auto percent = [](const nlohmann::json& fraction) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f%%", 100 * fraction.get<double>());
+        return std::string(text);
+    };
+    const std::string& page = series.files["s.html"];
+    for (const char* field : {"mean_error_rate_fraction", "error_rate_sd_fraction", "error_rate_fraction"}) {
+        SCOPED_TRACE(field);
+        EXPECT_NE(std::string::npos, series.out.find(" " + percent(report[field]))) << series.out;
+        EXPECT_NE(std::string::npos, page.find(percent(report[field])));
+    }
+    for (const nlohmann::json& pass : report["passes"]) {
+        const std::string line = std::to_string(pass["examples"].get<long>()) + "  " +
+                                 std::string(6 - std::to_string(pass["errors"].get<long>()).size(), ' ') +
+                                 std::to_string(pass["errors"].get<long>()) + "  " +
+                                 std::string(10 - percent(pass["error_rate_fraction"]).size(), ' ') +
+                                 percent(pass["error_rate_fraction"]) + "\n";
+        EXPECT_NE(std::string::npos, series.out.find(line)) << line;
+    }
+    EXPECT_EQ(12, report["examples"]);
+    EXPECT_NE(std::string::npos, page.find("<svg"));
+    EXPECT_NE(std::string::npos, page.find("<code>flu_fold3_rules.isf</code>"));
+
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
+    LemRun table = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "t.json", "small_rules", "small"});
+    ASSERT_EQ(0, table.exitStatus) << table.err;
+    const nlohmann::json one = nlohmann::json::parse(table.files["t.json"]);
+    EXPECT_EQ("table", one["report"]);
+    EXPECT_EQ("small_rules.isf", one["rules_file"]);
+    EXPECT_EQ(5, one["examples"]);
+    EXPECT_EQ(1, one["errors"]);
+    EXPECT_EQ(0.2, one["error_rate_fraction"]);
+    RemoveRunDirectory(dir);
 }
 
 // The whole study: lem-folds writes the folds and the configuration, lem
@@ -853,6 +902,15 @@ TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
          "lem-classify: error: cannot write predictions file link.csv: No space left on device\n"},
         {LEM_CLASSIFY_BINARY, {"-p", "old.csv", "r", "big"},
          "lem-classify: error: cannot write predictions file old.csv: File too large\n", "ulimit -f 1; exec"},
+        {LEM_CLASSIFY_BINARY, {"--json", "r.isf", "r", "small"},
+         "lem-classify: error: JSON report r.isf would overwrite input file r.isf\n"},
+        // Refused before the predictions are written.
+        {LEM_CLASSIFY_BINARY, {"-p", "out.csv", "--html", "./cv.cfg", "cv"},
+         "lem-classify: error: study page ./cv.cfg would overwrite input file cv.cfg\n"},
+        {LEM_CLASSIFY_BINARY, {"--json", "link.csv", "r", "small"},
+         "lem-classify: error: cannot write JSON report link.csv: No space left on device\n"},
+        {LEM_CLASSIFY_BINARY, {"--html", "old.csv", "r", "big"},
+         "lem-classify: error: cannot write study page old.csv: File too large\n", "ulimit -f 1; exec"},
         {LEM_DISCRETIZE_BINARY, {"small.isf", "small.isf"},
          "lem-discretize: error: small.isf would overwrite input file small.isf\n"},
         {LEM_DISCRETIZE_BINARY, {"small.isf", "out.isf", "--cuts-out", "small.isf"},

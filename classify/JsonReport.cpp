@@ -1,0 +1,91 @@
+#include "classify/JsonReport.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Share(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+Json Counts(const ReportFigures& figures) {
+    return Json{{"examples", figures.examples},
+                {"correct", figures.correct},
+                {"errors", figures.Errors()},
+                {"unclassified", figures.unclassified}};
+}
+
+Json Pass(const PassFigures& pass, std::size_t number) {
+    return Json{{"pass", number},
+                {"rules_file", pass.rulesPath},
+                {"rules", pass.ruleCount},
+                {"test_table", pass.tablePath},
+                {"training_table", pass.trainingPath},
+                {"examples", pass.examples},
+                {"correct", pass.correct},
+                {"errors", pass.Errors()},
+                {"unclassified", pass.unclassified},
+                {"error_rate_fraction", pass.errorFraction}};
+}
+
+Json Matrix(const ReportFigures& figures) {
+    Json columns = figures.classes;
+    columns.push_back("unclassified");
+    Json rows = Json::array();
+    for (std::size_t t = 0; t < figures.classes.size(); ++t) rows.push_back(figures.matrix[t]);
+    return Json{{"classes", figures.classes},
+                {"columns", columns},
+                {"rows", rows},
+                {"not_a_class", figures.matrix.back()}};
+}
+
+Json Classes(const ReportFigures& figures) {
+    Json classes = Json::array();
+    for (const ClassFigures& c : figures.classFigures)
+        classes.push_back(Json{{"class", c.name},
+                               {"examples", c.examples},
+                               {"predicted", c.predicted},
+                               {"correct", c.correct},
+                               {"precision_fraction", Share(c.precision)},
+                               {"recall_fraction", Share(c.recall)},
+                               {"f1_fraction", Share(c.f1)}});
+    return classes;
+}
+
+}  // namespace
+
+std::string JsonReport(const ReportFigures& figures) {
+    Json report;
+    report["report"] = figures.series ? "series" : "table";
+    report["command_line"] = figures.commandLine;
+    report["vote"] = figures.vote;
+    if (figures.series) {
+        report["configuration"] = figures.configPath;
+    } else {
+        report["rules_file"] = figures.passes.front().rulesPath;
+        report["table"] = figures.passes.front().tablePath;
+    }
+    Json ruleFiles = Json::array();
+    for (const PassFigures& pass : figures.passes)
+        ruleFiles.push_back(Json{{"file", pass.rulesPath}, {"rules", pass.ruleCount}});
+    report["rule_files"] = ruleFiles;
+    report.update(Counts(figures));
+    report["error_rate_fraction"] = figures.errorFraction;
+    report["accuracy_fraction"] =
+        figures.examples == 0 ? 0.0 : static_cast<double>(figures.correct) / static_cast<double>(figures.examples);
+    report["decided_by"] = Json{{"complete_match", figures.completeMatches},
+                                {"partial_match", figures.partialMatches},
+                                {"no_match", figures.noMatches}};
+    if (figures.series) {
+        Json passes = Json::array();
+        for (std::size_t p = 0; p < figures.passes.size(); ++p) passes.push_back(Pass(figures.passes[p], p + 1));
+        report["passes"] = passes;
+        report["mean_error_rate_fraction"] = figures.meanErrorFraction;
+        report["error_rate_sd_fraction"] = figures.errorFractionDeviation;
+    }
+    report["confusion_matrix"] = Matrix(figures);
+    report["classes"] = Classes(figures);
+    return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}

@@ -1,0 +1,79 @@
+#ifndef LEM_CLASSIFY_REPORTFIGURES_H
+#define LEM_CLASSIFY_REPORTFIGURES_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classify/TableClassification.h"
+
+class SeriesScorer;
+
+// The figures of a classification run gathered once, in one plain value, for
+// the reports written to files (the JSON report and the study page): those of
+// one table, or those of every pass of a series with the sums over the
+// passes. Rates are fractions of examples (0 to 1), computed from the counts
+// and never rounded; the text report prints the same figures as percentages.
+struct PassFigures {
+    std::string rulesPath;
+    std::string tablePath;
+    std::string trainingPath;   // empty for one table
+    std::size_t ruleCount = 0;
+    long examples = 0;
+    long correct = 0;
+    long unclassified = 0;
+    double errorFraction = 0;   // errors / examples; 0 when there are none
+    long Errors() const { return examples - correct; }
+};
+
+// One class of the (summed) confusion matrix. Precision, recall and F1 have
+// no value where their denominator is 0 (see ScoreSheet).
+struct ClassFigures {
+    std::string name;
+    long examples = 0;    // of this true class, however predicted
+    long predicted = 0;   // predicted this class, of any true value
+    long correct = 0;
+    std::optional<double> precision;
+    std::optional<double> recall;
+    std::optional<double> f1;
+};
+
+struct ReportFigures {
+    bool series = false;
+    std::vector<std::string> commandLine;   // the program's arguments, its name first
+    std::string configPath;                 // the series' configuration; empty for one table
+    std::string vote;                       // the voting scheme's name
+    std::vector<PassFigures> passes;        // one for one table
+
+    // Over all examples (of every pass).
+    long examples = 0;
+    long correct = 0;
+    long unclassified = 0;
+    long completeMatches = 0;
+    long partialMatches = 0;
+    long noMatches = 0;
+    double errorFraction = 0;
+    // The mean and the sample standard deviation (n - 1) of the passes'
+    // error fractions; the deviation is 0 for a single pass.
+    double meanErrorFraction = 0;
+    double errorFractionDeviation = 0;
+
+    // The confusion matrix: one row per class (true class), in the classes'
+    // order, then a row for true values that are no class; one column per
+    // class (predicted), then one for the unclassified.
+    std::vector<std::string> classes;
+    std::vector<std::vector<long>> matrix;   // (classes + 1) x (classes + 1)
+    std::vector<ClassFigures> classFigures;
+
+    long Errors() const { return examples - correct; }
+    // The examples whose true value is no class (the last row's sum).
+    long NotAClass() const;
+};
+
+// The figures of one table classified with one rule file.
+ReportFigures TableFigures(const TableClassification& table, const std::vector<std::string>& commandLine);
+// The figures of a series that has run: each pass, and the matrix summed
+// over the passes.
+ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::string>& commandLine);
+
+#endif

@@ -1,0 +1,421 @@
+#include "classify/StudyPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+// Text for HTML, in element content and in quoted attributes alike. A NUL
+// byte shows as \0 (as in the programs' messages), other control characters
+// as U+FFFD, so that no text of a file can end an element or open one.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            case '\0': out += "\\0"; break;
+            default:
+                if ((c >= 0 && c < ' ' && c != '\t') || c == 0x7f) out += "\xEF\xBF\xBD";
+                else out += c;
+        }
+    }
+    return out;
+}
+
+// The number of characters of a UTF-8 text (continuation bytes not counted).
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// text cut to at most limit characters, the last of them an ellipsis, when it
+// is longer; never cut inside a character.
+std::string Shortened(const std::string& text, std::size_t limit) {
+    limit = std::max<std::size_t>(limit, 2);
+    if (Characters(text) <= limit) return text;
+    std::size_t kept = 0, end = 0;
+    while (end < text.size()) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == limit - 1) break;
+        ++end;
+    }
+    return text.substr(0, end) + "\xE2\x80\xA6";
+}
+
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+std::string Percent(double fraction) {
+    return Format("%.2f%%", 100.0 * fraction);
+}
+
+std::string Share(const std::optional<double>& fraction) {
+    return fraction ? Percent(*fraction) : "-";
+}
+
+// A name within limit characters in HTML, the full name in its title.
+std::string NameSpan(const std::string& name, std::size_t limit) {
+    return "<span title=\"" + Escaped(name) + "\">" + Escaped(Shortened(name, limit)) + "</span>";
+}
+
+// An SVG text element; the full name goes in its title.
+std::string SvgText(double x, double y, double size, const char* anchor, const std::string& shown,
+                    const std::string& full, const std::string& extra = std::string()) {
+    return Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\" text-anchor=\"%s\"", x, y, size, anchor) + extra +
+           ">" + Escaped(shown) + "<title>" + Escaped(full) + "</title></text>\n";
+}
+
+std::string SvgOpen(double width, double height, const std::string& label) {
+    return Format("<svg width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\"",
+                  width, height, width, height) +
+           " role=\"img\" aria-label=\"" + Escaped(label) + "\">\n";
+}
+
+std::string Rect(double x, double y, double width, double height, const std::string& fill, const std::string& title,
+                 const std::string& extra = std::string()) {
+    return Format("<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\" fill=\"%s\"", x, y, width, height,
+                  fill.c_str()) +
+           extra + "><title>" + Escaped(title) + "</title></rect>\n";
+}
+
+// The smallest of 1, 2, 2.5 and 5 times a power of ten that is at least
+// value (1 for nothing to show).
+double RoundedUp(double value) {
+    if (!(value > 0)) return 1;
+    double power = std::pow(10.0, std::floor(std::log10(value)));
+    for (;;) {
+        for (double step : {1.0, 2.0, 2.5, 5.0})
+            if (step * power >= value * (1 - 1e-12)) return step * power;
+        power *= 10;
+    }
+}
+
+// The characters of a size-pixel sans-serif font that fit in width pixels
+// (a character about 0.6 of the size wide).
+std::size_t CharactersIn(double width, double size) {
+    return static_cast<std::size_t>(std::max(2.0, std::floor(width / (0.6 * size))));
+}
+
+// Vertical bars, one per pass, on an axis from 0 to top. Each bar has its
+// title; mean and deviation, when band is set, draw a line at the mean and a
+// band from mean - deviation to mean + deviation (cut to the axis).
+struct BarSeries {
+    std::string label;                 // of the whole drawing
+    std::vector<double> values;
+    std::vector<std::string> titles;
+    double top = 1;
+    std::string (*tick)(double) = nullptr;
+    bool band = false;
+    double mean = 0;
+    double deviation = 0;
+};
+
+std::string PassBars(const BarSeries& bars) {
+    const double width = PageWidth, height = 240;
+    const double left = 56, right = 12, top = 12, bottom = 34;
+    const double plotWidth = width - left - right, plotHeight = height - top - bottom;
+    const std::size_t n = std::max<std::size_t>(bars.values.size(), 1);
+    const double slot = plotWidth / static_cast<double>(n);
+    const auto y = [&](double value) {
+        return top + plotHeight * (1 - std::clamp(value / bars.top, 0.0, 1.0));
+    };
+    std::string svg = SvgOpen(width, height, bars.label);
+    for (int i = 0; i <= 4; ++i) {
+        const double value = bars.top * i / 4, at = y(value);
+        svg += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" class=\"grid\"/>\n", left, at,
+                      width - right, at);
+        svg += Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"end\">", left - 6, at + 4) +
+               Escaped(bars.tick(value)) + "</text>\n";
+    }
+    if (bars.band) {
+        const double high = y(bars.mean + bars.deviation), low = y(bars.mean - bars.deviation);
+        svg += Rect(left, high, plotWidth, low - high, "#f4a261",
+                    "one standard deviation either side of the mean: " + bars.tick(bars.mean - bars.deviation) +
+                        " to " + bars.tick(bars.mean + bars.deviation),
+                    " fill-opacity=\"0.3\" class=\"band\"");
+    }
+    // A label on every pass, or on every 2nd, 5th, 10th, ... when they are many.
+    std::size_t every = 1;
+    for (std::size_t step : {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000}) {
+        every = step;
+        if (slot * static_cast<double>(step) >= 26) break;
+    }
+    for (std::size_t i = 0; i < bars.values.size(); ++i) {
+        const double x = left + slot * static_cast<double>(i);
+        const double barTop = y(bars.values[i]);
+        svg += Rect(x + slot * 0.15, barTop, slot * 0.7, top + plotHeight - barTop, "#2a6f97", bars.titles[i],
+                    " class=\"bar\"");
+        if ((i + 1) % every == 0 || every == 1 || i == 0)
+            svg += Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">%zu</text>\n",
+                          x + slot / 2, top + plotHeight + 14, i + 1);
+    }
+    if (bars.band) {
+        const double at = y(bars.mean);
+        svg += Format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\" class=\"mean\"><title>", left, at,
+                      width - right, at) +
+               Escaped("mean: " + bars.tick(bars.mean)) + "</title></line>\n";
+    }
+    svg += Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"11\" text-anchor=\"middle\">pass</text>\n",
+                  left + plotWidth / 2, height - 4);
+    return svg + "</svg>\n";
+}
+
+std::string PercentTick(double fraction) {
+    return Format("%g%%", 100.0 * fraction);
+}
+
+std::string CountTick(double count) {
+    return Format("%g", count);
+}
+
+std::string ErrorSection(const ReportFigures& figures) {
+    BarSeries bars;
+    bars.label = "error rate of every pass";
+    double highest = figures.meanErrorFraction + figures.errorFractionDeviation;
+    for (std::size_t p = 0; p < figures.passes.size(); ++p) {
+        const PassFigures& pass = figures.passes[p];
+        bars.values.push_back(pass.errorFraction);
+        bars.titles.push_back(Format("pass %zu: %ld errors in %ld examples, ", p + 1, pass.Errors(), pass.examples) +
+                              Percent(pass.errorFraction));
+        highest = std::max(highest, pass.errorFraction);
+    }
+    bars.top = std::min(1.0, RoundedUp(highest * 100) / 100);
+    bars.tick = PercentTick;
+    bars.band = true;
+    bars.mean = figures.meanErrorFraction;
+    bars.deviation = figures.errorFractionDeviation;
+    return "<h2>Error rate per pass</h2>\n<p class=\"legend\"><span class=\"key bar\"></span> error rate of the pass "
+           "<span class=\"key mean\"></span> mean " +
+           Percent(figures.meanErrorFraction) + " <span class=\"key band\"></span> one standard deviation either side, " +
+           Percent(figures.errorFractionDeviation) + "</p>\n" + PassBars(bars);
+}
+
+std::string RulesSection(const ReportFigures& figures) {
+    BarSeries bars;
+    bars.label = "rules of every pass";
+    double highest = 0;
+    for (std::size_t p = 0; p < figures.passes.size(); ++p) {
+        const PassFigures& pass = figures.passes[p];
+        bars.values.push_back(static_cast<double>(pass.ruleCount));
+        const std::string rules = Format("%zu rules in ", pass.ruleCount) + pass.rulesPath;
+        bars.titles.push_back(figures.series ? Format("pass %zu: ", p + 1) + rules : rules);
+        highest = std::max(highest, static_cast<double>(pass.ruleCount));
+    }
+    bars.top = RoundedUp(highest);
+    bars.tick = CountTick;
+    std::size_t total = 0;
+    for (const PassFigures& pass : figures.passes) total += pass.ruleCount;
+    const std::string summary =
+        figures.series ? Format("%zu rules over %zu passes, %.1f per pass", total, figures.passes.size(),
+                                static_cast<double>(total) / static_cast<double>(figures.passes.size()))
+                       : Format("%zu rules", total);
+    return std::string("<h2>Rules") + (figures.series ? " per pass" : "") + "</h2>\n<p>" + summary + "</p>\n" +
+           PassBars(bars);
+}
+
+// The fill of a cell holding share of its row: white to dark blue.
+std::string Shade(double share) {
+    const auto mix = [share](int light, int dark) {
+        return static_cast<int>(std::lround(light + (dark - light) * share));
+    };
+    return Format("rgb(%d,%d,%d)", mix(255, 8), mix(255, 48), mix(255, 107));
+}
+
+std::string MatrixSection(const ReportFigures& figures) {
+    const std::size_t k = figures.classes.size();
+    std::vector<std::string> rowNames(figures.classes);
+    if (figures.NotAClass() > 0) rowNames.push_back("(not a class)");
+    std::vector<std::string> columnNames(figures.classes);
+    columnNames.push_back("unclassified");
+    const std::size_t rows = rowNames.size(), columns = k + 1;
+
+    // The label places fit the longest names, up to a limit past which
+    // names are shortened.
+    std::size_t longestRow = 0, longestColumn = 0;
+    for (const std::string& name : rowNames) longestRow = std::max(longestRow, Characters(name));
+    for (const std::string& name : columnNames) longestColumn = std::max(longestColumn, Characters(name));
+    const double left = std::clamp(7.2 * static_cast<double>(longestRow) + 14, 40.0, 130.0), margin = 4;
+    const double cell = std::min(56.0, (PageWidth - left - margin) / static_cast<double>(columns));
+    const double nameSize = std::min(12.0, cell * 0.8);
+    const double header = std::clamp(0.6 * nameSize * static_cast<double>(longestColumn) + 14, 30.0, 110.0);
+    const double width = PageWidth;
+    const double height = header + cell * static_cast<double>(rows) + margin;
+
+    std::string svg = SvgOpen(width, height, "confusion matrix");
+    for (std::size_t p = 0; p < columns; ++p) {
+        const double x = left + cell * (static_cast<double>(p) + 0.5) + nameSize * 0.35, y = header - 6;
+        svg += SvgText(x, y, nameSize, "start", Shortened(columnNames[p], CharactersIn(header - 10, nameSize)),
+                       "predicted " + columnNames[p], Format(" transform=\"rotate(-90 %.2f %.2f)\"", x, y));
+    }
+    for (std::size_t t = 0; t < rows; ++t) {
+        const double y = header + cell * static_cast<double>(t);
+        svg += SvgText(left - 6, y + cell / 2 + nameSize * 0.35, nameSize, "end",
+                       Shortened(rowNames[t], CharactersIn(left - 10, nameSize)), "true " + rowNames[t]);
+        const std::vector<long>& row = figures.matrix[t < k ? t : k];
+        long size = 0;
+        for (long count : row) size += count;
+        for (std::size_t p = 0; p < columns; ++p) {
+            const double x = left + cell * static_cast<double>(p);
+            const double share = size == 0 ? 0 : static_cast<double>(row[p]) / static_cast<double>(size);
+            svg += Rect(x, y, cell, cell, Shade(share),
+                        "true " + rowNames[t] + ", predicted " + columnNames[p] +
+                            Format(": %ld of %ld (", row[p], size) + Percent(share) + ")",
+                        t < k && p == t ? " class=\"cell hit\"" : " class=\"cell\"");
+            // Zeros are left blank in cells too small to read them.
+            if (row[p] == 0 && cell < 20) continue;
+            const std::string count = std::to_string(row[p]);
+            const double size = std::min({12.0, cell * 0.6, 1.5 * cell / static_cast<double>(count.size())});
+            svg += Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\" text-anchor=\"middle\"%s>%s</text>\n",
+                          x + cell / 2, y + cell / 2 + size * 0.35, size, share > 0.5 ? " class=\"light\"" : "",
+                          count.c_str());
+        }
+    }
+    svg += "</svg>\n";
+    return "<h2>Confusion matrix</h2>\n<p>True class by row, predicted class by column; each cell's shade is its "
+           "share of the row (the examples of the true class), its number the count.</p>\n" +
+           svg;
+}
+
+std::string RecallSection(const ReportFigures& figures) {
+    const std::size_t k = figures.classes.size();
+    const double rowHeight = std::clamp(480.0 / static_cast<double>(std::max<std::size_t>(k, 1)), 8.0, 22.0);
+    const double left = 150, right = 64, margin = 4;
+    const double barWidth = PageWidth - left - right;
+    const double height = rowHeight * static_cast<double>(k) + 2 * margin;
+    const double size = std::min(12.0, rowHeight * 0.8);
+    std::string svg = SvgOpen(PageWidth, height, "recall of every class");
+    for (std::size_t c = 0; c < k; ++c) {
+        const ClassFigures& figure = figures.classFigures[c];
+        const double y = margin + rowHeight * static_cast<double>(c);
+        const double baseline = y + rowHeight / 2 + size * 0.35;
+        svg += SvgText(left - 6, baseline, size, "end", Shortened(figure.name, CharactersIn(left - 10, size)),
+                       figure.name);
+        svg += Rect(left, y + rowHeight * 0.1, barWidth, rowHeight * 0.8, "#e9ecef",
+                    figure.name + Format(": %ld examples", figure.examples), " class=\"track\"");
+        if (figure.recall)
+            svg += Rect(left, y + rowHeight * 0.1, barWidth * *figure.recall, rowHeight * 0.8, "#2a6f97",
+                        figure.name + Format(": recall %ld of %ld, ", figure.correct, figure.examples) +
+                            Percent(*figure.recall),
+                        " class=\"bar\"");
+        svg += Format("<text x=\"%.2f\" y=\"%.2f\" font-size=\"%.2f\">", left + barWidth + 6, baseline, size) +
+               Escaped(Share(figure.recall)) + "</text>\n";
+    }
+    svg += "</svg>\n";
+    return std::string("<h2>Recall per class</h2>\n<p>The share of each class's examples predicted as that class") +
+           (figures.series ? ", over all passes" : "") + "; no bar where the class has no examples.</p>\n" + svg;
+}
+
+std::string ClassTable(const ReportFigures& figures) {
+    std::string html = "<table>\n<tr><th>class</th><th>examples</th><th>predicted</th><th>correct</th>"
+                       "<th>precision</th><th>recall</th><th>F1</th></tr>\n";
+    for (const ClassFigures& c : figures.classFigures)
+        html += "<tr><td class=\"name\">" + NameSpan(c.name, 30) + "</td>" +
+                Format("<td>%ld</td><td>%ld</td><td>%ld</td>", c.examples, c.predicted, c.correct) + "<td>" +
+                Share(c.precision) + "</td><td>" + Share(c.recall) + "</td><td>" + Share(c.f1) + "</td></tr>\n";
+    return html + "</table>\n";
+}
+
+// An argument as a shell would need it: in single quotes unless it is plain.
+std::string ShellWord(const std::string& word) {
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+                                                "-_./=:,+%@") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string FilesSection(const ReportFigures& figures) {
+    std::string command;
+    for (const std::string& word : figures.commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
+    std::string html = "<h2>Command line and files</h2>\n<pre>" + Escaped(command) + "</pre>\n";
+    if (figures.series) html += "<p>configuration: <code>" + Escaped(figures.configPath) + "</code></p>\n";
+    html += "<table class=\"files\">\n<tr>";
+    if (figures.series) html += "<th>pass</th>";
+    html += "<th>rule file</th><th>rules</th><th>";
+    html += figures.series ? "test table" : "table";
+    html += "</th>";
+    if (figures.series) html += "<th>training table</th>";
+    html += "<th>examples</th><th>errors</th><th>unclassified</th><th>error rate</th></tr>\n";
+    for (std::size_t p = 0; p < figures.passes.size(); ++p) {
+        const PassFigures& pass = figures.passes[p];
+        html += "<tr>";
+        if (figures.series) html += Format("<td>%zu</td>", p + 1);
+        html += "<td class=\"name\"><code>" + Escaped(pass.rulesPath) + "</code></td>" +
+                Format("<td>%zu</td>", pass.ruleCount) + "<td class=\"name\"><code>" + Escaped(pass.tablePath) +
+                "</code></td>";
+        if (figures.series) html += "<td class=\"name\"><code>" + Escaped(pass.trainingPath) + "</code></td>";
+        html += Format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", pass.examples, pass.Errors(), pass.unclassified) +
+                Percent(pass.errorFraction) + "</td></tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+std::string Summary(const ReportFigures& figures) {
+    std::string html = "<table class=\"summary\">\n";
+    const auto row = [&html](const std::string& name, const std::string& value) {
+        html += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
+    };
+    row("vote", Escaped(figures.vote));
+    if (figures.series) {
+        row("passes", std::to_string(figures.passes.size()));
+        row("mean error rate", Percent(figures.meanErrorFraction));
+        row("standard deviation", Percent(figures.errorFractionDeviation));
+    }
+    row(figures.series ? "overall error rate" : "error rate", Percent(figures.errorFraction));
+    row("examples", std::to_string(figures.examples));
+    row("errors", Format("%ld (unclassified %ld)", figures.Errors(), figures.unclassified));
+    row("classes", std::to_string(figures.classes.size()));
+    return html + "</table>\n";
+}
+
+const char* const Style =
+    "body{font-family:sans-serif;font-size:14px;color:#222;background:#fff;max-width:760px;margin:16px auto;"
+    "padding:0 12px}\n"
+    "h1{font-size:20px}h2{font-size:16px;margin-top:28px}\n"
+    "svg{display:block;max-width:100%;height:auto;font-family:sans-serif;overflow:hidden}\n"
+    "svg text{fill:#222}svg text.light{fill:#fff}svg .grid{stroke:#ccc;stroke-width:1}svg .mean{stroke:#d62828;stroke-width:2}\n"
+    "svg .cell{stroke:#ccc;stroke-width:0.5}svg .hit{stroke:#333;stroke-width:1}\n"
+    "table{border-collapse:collapse;margin:8px 0}th,td{padding:2px 8px;text-align:right;"
+    "border-bottom:1px solid #eee}\n"
+    "td.name,th:first-child{text-align:left}.summary th{text-align:left}\n"
+    "pre{white-space:pre-wrap;word-break:break-all;background:#f6f6f6;padding:6px}\n"
+    "code{overflow-wrap:anywhere}table.files{font-size:12px}\n"
+    ".legend .key{display:inline-block;width:12px;height:12px;vertical-align:middle;margin-left:8px}\n"
+    ".key.bar{background:#2a6f97}.key.mean{background:#d62828;height:3px}"
+    ".key.band{background:#f4a261;opacity:0.5}\n";
+
+}  // namespace
+
+std::string StudyPage(const ReportFigures& figures) {
+    const std::string title =
+        figures.series ? "Cross-validation of " + figures.configPath
+                       : "Classification of " + figures.passes.front().tablePath + " with " +
+                             figures.passes.front().rulesPath;
+    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+                       Escaped(title) + "</title>\n<style>\n" + Style + "</style>\n</head>\n<body>\n<h1>" +
+                       Escaped(title) + "</h1>\n";
+    html += Summary(figures);
+    if (figures.series) html += ErrorSection(figures);
+    html += MatrixSection(figures);
+    html += RecallSection(figures);
+    html += "<h2>Precision, recall and F1</h2>\n";
+    if (figures.series) html += "<p>Of the confusion matrix summed over the passes.</p>\n";
+    html += ClassTable(figures);
+    html += RulesSection(figures);
+    html += FilesSection(figures);
+    return html + "<p class=\"made\">Written by lem-classify.</p>\n</body>\n</html>\n";
+}

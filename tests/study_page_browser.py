@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The study page of lem-classify in a real browser (headless Chromium).
+
+Builds two series in a temporary folder and renders the page of each to a
+screenshot and to the DOM the browser builds from it:
+  - the weather table of examples/ in five folds (lem-folds, lem, lem-classify);
+  - a generated table of 100 classes in 100 folds, with long class names.
+Checks that the screenshot is a non-empty PNG; that the DOM holds no script
+and refers to nothing outside the page; that every SVG is as wide and high as
+its view box and no wider than the window; that every rect lies inside its
+SVG; that there is one error bar per pass and one cell per (true class,
+predicted class or unclassified); and that the figures of the JSON report of
+the same run appear in the page: the mean, deviation and overall error rate,
+the error rate of every pass, each class's full name and each count of the
+confusion matrix.
+
+Exit status 0 when every check passes, 1 when one fails, 77 (a skipped test
+for ctest) when no chromium is found, unless LEM_REQUIRE_BROWSER is set, as
+make test-browser sets it: then a missing browser fails too.
+"""
+
+import argparse
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from html.parser import HTMLParser
+
+WINDOW = (800, 1200)
+
+
+class Shapes(HTMLParser):
+    """The SVGs of a page with their rects, every title text and every text."""
+
+    def __init__(self):
+        super().__init__()
+        self.svgs = []          # (attributes, [rect attributes])
+        self.inside = 0
+        self.tags = []
+        self.texts = []
+        self.titles = []
+        self.in_title = False
+        self.references = []
+
+    def handle_starttag(self, tag, attrs):
+        attributes = dict(attrs)
+        self.tags.append(tag)
+        for name in ("src", "href", "xlink:href"):
+            if name in attributes:
+                self.references.append((tag, name, attributes[name]))
+        if tag == "svg":
+            self.svgs.append((attributes, []))
+            self.inside += 1
+        elif tag == "rect" and self.inside:
+            self.svgs[-1][1].append(attributes)
+        elif tag == "title":
+            self.in_title = True
+            self.titles.append("")
+
+    def handle_endtag(self, tag):
+        if tag == "svg":
+            self.inside -= 1
+        elif tag == "title":
+            self.in_title = False
+
+    def handle_data(self, data):
+        self.texts.append(data)
+        if self.in_title:
+            self.titles[-1] += data
+
+
+class Checks:
+    def __init__(self, case):
+        self.case = case
+        self.failures = 0
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures += 1
+            print(f"FAIL [{self.case}] {message}")
+
+
+def chromium_binary():
+    for name in ("chromium", "chromium-browser"):
+        found = shutil.which(name)
+        if found:
+            return found
+    return None
+
+
+def run(args, cwd):
+    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=600)
+    if result.returncode != 0:
+        raise SystemExit(f"{' '.join(args)} failed ({result.returncode}):\n{result.stdout}\n{result.stderr}")
+    return result.stdout
+
+
+def render(chromium, page, folder, screenshot, window=WINDOW):
+    """The screenshot of page and the DOM Chromium builds from it."""
+    common = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+              f"--user-data-dir={os.path.join(folder, 'profile')}", f"--window-size={window[0]},{window[1]}"]
+    url = "file://" + os.path.abspath(page)
+    subprocess.run(common + [f"--screenshot={screenshot}", url], capture_output=True, timeout=300, check=True)
+    dom = subprocess.run(common + ["--dump-dom", url], capture_output=True, timeout=300, check=True)
+    return dom.stdout.decode("utf-8", "replace")
+
+
+def percent(fraction):
+    return "%.2f%%" % (100 * fraction)
+
+
+def number(text):
+    return float(text)
+
+
+def check_page(case, chromium, folder, page, report):
+    checks = Checks(case)
+    screenshot = os.path.join(folder, case + ".png")
+    dom = render(chromium, page, folder, screenshot)
+    with open(screenshot, "rb") as f:
+        head = f.read(8)
+    checks.expect(os.path.getsize(screenshot) > 0 and head == b"\x89PNG\r\n\x1a\n", "screenshot is no PNG")
+
+    shapes = Shapes()
+    shapes.feed(dom)
+    checks.expect("script" not in shapes.tags, "the page holds a script")
+    checks.expect(not shapes.references, f"the page refers to other files: {shapes.references[:3]}")
+    checks.expect(len(shapes.svgs) >= 4, f"{len(shapes.svgs)} drawings")
+
+    bars = cells = 0
+    for attributes, rects in shapes.svgs:
+        width, height = number(attributes["width"]), number(attributes["height"])
+        box = [number(v) for v in attributes["viewbox" if "viewbox" in attributes else "viewBox"].split()]
+        checks.expect(box == [0, 0, width, height], f"view box {box} of a {width} x {height} drawing")
+        checks.expect(width <= WINDOW[0], f"a drawing {width} wide in a window {WINDOW[0]} wide")
+        for rect in rects:
+            x, y = number(rect.get("x", "0")), number(rect.get("y", "0"))
+            w, h = number(rect["width"]), number(rect["height"])
+            checks.expect(x >= 0 and y >= 0 and w >= 0 and h >= 0 and x + w <= width + 0.01
+                          and y + h <= height + 0.01,
+                          f"rect {x} {y} {w} {h} outside its drawing {width} x {height}")
+        if attributes.get("aria-label") == "error rate of every pass":
+            bars = sum(1 for rect in rects if rect.get("class") == "bar")
+        if attributes.get("aria-label") == "confusion matrix":
+            cells = sum(1 for rect in rects if "cell" in rect.get("class", ""))
+
+    passes = report["passes"]
+    matrix = report["confusion_matrix"]
+    classes = matrix["classes"]
+    rows = len(classes) + (1 if any(matrix["not_a_class"]) else 0)
+    checks.expect(bars == len(passes), f"{bars} error bars for {len(passes)} passes")
+    checks.expect(cells == rows * (len(classes) + 1), f"{cells} cells for {rows} rows of {len(classes) + 1}")
+
+    text = " ".join(shapes.texts)
+    for field in ("mean_error_rate_fraction", "error_rate_sd_fraction", "error_rate_fraction"):
+        checks.expect(percent(report[field]) in text, f"{field} {percent(report[field])} not shown")
+    for number_, p in enumerate(passes, 1):
+        checks.expect(f"pass {number_}: {p['errors']} errors in {p['examples']} examples, "
+                      f"{percent(p['error_rate_fraction'])}" in shapes.titles, f"pass {number_} has no bar title")
+        checks.expect(percent(p["error_rate_fraction"]) in text, f"error rate of pass {number_} not shown")
+    titles = set(shapes.titles)
+    columns = matrix["columns"]
+    for t, name in enumerate(classes):
+        checks.expect(name in titles, f"class {name} has no title with its full name")
+        size = sum(matrix["rows"][t])
+        for p, count in enumerate(matrix["rows"][t]):
+            share = percent(count / size if size else 0)
+            title = f"true {name}, predicted {columns[p]}: {count} of {size} ({share})"
+            checks.expect(title in titles, f"no cell titled {title}")
+    return checks.failures
+
+
+def weather_series(tools, examples, folder):
+    work = os.path.join(folder, "weather")
+    os.makedirs(work)
+    shutil.copy(os.path.join(examples, "weather.isf"), work)
+    run([tools.lem_folds, "weather.isf", "5", "--out", "cv"], work)
+    run([tools.lem, "cv/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "weather.json", "--html", "weather.html", "cv/weather_cv.cfg"], work)
+    return work, "weather"
+
+
+def hundred_classes(tools, folder):
+    """100 classes, 10 examples each, in 100 folds; an attribute that tells
+    the class most of the time, so that the matrix has a diagonal and some
+    errors and unclassified examples."""
+    work = os.path.join(folder, "hundred")
+    os.makedirs(work)
+    rng = random.Random(1)
+    names = [f"class_{c:03d}_of_the_generated_table_with_long_names" for c in range(100)]
+    rows = []
+    for c in range(100):
+        for i in range(10):
+            g = c if rng.random() < 0.8 else rng.randrange(120)
+            rows.append(f"g{g} h{rng.randrange(3)} {names[c]}")
+    rng.shuffle(rows)
+    with open(os.path.join(work, "hundred.isf"), "w") as f:
+        f.write("**ATTRIBUTES\n")
+        f.write("g: [" + ", ".join(f"g{g}" for g in range(120)) + "]\n")
+        f.write("h: [h0, h1, h2]\n")
+        f.write("class: [" + ", ".join(names) + "]\n")
+        f.write("decision: class\n**EXAMPLES\n" + "\n".join(rows) + "\n**END\n")
+    run([tools.lem_folds, "hundred.isf", "100"], work)
+    run([tools.lem, "-q", "hundred_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "hundred.json", "--html", "hundred.html", "hundred_cv.cfg"], work)
+    return work, "hundred"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--lem", required=True)
+    parser.add_argument("--lem-folds", required=True)
+    parser.add_argument("--lem-classify", required=True)
+    parser.add_argument("--examples", required=True, help="the examples folder (weather.isf)")
+    parser.add_argument("--screenshot", help="also save the weather page's screenshot here, 800 pixels wide")
+    tools = parser.parse_args()
+    for name in ("lem", "lem_folds", "lem_classify", "examples"):
+        setattr(tools, name, os.path.abspath(getattr(tools, name)))
+
+    chromium = chromium_binary()
+    if chromium is None:
+        print("chromium not found: the study page is not rendered")
+        return 1 if os.environ.get("LEM_REQUIRE_BROWSER") else 77
+
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="lem_study_page_") as folder:
+        for work, name in (weather_series(tools, tools.examples, folder), hundred_classes(tools, folder)):
+            with open(os.path.join(work, name + ".json")) as f:
+                report = json.load(f)
+            failures += check_page(name, chromium, folder, os.path.join(work, name + ".html"), report)
+            if name == "weather" and tools.screenshot:
+                render(chromium, os.path.join(work, name + ".html"), folder, os.path.abspath(tools.screenshot),
+                       (800, 1000))
+    print("study pages: %s" % ("all checks passed" if failures == 0 else f"{failures} checks failed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
