@@ -35,10 +35,8 @@ Json Matrix(const ReportFigures& figures) {
     columns.push_back("unclassified");
     Json rows = Json::array();
     for (std::size_t t = 0; t < figures.classes.size(); ++t) rows.push_back(figures.matrix[t]);
-    return Json{{"classes", figures.classes},
-                {"columns", columns},
-                {"rows", rows},
-                {"not_a_class", figures.matrix.back()}};
+    return Json{
+        {"classes", figures.classes}, {"columns", columns}, {"rows", rows}, {"not_a_class", figures.matrix.back()}};
 }
 
 Json Classes(const ReportFigures& figures) {
@@ -68,8 +66,11 @@ std::string JsonReport(const ReportFigures& figures) {
         report["table"] = figures.passes.front().tablePath;
     }
     Json ruleFiles = Json::array();
-    for (const PassFigures& pass : figures.passes)
-        ruleFiles.push_back(Json{{"file", pass.rulesPath}, {"rules", pass.ruleCount}});
+    for (const PassFigures& pass : figures.passes) {
+        if (pass.bagRulesPaths.empty()) ruleFiles.push_back(Json{{"file", pass.rulesPath}, {"rules", pass.ruleCount}});
+        for (std::size_t b = 0; b < pass.bagRulesPaths.size(); ++b)
+            ruleFiles.push_back(Json{{"file", pass.bagRulesPaths[b]}, {"rules", pass.bagRuleCounts[b]}});
+    }
     report["rule_files"] = ruleFiles;
     report.update(Counts(figures));
     report["error_rate_fraction"] = figures.errorFraction;
@@ -84,6 +85,12 @@ std::string JsonReport(const ReportFigures& figures) {
         report["passes"] = passes;
         report["mean_error_rate_fraction"] = figures.meanErrorFraction;
         report["error_rate_sd_fraction"] = figures.errorFractionDeviation;
+        report["rule_sets_per_pass"] = figures.ruleSetsPerPass;
+        if (!figures.repetitionErrorFractions.empty())
+            report["repetitions"] = Json{{"count", figures.repetitionErrorFractions.size()},
+                                         {"error_rate_fractions", figures.repetitionErrorFractions},
+                                         {"mean_error_rate_fraction", figures.meanRepetitionErrorFraction},
+                                         {"error_rate_sd_fraction", figures.repetitionErrorFractionDeviation}};
     }
     report["confusion_matrix"] = Matrix(figures);
     report["classes"] = Classes(figures);

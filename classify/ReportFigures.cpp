@@ -67,6 +67,30 @@ void Summarise(const ScoreSheet& sheet, ReportFigures& figures) {
     figures.errorFractionDeviation = std::sqrt(squares / static_cast<double>(n - 1));
 }
 
+// The figures of R repetitions of the passes, repetition r holding the
+// passes (r - 1) K + 1 to r K; nothing for one repetition.
+void RepetitionFigures(int repeats, ReportFigures& figures) {
+    if (repeats < 2 || figures.passes.size() % static_cast<std::size_t>(repeats) != 0) return;
+    const std::size_t folds = figures.passes.size() / static_cast<std::size_t>(repeats);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(repeats); ++r) {
+        long examples = 0, errors = 0;
+        for (std::size_t p = r * folds; p < (r + 1) * folds; ++p) {
+            examples += figures.passes[p].examples;
+            errors += figures.passes[p].Errors();
+        }
+        figures.repetitionErrorFractions.push_back(
+            examples == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(examples));
+    }
+    const std::vector<double>& rates = figures.repetitionErrorFractions;
+    double sum = 0;
+    for (double rate : rates) sum += rate;
+    figures.meanRepetitionErrorFraction = sum / static_cast<double>(rates.size());
+    double squares = 0;
+    for (double rate : rates)
+        squares += (rate - figures.meanRepetitionErrorFraction) * (rate - figures.meanRepetitionErrorFraction);
+    figures.repetitionErrorFractionDeviation = std::sqrt(squares / static_cast<double>(rates.size() - 1));
+}
+
 }  // namespace
 
 long ReportFigures::NotAClass() const {
@@ -92,6 +116,12 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
     figures.configPath = series.ConfigName();
     figures.vote = VoteSchemeName(series.Vote());
     for (const TableClassification& pass : series.Passes()) figures.passes.push_back(PassOf(pass));
+    figures.ruleSetsPerPass = series.BagSize();
+    for (std::size_t p = 0; p < series.Bags().size() && p < figures.passes.size(); ++p) {
+        figures.passes[p].bagRulesPaths = series.Bags()[p].rulesPaths;
+        figures.passes[p].bagRuleCounts = series.Bags()[p].ruleCounts;
+    }
     Summarise(series.Total(), figures);
+    RepetitionFigures(series.Repeats(), figures);
     return figures;
 }

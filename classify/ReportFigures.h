@@ -16,13 +16,17 @@ class SeriesScorer;
 // and never rounded; the text report prints the same figures as percentages.
 struct PassFigures {
     std::string rulesPath;
+    // With bags, every rule set of the pass's vote and its rules (rulesPath
+    // is the first, ruleCount their sum); empty otherwise.
+    std::vector<std::string> bagRulesPaths;
+    std::vector<std::size_t> bagRuleCounts;
     std::string tablePath;
-    std::string trainingPath;   // empty for one table
+    std::string trainingPath;  // empty for one table
     std::size_t ruleCount = 0;
     long examples = 0;
     long correct = 0;
     long unclassified = 0;
-    double errorFraction = 0;   // errors / examples; 0 when there are none
+    double errorFraction = 0;  // errors / examples; 0 when there are none
     long Errors() const { return examples - correct; }
 };
 
@@ -30,8 +34,8 @@ struct PassFigures {
 // no value where their denominator is 0 (see ScoreSheet).
 struct ClassFigures {
     std::string name;
-    long examples = 0;    // of this true class, however predicted
-    long predicted = 0;   // predicted this class, of any true value
+    long examples = 0;   // of this true class, however predicted
+    long predicted = 0;  // predicted this class, of any true value
     long correct = 0;
     std::optional<double> precision;
     std::optional<double> recall;
@@ -40,10 +44,10 @@ struct ClassFigures {
 
 struct ReportFigures {
     bool series = false;
-    std::vector<std::string> commandLine;   // the program's arguments, its name first
-    std::string configPath;                 // the series' configuration; empty for one table
-    std::string vote;                       // the voting scheme's name
-    std::vector<PassFigures> passes;        // one for one table
+    std::vector<std::string> commandLine;  // the program's arguments, its name first
+    std::string configPath;                // the series' configuration; empty for one table
+    std::string vote;                      // the voting scheme's name
+    std::vector<PassFigures> passes;       // one for one table
 
     // Over all examples (of every pass).
     long examples = 0;
@@ -57,12 +61,20 @@ struct ReportFigures {
     // error fractions; the deviation is 0 for a single pass.
     double meanErrorFraction = 0;
     double errorFractionDeviation = 0;
+    // A series with bags: the rule sets voting in each pass (1 without).
+    int ruleSetsPerPass = 1;
+    // A repeated cross-validation (its configuration says "repeat"): each
+    // repetition's error fraction over all its test examples, their mean and
+    // sample standard deviation; empty otherwise.
+    std::vector<double> repetitionErrorFractions;
+    double meanRepetitionErrorFraction = 0;
+    double repetitionErrorFractionDeviation = 0;
 
     // The confusion matrix: one row per class (true class), in the classes'
     // order, then a row for true values that are no class; one column per
     // class (predicted), then one for the unclassified.
     std::vector<std::string> classes;
-    std::vector<std::vector<long>> matrix;   // (classes + 1) x (classes + 1)
+    std::vector<std::vector<long>> matrix;  // (classes + 1) x (classes + 1)
     std::vector<ClassFigures> classFigures;
 
     long Errors() const { return examples - correct; }

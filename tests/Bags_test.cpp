@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "tests/RunLem.h"
@@ -225,8 +226,12 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--bag", "5", "--seed", "2"}).exitStatus);
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
-    LemRun series = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv"});
+    LemRun series = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv", "--json", "r.json"});
     ASSERT_EQ(0, series.exitStatus) << series.err;
+    const nlohmann::json report = nlohmann::json::parse(series.files["r.json"]);
+    EXPECT_EQ(5, report["rule_sets_per_pass"].get<int>());
+    EXPECT_EQ(3u, report["passes"].size());
+    EXPECT_EQ(15u, report["rule_files"].size());
     EXPECT_EQ("", series.err);
     EXPECT_EQ(0u, series.out.find("fold  examples  errors  error rate\n   1         4")) << series.out;
     EXPECT_NE(std::string::npos, series.out.find("\n   3         4 "));
@@ -437,7 +442,7 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
     }
 
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
-    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv"});
+    LemRun classify = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg", "-p", "p.csv", "--json", "r.json"});
     ASSERT_EQ(0, classify.exitStatus) << classify.err;
     EXPECT_EQ(0u, classify.out.find(" rep  fold  examples  errors  error rate\n   1     1         4 ")) << classify.out;
     // The pass lines by hand: each repetition's errors over its 12 examples.
@@ -467,6 +472,14 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
                                                    "\n"
                                                    "overall error rate: "))
         << classify.out;
+    // The JSON report gives the same figures unrounded.
+    const nlohmann::json report = nlohmann::json::parse(classify.files["r.json"]);
+    ASSERT_EQ(3u, report["repetitions"]["count"].get<std::size_t>());
+    for (int r = 0; r < 3; ++r)
+        EXPECT_NEAR(repetitionRates[r] / 100, report["repetitions"]["error_rate_fractions"][r].get<double>(), 1e-12);
+    EXPECT_NEAR(mean / 100, report["repetitions"]["mean_error_rate_fraction"].get<double>(), 1e-12);
+    EXPECT_NEAR(std::sqrt(squares / 2) / 100, report["repetitions"]["error_rate_sd_fraction"].get<double>(), 1e-12);
+    EXPECT_EQ(1, report["rule_sets_per_pass"].get<int>());
     EXPECT_EQ(0u, classify.files["p.csv"].find(
                       "pass,example,true,predicted,match,support,vote,runner_up,runner_up_support,share,"
                       "rules_matched,top_rule\n1,1,"));
