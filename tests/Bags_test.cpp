@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/RunLem.h"
+#include "tests/StudyTables.h"
 
 namespace fs = std::filesystem;
 
@@ -18,57 +19,11 @@ namespace fs = std::filesystem;
 // cross-validation (lem-folds --repeat), run as a user runs them.
 namespace {
 
-// Twelve patients (as in the other companion tests).
-const char* const FluTable =
-    "! twelve patients\n"
-    "**ATTRIBUTES\n"
-    "temperature: [normal, high, very_high]\n"
-    "headache: [yes, no]\n"
-    "age: (integer)\n"
-    "weight: (continuous)\n"
-    "flu: [yes, no]\n"
-    "decision: flu\n"
-    "**EXAMPLES\n"
-    "high yes 30 70.5 yes\nhigh yes 41 80.25 yes\nhigh yes 52 ? yes\nhigh yes 30 65.1 yes\n"
-    "high yes 25 90 yes\nhigh yes 33 71.3 no\nnormal no 19 60 no\nnormal no 61 59.9 no\n"
-    "normal no 45 88.8 no\nvery_high no 38 77 yes\nvery_high no 29 66.6 no\nnormal yes 50 1e-5 yes\n"
-    "**END\n";
-
-// Fifteen rows with numbers to cut and "?" to fill.
-const char* const GappedTable =
-    "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nw: [p, q, r]\nz: [u, v]\ne: [u]\nc: [a, b]\ndecision: c\n"
-    "**EXAMPLES\n"
-    "-1000 3 p ? ? a\n1 ? p u ? a\n2 3 ? ? ? a\n3 5 q ? ? a\n? 4 p ? ? a\n5 3 ? ? ? a\n6 5 r ? ? a\n"
-    "7 4 q ? ? b\n8 ? q ? ? b\n9 5 ? ? ? b\n10 4 r ? ? b\n11 3 q ? ? b\n? 5 ? ? ? b\n1000 4 q ? ? b\n"
-    "? 3 r ? ? b\n**END\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The example rows of a written table, sorted.
-std::vector<std::string> Rows(const std::string& table) {
-    std::vector<std::string> rows;
-    bool inExamples = false;
-    for (const std::string& line : Lines(table)) {
-        if (line == "**EXAMPLES")
-            inExamples = true;
-        else if (line == "**END")
-            inExamples = false;
-        else if (inExamples)
-            rows.push_back(line);
-    }
+std::vector<std::string> SortedRows(const std::string& table) {
+    std::vector<std::string> rows = Rows(table);
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-// A written table from its attribute section on.
-std::string Body(const std::string& table) {
-    const std::size_t start = table.find("**ATTRIBUTES");
-    return start == std::string::npos ? "" : table.substr(start);
 }
 
 // The rows of all minus the rows of part (multisets, sorted).
@@ -136,14 +91,15 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
     LemRun other = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "6", "--bag", "4", "--out", "other"});
     ASSERT_EQ(0, plain.exitStatus) << plain.err;
     // Every row as the fold tables write it.
-    std::vector<std::string> table = Rows(plain.files["plain/flu_fold1_train.isf"]);
-    for (const std::string& row : Rows(plain.files["plain/flu_fold1_test.isf"])) table.push_back(row);
+    std::vector<std::string> table = SortedRows(plain.files["plain/flu_fold1_train.isf"]);
+    for (const std::string& row : SortedRows(plain.files["plain/flu_fold1_test.isf"])) table.push_back(row);
     std::sort(table.begin(), table.end());
     bool differs = false;
     for (int k = 1; k <= 3; ++k) {
         const std::string fold = std::to_string(k);
         EXPECT_EQ(plain.files["plain/flu_fold" + fold + "_test.isf"], bags.files["flu_fold" + fold + "_test.isf"]);
-        const std::vector<std::string> training = Without(table, Rows(bags.files["flu_fold" + fold + "_test.isf"]));
+        const std::vector<std::string> training =
+            Without(table, SortedRows(bags.files["flu_fold" + fold + "_test.isf"]));
         std::set<std::vector<std::string>> distinct;
         for (int b = 1; b <= 4; ++b) {
             const std::string name = "flu_bag" + std::to_string((k - 1) * 4 + b) + "_train.isf";
@@ -151,12 +107,12 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
             const std::string& bag = bags.files[name];
             EXPECT_EQ(0u, bag.find("! flu.isf, fold " + fold + " of 3: bag " + std::to_string(b) +
                                    " of 4, a bootstrap sample of its training set (8 examples)\n"));
-            const std::vector<std::string> rows = Rows(bag);
+            const std::vector<std::string> rows = SortedRows(bag);
             EXPECT_EQ(training.size(), rows.size());
             for (const std::string& row : rows)
                 EXPECT_TRUE(std::binary_search(training.begin(), training.end(), row)) << row;
             EXPECT_EQ(bag, again.files["again/" + name]);
-            differs = differs || Rows(bag) != Rows(other.files["other/" + name]);
+            differs = differs || SortedRows(bag) != SortedRows(other.files["other/" + name]);
             distinct.insert(rows);
         }
         EXPECT_GT(distinct.size(), 1u);
@@ -198,13 +154,13 @@ TEST(LemFolds, BagsOfCutAndFilledFoldsComeFromTheWholeTrainingSet) {
         EXPECT_EQ(plain.files["plain/" + fold + ".fills"], bags.files["bags/" + fold + ".fills"]);
         EXPECT_EQ(Body(plain.files["plain/" + fold + "_test.isf"]), Body(bags.files["bags/" + fold + "_test.isf"]));
         const std::string training = plain.files["plain/" + fold + "_train.isf"];
-        const std::vector<std::string> trainingRows = Rows(training);
+        const std::vector<std::string> trainingRows = SortedRows(training);
         for (int b = 1; b <= 3; ++b) {
             const std::string& bag = bags.files["bags/gap_bag" + std::to_string((k - 1) * 3 + b) + "_train.isf"];
             // The same declarations: the intervals of the fold's cuts.
             EXPECT_EQ(Body(training).substr(0, Body(training).find("**EXAMPLES")),
                       Body(bag).substr(0, Body(bag).find("**EXAMPLES")));
-            const std::vector<std::string> rows = Rows(bag);
+            const std::vector<std::string> rows = SortedRows(bag);
             EXPECT_EQ(trainingRows.size(), rows.size());
             for (const std::string& row : rows)
                 EXPECT_TRUE(std::binary_search(trainingRows.begin(), trainingRows.end(), row)) << row;

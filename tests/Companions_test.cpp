@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "tests/RunLem.h"
+#include "tests/StudyTables.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +23,16 @@ class ColumnsVariable {
 public:
     explicit ColumnsVariable(const char* value) {
         if (const char* old = std::getenv("COLUMNS")) saved = old, wasSet = true;
-        if (value) setenv("COLUMNS", value, 1);
-        else unsetenv("COLUMNS");
+        if (value)
+            setenv("COLUMNS", value, 1);
+        else
+            unsetenv("COLUMNS");
     }
     ~ColumnsVariable() {
-        if (wasSet) setenv("COLUMNS", saved.c_str(), 1);
-        else unsetenv("COLUMNS");
+        if (wasSet)
+            setenv("COLUMNS", saved.c_str(), 1);
+        else
+            unsetenv("COLUMNS");
     }
 
 private:
@@ -42,23 +46,6 @@ const char* const SmallTable =
 
 const char* const SmallConfig = "*RIR\nin: small\nout: small_rules\npasses: 1\ndecision: d\n";
 
-// Twelve patients with a list, an integer and a continuous attribute and a
-// missing value, so the folds carry every kind of row text.
-const char* const FluTable =
-    "! twelve patients\n"
-    "**ATTRIBUTES\n"
-    "temperature: [normal, high, very_high]\n"
-    "headache: [yes, no]\n"
-    "age: (integer)\n"
-    "weight: (continuous)\n"
-    "flu: [yes, no]\n"
-    "decision: flu\n"
-    "**EXAMPLES\n"
-    "high yes 30 70.5 yes\nhigh yes 41 80.25 yes\nhigh yes 52 ? yes\nhigh yes 30 65.1 yes\n"
-    "high yes 25 90 yes\nhigh yes 33 71.3 no\nnormal no 19 60 no\nnormal no 61 59.9 no\n"
-    "normal no 45 88.8 no\nvery_high no 38 77 yes\nvery_high no 29 66.6 no\nnormal yes 50 1e-5 yes\n"
-    "**END\n";
-
 // Fifteen rows whose class turns between x = 6 and x = 7, with an outlier at
 // each end and a missing x: the cuts of every method move with the rows a
 // training set lacks, so cuts learned on anything but the training rows show.
@@ -66,31 +53,6 @@ const char* const NumericTable =
     "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
     "-1000 3 a\n1 4 a\n2 3 a\n3 5 a\n4 4 a\n5 3 a\n6 5 a\n"
     "7 4 b\n8 3 b\n9 5 b\n10 4 b\n11 3 b\n12 5 b\n1000 4 b\n? 3 b\n**END\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The example rows of a written table: the lines between the section words.
-std::vector<std::string> Rows(const std::string& table) {
-    std::vector<std::string> rows;
-    bool inExamples = false;
-    for (const std::string& line : Lines(table)) {
-        if (line == "**EXAMPLES") inExamples = true;
-        else if (line == "**END") inExamples = false;
-        else if (inExamples) rows.push_back(line);
-    }
-    return rows;
-}
-
-// A written table from its attribute section on, without the comments above it.
-std::string Body(const std::string& table) {
-    const std::size_t start = table.find("**ATTRIBUTES");
-    return start == std::string::npos ? "" : table.substr(start);
-}
 
 // The declaration line of an attribute, "" when the table has none.
 std::string Declaration(const std::string& table, const std::string& name) {
@@ -137,46 +99,52 @@ TEST(LemClassify, ClassifiesATableWithItsRules) {
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
     EXPECT_EQ("", run.err);
-    EXPECT_EQ("rules:           small_rules.isf (3 rules)\n"
-              "table:           small.isf\n"
-              "vote:            conditions\n"
-              "examples:        5\n"
-              "correct:         4\n"
-              "errors:          1 (unclassified 0)\n"
-              "error rate:      20.00%\n"
-              "accuracy:        80.00%\n"
-              "complete match:  5\n"
-              "partial match:   0\n"
-              "no match:        0\n"
-              "\n"
-              "confusion matrix (true class by row, predicted class by column):\n"
-              "true \\ predicted  yes  no  unclassified\n"
-              "yes                 3   0             0\n"
-              "no                  1   1             0\n"
-              "\n"
-              "class  precision   recall       F1\n"
-              "yes       75.00%  100.00%   85.71%\n"
-              "no       100.00%   50.00%   66.67%\n",
-              run.out);
+    EXPECT_EQ(
+        "rules:           small_rules.isf (3 rules)\n"
+        "table:           small.isf\n"
+        "vote:            conditions\n"
+        "examples:        5\n"
+        "correct:         4\n"
+        "errors:          1 (unclassified 0)\n"
+        "error rate:      20.00%\n"
+        "accuracy:        80.00%\n"
+        "complete match:  5\n"
+        "partial match:   0\n"
+        "no match:        0\n"
+        "\n"
+        "confusion matrix (true class by row, predicted class by column):\n"
+        "true \\ predicted  yes  no  unclassified\n"
+        "yes                 3   0             0\n"
+        "no                  1   1             0\n"
+        "\n"
+        "class  precision   recall       F1\n"
+        "yes       75.00%  100.00%   85.71%\n"
+        "no       100.00%   50.00%   66.67%\n",
+        run.out);
     // Examples 4 and 5 were a tie: the runner-up had as much support, and
     // the winner half of it.
-    EXPECT_EQ("example,true,predicted,match,support,vote,runner_up,runner_up_support,share,rules_matched,top_rule\n"
-              "1,yes,yes,complete,2,conditions,,,1,1,1\n2,yes,yes,complete,2,conditions,,,1,1,1\n"
-              "3,no,no,complete,2,conditions,,,1,1,2\n4,yes,yes,complete,2,conditions,no,2,0.5,1,3\n"
-              "5,no,yes,complete,2,conditions,no,2,0.5,1,3\n",
-              run.files["out.csv"]);
+    EXPECT_EQ(
+        "example,true,predicted,match,support,vote,runner_up,runner_up_support,share,rules_matched,top_rule\n"
+        "1,yes,yes,complete,2,conditions,,,1,1,1\n2,yes,yes,complete,2,conditions,,,1,1,1\n"
+        "3,no,no,complete,2,conditions,,,1,1,2\n4,yes,yes,complete,2,conditions,no,2,0.5,1,3\n"
+        "5,no,yes,complete,2,conditions,no,2,0.5,1,3\n",
+        run.files["out.csv"]);
 }
 
 // New data: the small table without its decision column, or with ? there
 // in every row, is classified as the table with it, and the report counts
 // the predicted classes instead of scoring them.
 TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
-    const std::string withoutDecision = "**ATTRIBUTES\na: (integer)\nb: (integer)\n"
-                                        "**EXAMPLES\n1 1\n1 2\n2 1\n2 2\n2 2\n**END\n";
-    const std::string unknownDecision = "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n"
-                                        "**EXAMPLES\n1 1 ?\n1 2 ?\n2 1 ?\n2 2 ?\n2 2 ?\n**END\n";
-    const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"run.cfg", SmallConfig},
-                                              {"new.isf", withoutDecision}, {"unknown.isf", unknownDecision}});
+    const std::string withoutDecision =
+        "**ATTRIBUTES\na: (integer)\nb: (integer)\n"
+        "**EXAMPLES\n1 1\n1 2\n2 1\n2 2\n2 2\n**END\n";
+    const std::string unknownDecision =
+        "**ATTRIBUTES\na: (integer)\nb: (integer)\nd: [yes, no]\ndecision: d\n"
+        "**EXAMPLES\n1 1 ?\n1 2 ?\n2 1 ?\n2 2 ?\n2 2 ?\n**END\n";
+    const std::string dir = MakeRunDirectory({{"small.isf", SmallTable},
+                                              {"run.cfg", SmallConfig},
+                                              {"new.isf", withoutDecision},
+                                              {"unknown.isf", unknownDecision}});
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
     LemRun known = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"-p", "known.csv", "small_rules", "small"});
     ASSERT_EQ(0, known.exitStatus) << known.err;
@@ -184,10 +152,13 @@ TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
     std::string expected;
     for (const std::string& line : Lines(known.files["known.csv"])) {
         const std::size_t first = line.find(',') + 1, second = line.find(',', first);
-        expected += line.substr(0, first) + (line.compare(0, 8, "example,") == 0 ? "true" : "") +
-                    line.substr(second) + "\n";
+        expected +=
+            line.substr(0, first) + (line.compare(0, 8, "example,") == 0 ? "true" : "") + line.substr(second) + "\n";
     }
-    struct Case { const char* table; const char* why; };
+    struct Case {
+        const char* table;
+        const char* why;
+    };
     const Case cases[] = {
         {"new", "the table has no attribute 'd' (the decision of the rules)"},
         {"unknown", "every example of the table has ? for 'd' (the decision of the rules)"},
@@ -197,20 +168,25 @@ TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
         LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"-p", "p.csv", "small_rules", c.table});
         EXPECT_EQ(0, run.exitStatus);
         EXPECT_EQ("", run.err);
-        EXPECT_EQ("rules:           small_rules.isf (3 rules)\n"
-                  "table:           " + std::string(c.table) + ".isf\n"
-                  "vote:            conditions\n"
-                  "not scored:      " + c.why + "\n"
-                  "examples:        5\n"
-                  "complete match:  5\n"
-                  "partial match:   0\n"
-                  "no match:        0\n"
-                  "\n"
-                  "class         predicted\n"
-                  "yes                   4\n"
-                  "no                    1\n"
-                  "unclassified          0\n",
-                  run.out);
+        EXPECT_EQ(
+            "rules:           small_rules.isf (3 rules)\n"
+            "table:           " +
+                std::string(c.table) +
+                ".isf\n"
+                "vote:            conditions\n"
+                "not scored:      " +
+                c.why +
+                "\n"
+                "examples:        5\n"
+                "complete match:  5\n"
+                "partial match:   0\n"
+                "no match:        0\n"
+                "\n"
+                "class         predicted\n"
+                "yes                   4\n"
+                "no                    1\n"
+                "unclassified          0\n",
+            run.out);
         EXPECT_EQ(expected, run.files["p.csv"]);
         EXPECT_EQ(0u, run.files["p.csv"].find("example,true,predicted,match,support,vote,runner_up,"));
     }
@@ -233,7 +209,10 @@ TEST(LemClassify, VoteSchemesPredictAsOnTheFixture) {
     std::istringstream lines(read(fixture + "conditions.csv"));
     for (std::string line; std::getline(lines, line);)
         conditions += line + (conditions.empty() ? ",vote\n" : ",conditions\n");
-    struct Case { const char* vote; std::string predictions; };
+    struct Case {
+        const char* vote;
+        std::string predictions;
+    };
     const Case cases[] = {{"conditions", conditions}, {"counts", read(fixture + "counts.csv")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vote);
@@ -254,14 +233,19 @@ TEST(LemClassify, VoteSchemesPredictAsOnTheFixture) {
 TEST(LemClassify, MatrixWiderThanColumnsListsNonZeroCells) {
     const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"run.cfg"}).exitStatus);
-    const std::string grid = "confusion matrix (true class by row, predicted class by column):\n"
-                             "true \\ predicted  yes  no  unclassified\n"
-                             "yes                 3   0             0\n"
-                             "no                  1   1             0\n";
-    const std::string list = "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
-                             "yes: yes 3\n"
-                             "no:  yes 1, no 1\n";
-    struct Case { const char* columns; const std::string& matrix; };
+    const std::string grid =
+        "confusion matrix (true class by row, predicted class by column):\n"
+        "true \\ predicted  yes  no  unclassified\n"
+        "yes                 3   0             0\n"
+        "no                  1   1             0\n";
+    const std::string list =
+        "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
+        "yes: yes 3\n"
+        "no:  yes 1, no 1\n";
+    struct Case {
+        const char* columns;
+        const std::string& matrix;
+    };
     const Case cases[] = {{nullptr, grid}, {"39", grid}, {"38", list}, {"10", list}, {"0", grid}, {"wide", grid}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns ? c.columns : "(unset)");
@@ -276,7 +260,10 @@ TEST(LemClassify, MatrixWiderThanColumnsListsNonZeroCells) {
 }
 
 TEST(LemClassify, UsageErrorsExitTwo) {
-    struct Case { std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
         {{}, "lem-classify: error: missing arguments: RULES TABLE or CONFIG\n"},
         {{"a", "b", "c"}, "lem-classify: error: too many arguments\n"},
@@ -284,7 +271,8 @@ TEST(LemClassify, UsageErrorsExitTwo) {
         {{"a", "--predictions"}, "lem-classify: error: option '--predictions' needs an argument\n"},
         {{"--vote", "majority", "a", "b"},
          "lem-classify: error: unknown voting scheme 'majority' (expected conditions or counts)\n"},
-        {{"-v", "Counts", "a"}, "lem-classify: error: unknown voting scheme 'Counts' (expected conditions or counts)\n"},
+        {{"-v", "Counts", "a"},
+         "lem-classify: error: unknown voting scheme 'Counts' (expected conditions or counts)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -308,45 +296,63 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
         "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
         "!\tclasses = {yes, no}\n!\tdate\n!\n"
         "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n[{1, 2}, {}]\n";
-    struct Case { std::map<std::string, std::string> files; std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::map<std::string, std::string> files;
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
-        {{{"r.isf", rules}, {"small.isf", SmallTable}}, {"-p", "p.csv", "r", "small"},
+        {{{"r.isf", rules}, {"small.isf", SmallTable}},
+         {"-p", "p.csv", "r", "small"},
          "lem-classify: error: r.isf:11: a rule, \"! Approximate rules\" or \"**END\" (the file ends)\n"},
-        {{{"r.isf", rules + "**END\n"}}, {"-p", "p.csv", "r", "absent"},
+        {{{"r.isf", rules + "**END\n"}},
+         {"-p", "p.csv", "r", "absent"},
          "lem-classify: error: absent.isf: cannot be opened: No such file or directory\n"},
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n1 maybe\n"}},
          {"-p", "p.csv", "r", "t"},
-         "lem-classify: error: t.isf: Unknown value 'maybe' of enlisted or ordered attribute 'd' (value no 2 in line 5).\n"},
+         "lem-classify: error: t.isf: Unknown value 'maybe' of enlisted or ordered attribute 'd' (value no 2 in line "
+         "5).\n"},
         {{{"r.isf", rules + "**END\n"},
           {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n1 n" + std::string(1, '\0') + "o\n"}},
          {"-p", "p.csv", "r", "t"},
-         "lem-classify: error: t.isf: Unknown value 'n\\0o' of enlisted or ordered attribute 'd' (value no 2 in line 5).\n"},
+         "lem-classify: error: t.isf: Unknown value 'n\\0o' of enlisted or ordered attribute 'd' (value no 2 in line "
+         "5).\n"},
         {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\nb: (integer)\nd: [yes, no]\n**EXAMPLES\n1 no\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf: the rules name the attribute 'a', which the table does not have (rules from "
          "r.isf)\n"},
-        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"}, {"r1.isf", rules + "**END\n"},
-          {"small.isf", SmallTable}, {"t1.isf", SmallTable}},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"},
+          {"r1.isf", rules + "**END\n"},
+          {"small.isf", SmallTable},
+          {"t1.isf", SmallTable}},
          {"-p", "p.csv", "cv"},
          "lem-classify: error: r2.isf: cannot open rule file: No such file or directory\n"
          "lem-classify: error: pass 2 of cv.cfg failed\n"},
-        {{{"r.isf", rules + "**END\n"}, {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n! none\n**END\n"}},
+        {{{"r.isf", rules + "**END\n"},
+          {"t.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n! none\n**END\n"}},
          {"-p", "p.csv", "r", "t"},
          "lem-classify: error: t.isf holds no examples to classify\n"},
-        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"}, {"r1.isf", rules + "**END\n"},
-          {"r2.isf", rules + "**END\n"}, {"small.isf", SmallTable}, {"t1.isf", SmallTable},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 2\n"},
+          {"r1.isf", rules + "**END\n"},
+          {"r2.isf", rules + "**END\n"},
+          {"small.isf", SmallTable},
+          {"t1.isf", SmallTable},
           {"t2.isf", "**ATTRIBUTES\na: (integer)\nd: [yes, no]\n**EXAMPLES\n\n**END\n"}},
          {"-p", "p.csv", "cv"},
          "lem-classify: error: t2.isf holds no examples to classify\n"
          "lem-classify: error: pass 2 of cv.cfg failed\n"},
-        {{{"cv.cfg", "*RIR\nin: train%d\nout: r%d\ntest: t%d\npasses: 1\n"}, {"r1.isf", rules + "**END\n"},
-          {"train1.isf", SmallTable}, {"t1.isf", SmallTable}},
+        {{{"cv.cfg", "*RIR\nin: train%d\nout: r%d\ntest: t%d\npasses: 1\n"},
+          {"r1.isf", rules + "**END\n"},
+          {"train1.isf", SmallTable},
+          {"t1.isf", SmallTable}},
          {"-p", "p.csv", "cv"},
          "lem-classify: error: r1.isf was induced from small.isf (5 examples), not from the training table "
          "train1.isf (5 examples): run lem again\n"
          "lem-classify: error: pass 1 of cv.cfg failed\n"},
-        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 1\n"}, {"r1.isf", rules + "**END\n"},
-          {"small.isf", SmallTable}, {"t1.isf", "**ATTRIBUTES\na: (integer)\n**EXAMPLES\n1\n**END\n"}},
+        {{{"cv.cfg", "*RIR\nin: small\nout: r%d\ntest: t%d\npasses: 1\n"},
+          {"r1.isf", rules + "**END\n"},
+          {"small.isf", SmallTable},
+          {"t1.isf", "**ATTRIBUTES\na: (integer)\n**EXAMPLES\n1\n**END\n"}},
          {"-p", "p.csv", "cv"},
          "lem-classify: error: t1.isf: the table has no attribute 'd' (the decision of the rules), so the pass cannot "
          "be scored: the test tables of a series need their decision values\n"
@@ -375,7 +381,8 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
 // The JSON report and the study page of a series hold the figures the text
 // report prints; the JSON report of one table its counts.
 TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
-    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}, {"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
+    const std::string dir =
+        MakeRunDirectory({{"flu.isf", FluTable}, {"small.isf", SmallTable}, {"run.cfg", SmallConfig}});
     ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3"}).exitStatus);
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
     LemRun series = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "s.json", "--html", "s.html", "flu_cv"});
@@ -426,27 +433,31 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5"});
     EXPECT_EQ(0, folds.exitStatus) << folds.err;
     EXPECT_EQ("", folds.err);
-    EXPECT_EQ("flu.isf: 12 examples, decision flu, 3 folds, seed 5\n"
-              "fold  training      test\n"
-              "   1         8         4\n"
-              "   2         8         4\n"
-              "   3         8         4\n"
-              "configuration: flu_cv.cfg\n",
-              folds.out);
+    EXPECT_EQ(
+        "flu.isf: 12 examples, decision flu, 3 folds, seed 5\n"
+        "fold  training      test\n"
+        "   1         8         4\n"
+        "   2         8         4\n"
+        "   3         8         4\n"
+        "configuration: flu_cv.cfg\n",
+        folds.out);
     // The names are relative to the folder lem-folds ran in, which the
     // comment names in full (as the system reports it, links resolved).
     const std::string here = fs::canonical(dir).string();
-    EXPECT_EQ("! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
-              "! Run from " + here + " (the file names below are relative to it):\n"
-              "! lem flu_cv.cfg induces the rules of every training set;\n"
-              "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
-              "*RIR\n"
-              "in:       flu_fold%d_train.isf\n"
-              "out:      flu_fold%d_rules.isf\n"
-              "test:     flu_fold%d_test.isf\n"
-              "passes:   3\n"
-              "decision: flu\n",
-              folds.files["flu_cv.cfg"]);
+    EXPECT_EQ(
+        "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+        "! Run from " +
+            here +
+            " (the file names below are relative to it):\n"
+            "! lem flu_cv.cfg induces the rules of every training set;\n"
+            "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
+            "*RIR\n"
+            "in:       flu_fold%d_train.isf\n"
+            "out:      flu_fold%d_rules.isf\n"
+            "test:     flu_fold%d_test.isf\n"
+            "passes:   3\n"
+            "decision: flu\n",
+        folds.files["flu_cv.cfg"]);
     EXPECT_EQ(0u, folds.files.count("flu_fold1.cuts"));
 
     // Every row lands in exactly one test fold; each training set holds the rest.
@@ -465,8 +476,9 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
         std::sort(both.begin(), both.end());
         EXPECT_EQ(allTests, both);
         // Stratified: the seven yes and five no spread 3-2-2 and 2-2-1.
-        const long yes = std::count_if(test.begin(), test.end(),
-                                       [](const std::string& row) { return row.size() > 4 && row.substr(row.size() - 4) == " yes"; });
+        const long yes = std::count_if(test.begin(), test.end(), [](const std::string& row) {
+            return row.size() > 4 && row.substr(row.size() - 4) == " yes";
+        });
         EXPECT_TRUE(yes == 2 || yes == 3) << yes;
     }
     EXPECT_NE(allTests.end(), std::find(allTests.begin(), allTests.end(), "high yes 52 ? yes"));
@@ -488,7 +500,8 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     EXPECT_EQ(0u, predictions.find("pass,example,true,predicted,match,support,vote,runner_up,runner_up_support,"
                                    "share,rules_matched,top_rule\n1,1,"));
     std::size_t rows = 0;
-    for (std::size_t at = predictions.find(",counts,"); at != std::string::npos; at = predictions.find(",counts,", at + 1))
+    for (std::size_t at = predictions.find(",counts,"); at != std::string::npos;
+         at = predictions.find(",counts,", at + 1))
         ++rows;
     EXPECT_EQ(12u, rows);
 
@@ -501,10 +514,13 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     // The configuration written into a folder says the commands that work
     // from the folder it names, and they do; names under an absolute --out
     // work from anywhere.
-    const std::string comment = "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
-                                "! Run from " + here + " (the file names below are relative to it):\n"
-                                "! lem again/flu_cv.cfg induces the rules of every training set;\n"
-                                "! lem-classify again/flu_cv.cfg then classifies every test set with them.\n";
+    const std::string comment =
+        "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
+        "! Run from " +
+        here +
+        " (the file names below are relative to it):\n"
+        "! lem again/flu_cv.cfg induces the rules of every training set;\n"
+        "! lem-classify again/flu_cv.cfg then classifies every test set with them.\n";
     EXPECT_EQ(comment, again.files["again/flu_cv.cfg"].substr(0, comment.size()));
     EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here, {"again/flu_cv.cfg"}).exitStatus);
     EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here, {"again/flu_cv.cfg"}).out);
@@ -542,10 +558,11 @@ TEST(LemClassify, RefusesRulesOfOtherFolds) {
     LemRun stale = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
     EXPECT_EQ(1, stale.exitStatus);
     EXPECT_EQ("", stale.out);
-    EXPECT_EQ("lem-classify: error: flu_fold1_rules.isf is older than its training table flu_fold1_train.isf: run "
-              "lem again\n"
-              "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
-              stale.err);
+    EXPECT_EQ(
+        "lem-classify: error: flu_fold1_rules.isf is older than its training table flu_fold1_train.isf: run "
+        "lem again\n"
+        "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
+        stale.err);
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
     LemRun fresh = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"flu_cv.cfg"});
     EXPECT_EQ(0, fresh.exitStatus) << fresh.err;
@@ -556,10 +573,11 @@ TEST(LemClassify, RefusesRulesOfOtherFolds) {
     RemoveRunDirectory(dir);
     EXPECT_EQ(1, foreign.exitStatus);
     EXPECT_EQ("", foreign.out);
-    EXPECT_EQ("lem-classify: error: flu_fold1_rules.isf was induced from flu_fold1_train.isf (8 examples), not from "
-              "the training table flu_fold1_train.isf (9 examples): run lem again\n"
-              "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
-              foreign.err);
+    EXPECT_EQ(
+        "lem-classify: error: flu_fold1_rules.isf was induced from flu_fold1_train.isf (8 examples), not from "
+        "the training table flu_fold1_train.isf (9 examples): run lem again\n"
+        "lem-classify: error: pass 1 of flu_cv.cfg failed\n",
+        foreign.err);
 }
 
 // Rules of discretized folds name intervals, which a table that declares x
@@ -571,15 +589,17 @@ TEST(LemClassify, WarnsOfConditionsTheTableCannotHold) {
     ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"num_cv.cfg"}).exitStatus);
     // Only the rule of (x = ?) could match, and no example has a missing x:
     // nothing would be classified, so nothing is scored.
-    const std::string words = "**ATTRIBUTES\nx: [low, high]\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
-                              "low 3 a\nlow 4 a\nhigh 5 b\nhigh 3 b\nhigh 4 b\n";
+    const std::string words =
+        "**ATTRIBUTES\nx: [low, high]\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+        "low 3 a\nlow 4 a\nhigh 5 b\nhigh 3 b\nhigh 4 b\n";
     std::ofstream(dir + "/words.isf") << words + "**END\n";
     LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "words.isf"});
     EXPECT_EQ(1, run.exitStatus);
-    EXPECT_EQ("lem-classify: error: no rule of num_fold1_rules.isf matched an example of words.isf: 2 of 3 "
-              "conditions name values the table cannot hold, such as (x = ..7); were the rules induced from a table "
-              "declared otherwise?\n",
-              run.err);
+    EXPECT_EQ(
+        "lem-classify: error: no rule of num_fold1_rules.isf matched an example of words.isf: 2 of 3 "
+        "conditions name values the table cannot hold, such as (x = ..7); were the rules induced from a table "
+        "declared otherwise?\n",
+        run.err);
     EXPECT_EQ("", run.out);
     // With one missing x the rule of (x = ?) decides that example: scored, with
     // the warning.
@@ -587,9 +607,10 @@ TEST(LemClassify, WarnsOfConditionsTheTableCannotHold) {
     run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"num_fold1_rules.isf", "words.isf"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, run.exitStatus);
-    EXPECT_EQ("lem-classify: warning: num_fold1_rules.isf: 2 of 3 conditions name values the table cannot hold, "
-              "such as (x = ..7)\n",
-              run.err);
+    EXPECT_EQ(
+        "lem-classify: warning: num_fold1_rules.isf: 2 of 3 conditions name values the table cannot hold, "
+        "such as (x = ..7)\n",
+        run.err);
     EXPECT_NE(std::string::npos, run.out.find("\nno match:        5\n")) << run.out;
 }
 
@@ -604,11 +625,12 @@ TEST(LemClassify, RulesOfCutFoldsClassifyRawFoldsAsCutOnes) {
         "9.7 1 a\n9.7 2 a\n9.7 1 a\n9.7 3 a\n9.7 2 a\n10.1 9 b\n10.1 8 b\n10.1 9 b\n10.1 7 b\n10.1 9 b\n"
         "9.899999999999999 8 b\n**END\n";
     bool valueOnCut = false;
-    for (const auto& [name, text] : std::map<std::string, std::string>{
-             {"num", NumericTable}, {"flu", FluTable}, {"oncut", OnCutTable}}) {
+    for (const auto& [name, text] :
+         std::map<std::string, std::string>{{"num", NumericTable}, {"flu", FluTable}, {"oncut", OnCutTable}}) {
         SCOPED_TRACE(name);
         const std::string dir = MakeRunDirectory({{name + ".isf", text}});
-        ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {name, "3", "--discretize", "entropy", "--out", "cut"}).exitStatus);
+        ASSERT_EQ(
+            0, RunProgramIn(LEM_FOLDS_BINARY, dir, {name, "3", "--discretize", "entropy", "--out", "cut"}).exitStatus);
         ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {name, "3", "--out", "raw"}).exitStatus);
         ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"cut/" + name + "_cv.cfg"}).exitStatus);
         for (int k = 1; k <= 3; ++k) {
@@ -634,51 +656,79 @@ TEST(LemClassify, RulesOfCutFoldsClassifyRawFoldsAsCutOnes) {
 }
 
 TEST(LemFolds, BadArgumentsAndTablesWriteNothing) {
-    struct Case { std::vector<std::string> args; int status; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* error;
+    };
     const Case cases[] = {
-        {{"flu.isf"}, 2, "lem-folds: error: missing arguments: TABLE K\n"
-                         "Try 'lem-folds --help' for more information.\n"},
-        {{"flu.isf", "1"}, 2, "lem-folds: error: K must be a whole number of at least 2, not '1'\n"
-                              "Try 'lem-folds --help' for more information.\n"},
-        {{"flu.isf", "3x"}, 2, "lem-folds: error: K must be a whole number of at least 2, not '3x'\n"
-                               "Try 'lem-folds --help' for more information.\n"},
-        {{"--seed", "-1", "flu.isf", "3"}, 2, "lem-folds: error: invalid seed '-1'\n"
-                                              "Try 'lem-folds --help' for more information.\n"},
-        {{"flu.isf", "13"}, 1, "lem-folds: error: flu.isf: 13 folds need at least as many examples; the table has 12\n"},
+        {{"flu.isf"},
+         2,
+         "lem-folds: error: missing arguments: TABLE K\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"flu.isf", "1"},
+         2,
+         "lem-folds: error: K must be a whole number of at least 2, not '1'\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"flu.isf", "3x"},
+         2,
+         "lem-folds: error: K must be a whole number of at least 2, not '3x'\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--seed", "-1", "flu.isf", "3"},
+         2,
+         "lem-folds: error: invalid seed '-1'\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"flu.isf", "13"},
+         1,
+         "lem-folds: error: flu.isf: 13 folds need at least as many examples; the table has 12\n"},
         {{"absent.isf", "3"}, 1, "lem-folds: error: absent.isf: cannot be opened: No such file or directory\n"},
-        {{"plain.isf", "2"}, 1, "lem-folds: error: plain.isf: the table declares no decision attribute; name one with "
-                                "--decision\n"},
+        {{"plain.isf", "2"},
+         1,
+         "lem-folds: error: plain.isf: the table declares no decision attribute; name one with "
+         "--decision\n"},
         {{"--decision", "colour", "flu.isf", "2"}, 1, "lem-folds: error: flu.isf: no attribute named 'colour'\n"},
-        {{"--out", "flu.isf/dir", "flu.isf", "2"}, 1,
+        {{"--out", "flu.isf/dir", "flu.isf", "2"},
+         1,
          "lem-folds: error: cannot create directory flu.isf/dir: Not a directory\n"},
-        {{"--discretize", "mdl", "flu.isf", "2"}, 2,
+        {{"--discretize", "mdl", "flu.isf", "2"},
+         2,
          "lem-folds: error: unknown method 'mdl' (expected entropy, frequency, width or discernibility)\n"
          "Try 'lem-folds --help' for more information.\n"},
-        {{"--discretize", "entropy", "--bins", "3", "flu.isf", "2"}, 2,
+        {{"--discretize", "entropy", "--bins", "3", "flu.isf", "2"},
+         2,
          "lem-folds: error: --bins applies to the frequency and width methods, not to entropy\n"
          "Try 'lem-folds --help' for more information.\n"},
-        {{"--discretize", "width", "-b", "1", "flu.isf", "2"}, 2,
+        {{"--discretize", "width", "-b", "1", "flu.isf", "2"},
+         2,
          "lem-folds: error: --bins must be a whole number from 2 to 1000000, not '1'\n"
          "Try 'lem-folds --help' for more information.\n"},
-        {{"--bins", "3", "flu.isf", "2"}, 2, "lem-folds: error: --bins needs --discretize frequency or width\n"
-                                             "Try 'lem-folds --help' for more information.\n"},
-        {{"--intervals", "--discretize", "entropy", "flu.isf", "2"}, 2,
+        {{"--bins", "3", "flu.isf", "2"},
+         2,
+         "lem-folds: error: --bins needs --discretize frequency or width\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--intervals", "--discretize", "entropy", "flu.isf", "2"},
+         2,
          "lem-folds: error: --intervals and --discretize exclude each other: discretized folds hold no numbers to "
          "choose intervals of\nTry 'lem-folds --help' for more information.\n"},
-        {{"--intervals=yes", "flu.isf", "2"}, 2, "lem-folds: error: unknown option '--intervals=yes'\n"
-                                                 "Try 'lem-folds --help' for more information.\n"},
-        {{"--impute", "median", "flu.isf", "2"}, 2, "lem-folds: error: unknown fill method 'median' (expected mode "
-                                                    "or concept)\nTry 'lem-folds --help' for more information.\n"},
-        {{"--discretize", "width", "twice.isf", "2"}, 1,
+        {{"--intervals=yes", "flu.isf", "2"},
+         2,
+         "lem-folds: error: unknown option '--intervals=yes'\n"
+         "Try 'lem-folds --help' for more information.\n"},
+        {{"--impute", "median", "flu.isf", "2"},
+         2,
+         "lem-folds: error: unknown fill method 'median' (expected mode "
+         "or concept)\nTry 'lem-folds --help' for more information.\n"},
+        {{"--discretize", "width", "twice.isf", "2"},
+         1,
          "lem-folds: error: twice.isf: two numeric attributes are named 'x'\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        const std::string dir = MakeRunDirectory(
-            {{"flu.isf", FluTable},
-             {"plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\n**END\n"},
-             {"twice.isf", "**ATTRIBUTES\nx: (integer)\nx: (integer)\nc: [a, b]\ndecision: c\n"
-                           "**EXAMPLES\n1 2 a\n2 1 b\n3 3 a\n4 4 b\n**END\n"}});
+        const std::string dir = MakeRunDirectory({{"flu.isf", FluTable},
+                                                  {"plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\ny\n**END\n"},
+                                                  {"twice.isf",
+                                                   "**ATTRIBUTES\nx: (integer)\nx: (integer)\nc: [a, b]\ndecision: c\n"
+                                                   "**EXAMPLES\n1 2 a\n2 1 b\n3 3 a\n4 4 b\n**END\n"}});
         LemRun run = RunProgramIn(LEM_FOLDS_BINARY, dir, c.args);
         RemoveRunDirectory(dir);
         EXPECT_EQ(c.status, run.exitStatus);
@@ -704,7 +754,10 @@ TEST(LemFolds, DiscretizesEachFoldByCutsOfItsTrainingSetAlone) {
     const std::string dir = MakeRunDirectory({{"num.isf", NumericTable}});
     LemRun raw = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--out", "raw"});
     ASSERT_EQ(0, raw.exitStatus) << raw.err;
-    struct Case { std::string method; std::vector<std::string> bins; };
+    struct Case {
+        std::string method;
+        std::vector<std::string> bins;
+    };
     const Case cases[] = {{"entropy", {}}, {"frequency", {"--bins", "4"}}, {"width", {}}, {"discernibility", {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
@@ -745,8 +798,8 @@ TEST(LemFolds, DiscretizesEachFoldByCutsOfItsTrainingSetAlone) {
             ASSERT_EQ(0, saved.exitStatus) << saved.err;
             EXPECT_EQ(apply.files["fold.cuts"], folds.files[cutsFile]);
             EXPECT_EQ(Body(test), Body(saved.files["new.isf"]));
-            EXPECT_NE(std::string::npos, test.find(" cuts learned on this fold's training set, saved in " + fold +
-                                                   ".cuts\n"));
+            EXPECT_NE(std::string::npos,
+                      test.find(" cuts learned on this fold's training set, saved in " + fold + ".cuts\n"));
             EXPECT_EQ(Declaration(train, "x"), Declaration(test, "x"));
             differsFromWhole =
                 differsFromWhole || Declaration(train, "x") != Declaration(whole.files["whole.isf"], "x");
@@ -780,15 +833,16 @@ TEST(LemFolds, DiscretizedStudyRunsEndToEnd) {
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"num.isf", "3", "--discretize", "entropy"});
     EXPECT_EQ(0, folds.exitStatus) << folds.err;
     EXPECT_EQ("", folds.err);
-    EXPECT_EQ("num.isf: 15 examples, decision c, 3 folds, seed 1\n"
-              "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
-              "fold  training      test      cuts\n"
-              "   1        10         5         1\n"
-              "   2        10         5         1\n"
-              "   3        10         5         1\n"
-              "cuts files: num_fold1.cuts to num_fold3.cuts\n"
-              "configuration: num_cv.cfg\n",
-              folds.out);
+    EXPECT_EQ(
+        "num.isf: 15 examples, decision c, 3 folds, seed 1\n"
+        "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
+        "fold  training      test      cuts\n"
+        "   1        10         5         1\n"
+        "   2        10         5         1\n"
+        "   3        10         5         1\n"
+        "cuts files: num_fold1.cuts to num_fold3.cuts\n"
+        "configuration: num_cv.cfg\n",
+        folds.out);
     for (int k = 1; k <= 3; ++k) {
         for (const char* part : {"_train.isf", "_test.isf"}) {
             const std::string name = "num_fold" + std::to_string(k) + part;
@@ -819,13 +873,14 @@ TEST(LemFolds, IntervalsAskLemForIntervalsInTheConfiguration) {
     ASSERT_EQ(0, plain.exitStatus) << plain.err;
     ASSERT_EQ(0, folds.exitStatus) << folds.err;
     EXPECT_EQ("", folds.err);
-    EXPECT_EQ("num.isf: 15 examples, decision c, 3 folds, seed 1\n"
-              "fold  training      test\n"
-              "   1        10         5\n"
-              "   2        10         5\n"
-              "   3        10         5\n"
-              "configuration: num_cv.cfg (numeric: intervals)\n",
-              folds.out);
+    EXPECT_EQ(
+        "num.isf: 15 examples, decision c, 3 folds, seed 1\n"
+        "fold  training      test\n"
+        "   1        10         5\n"
+        "   2        10         5\n"
+        "   3        10         5\n"
+        "configuration: num_cv.cfg (numeric: intervals)\n",
+        folds.out);
     const std::string config = folds.files["num_cv.cfg"];
     EXPECT_EQ("passes:   3\ndecision: c\nnumeric: intervals\n", config.substr(config.find("passes:")));
     EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("numeric"));
@@ -889,49 +944,74 @@ TEST(Companions, RefusedAndFailedRunsLeaveTheFolderAsItWas) {
         const char* program;
         std::vector<std::string> args;
         const char* error;
-        const char* shell = nullptr;   // run through sh -c, this text then the program and its arguments
+        const char* shell = nullptr;  // run through sh -c, this text then the program and its arguments
     };
     const Case cases[] = {
-        {LEM_CLASSIFY_BINARY, {"-p", "r.isf", "r", "small"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "r.isf", "r", "small"},
          "lem-classify: error: predictions file r.isf would overwrite input file r.isf\n"},
-        {LEM_CLASSIFY_BINARY, {"-p", "./small.isf", "r", "small"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "./small.isf", "r", "small"},
          "lem-classify: error: predictions file ./small.isf would overwrite input file small.isf\n"},
-        {LEM_CLASSIFY_BINARY, {"-p", "cv.cfg", "cv"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "cv.cfg", "cv"},
          "lem-classify: error: predictions file cv.cfg would overwrite input file cv.cfg\n"},
-        {LEM_CLASSIFY_BINARY, {"-p", "link.csv", "r", "small"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "link.csv", "r", "small"},
          "lem-classify: error: cannot write predictions file link.csv: No space left on device\n"},
-        {LEM_CLASSIFY_BINARY, {"-p", "old.csv", "r", "big"},
-         "lem-classify: error: cannot write predictions file old.csv: File too large\n", "ulimit -f 1; exec"},
-        {LEM_CLASSIFY_BINARY, {"--json", "r.isf", "r", "small"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "old.csv", "r", "big"},
+         "lem-classify: error: cannot write predictions file old.csv: File too large\n",
+         "ulimit -f 1; exec"},
+        {LEM_CLASSIFY_BINARY,
+         {"--json", "r.isf", "r", "small"},
          "lem-classify: error: JSON report r.isf would overwrite input file r.isf\n"},
         // Refused before the predictions are written.
-        {LEM_CLASSIFY_BINARY, {"-p", "out.csv", "--html", "./cv.cfg", "cv"},
+        {LEM_CLASSIFY_BINARY,
+         {"-p", "out.csv", "--html", "./cv.cfg", "cv"},
          "lem-classify: error: study page ./cv.cfg would overwrite input file cv.cfg\n"},
-        {LEM_CLASSIFY_BINARY, {"--json", "link.csv", "r", "small"},
+        {LEM_CLASSIFY_BINARY,
+         {"--json", "link.csv", "r", "small"},
          "lem-classify: error: cannot write JSON report link.csv: No space left on device\n"},
-        {LEM_CLASSIFY_BINARY, {"--html", "old.csv", "r", "big"},
-         "lem-classify: error: cannot write study page old.csv: File too large\n", "ulimit -f 1; exec"},
-        {LEM_DISCRETIZE_BINARY, {"small.isf", "small.isf"},
+        {LEM_CLASSIFY_BINARY,
+         {"--html", "old.csv", "r", "big"},
+         "lem-classify: error: cannot write study page old.csv: File too large\n",
+         "ulimit -f 1; exec"},
+        {LEM_DISCRETIZE_BINARY,
+         {"small.isf", "small.isf"},
          "lem-discretize: error: small.isf would overwrite input file small.isf\n"},
-        {LEM_DISCRETIZE_BINARY, {"small.isf", "out.isf", "--cuts-out", "small.isf"},
+        {LEM_DISCRETIZE_BINARY,
+         {"small.isf", "out.isf", "--cuts-out", "small.isf"},
          "lem-discretize: error: small.isf would overwrite input file small.isf\n"},
-        {LEM_DISCRETIZE_BINARY, {"small.isf", "c.cuts", "--cuts", "c.cuts"},
+        {LEM_DISCRETIZE_BINARY,
+         {"small.isf", "c.cuts", "--cuts", "c.cuts"},
          "lem-discretize: error: c.cuts would overwrite input file c.cuts\n"},
-        {LEM_DISCRETIZE_BINARY, {"small.isf", "link.csv"},
+        {LEM_DISCRETIZE_BINARY,
+         {"small.isf", "link.csv"},
          "lem-discretize: error: cannot write link.csv: No space left on device\n"},
-        {LEM_DISCRETIZE_BINARY, {"big.isf", "old.csv"}, "lem-discretize: error: cannot write old.csv: File too large\n",
+        {LEM_DISCRETIZE_BINARY,
+         {"big.isf", "old.csv"},
+         "lem-discretize: error: cannot write old.csv: File too large\n",
          "ulimit -f 1; exec"},
-        {LEM_IMPUTE_BINARY, {"small.isf", "./small.isf"},
+        {LEM_IMPUTE_BINARY,
+         {"small.isf", "./small.isf"},
          "lem-impute: error: ./small.isf would overwrite input file small.isf\n"},
-        {LEM_IMPUTE_BINARY, {"small.isf", "out.isf", "--fills", "f.fills", "--fills-out", "f.fills"},
+        {LEM_IMPUTE_BINARY,
+         {"small.isf", "out.isf", "--fills", "f.fills", "--fills-out", "f.fills"},
          "lem-impute: error: f.fills would overwrite input file f.fills\n"},
-        {LEM_IMPUTE_BINARY, {"small.isf", "out.isf", "--fills-out", "link.csv"},
+        {LEM_IMPUTE_BINARY,
+         {"small.isf", "out.isf", "--fills-out", "link.csv"},
          "lem-impute: error: cannot write link.csv: No space left on device\n"},
-        {LEM_IMPUTE_BINARY, {"big.isf", "old.csv"}, "lem-impute: error: cannot write old.csv: File too large\n",
+        {LEM_IMPUTE_BINARY,
+         {"big.isf", "old.csv"},
+         "lem-impute: error: cannot write old.csv: File too large\n",
          "ulimit -f 1; exec"},
-        {LEM_FOLDS_BINARY, {"inc.isf", "2"},
+        {LEM_FOLDS_BINARY,
+         {"inc.isf", "2"},
          "lem-folds: error: inc_fold1_test.isf would overwrite input file inc_fold1_test.isf\n"},
-        {LEM_FOLDS_BINARY, {"big.isf", "2"}, "lem-folds: error: cannot write big_fold1_train.isf: File too large\n",
+        {LEM_FOLDS_BINARY,
+         {"big.isf", "2"},
+         "lem-folds: error: cannot write big_fold1_train.isf: File too large\n",
          "ulimit -f 1; exec"},
     };
     for (const Case& c : cases) {
@@ -969,7 +1049,10 @@ TEST(Companions, AReportThatCannotBeWrittenFailsTheRun) {
         "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
         "!\tclasses = {yes, no}\n!\tdate\n!\n"
         "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n[{1, 2}, {}]\n**END\n";
-    struct Case { const char* program; const char* args; };
+    struct Case {
+        const char* program;
+        const char* args;
+    };
     const Case cases[] = {
         {LEM_CLASSIFY_BINARY, "r.isf small.isf"}, {LEM_DISCRETIZE_BINARY, "small.isf out.isf"},
         {LEM_FOLDS_BINARY, "small.isf 2"},        {LEM_CLASSIFY_BINARY, "--help"},
@@ -978,7 +1061,8 @@ TEST(Companions, AReportThatCannotBeWrittenFailsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.args);
         const std::string dir = MakeRunDirectory({{"small.isf", SmallTable}, {"r.isf", rules}});
-        LemRun run = RunProgramIn("/bin/sh", dir, {"-c", std::string("exec ") + c.program + " " + c.args + " >/dev/full"});
+        LemRun run =
+            RunProgramIn("/bin/sh", dir, {"-c", std::string("exec ") + c.program + " " + c.args + " >/dev/full"});
         RemoveRunDirectory(dir);
         EXPECT_EQ(1, run.exitStatus);
         const std::string name = fs::path(c.program).filename().string();
@@ -1006,10 +1090,11 @@ TEST(LemImpute, FilledTablesThenLemThenLemClassify) {
     const std::string test =
         "**ATTRIBUTES\na: [y, n]\nb: [y, n]\nc: [y, n]\nparty: [dem, rep]\ndecision: party\n**EXAMPLES\n"
         "? n y dem\nn ? n rep\ny ? ? dem\n? ? n rep\n**END\n";
-    const std::string dir = MakeRunDirectory(
-        {{"vote.isf", VoteTable}, {"test.isf", test},
-         {"raw.cfg", "*RIR\nin: vote\nout: raw_rules\npasses: 1\ndecision: party\n"},
-         {"run.cfg", "*RIR\nin: vote_f\nout: rules\npasses: 1\ndecision: party\n"}});
+    const std::string dir =
+        MakeRunDirectory({{"vote.isf", VoteTable},
+                          {"test.isf", test},
+                          {"raw.cfg", "*RIR\nin: vote\nout: raw_rules\npasses: 1\ndecision: party\n"},
+                          {"run.cfg", "*RIR\nin: vote_f\nout: rules\npasses: 1\ndecision: party\n"}});
     LemRun learn = RunProgramIn(LEM_IMPUTE_BINARY, dir,
                                 {"vote.isf", "vote_f.isf", "--method", "concept", "--fills-out", "vote.fills"});
     ASSERT_EQ(0, learn.exitStatus) << learn.err;
@@ -1022,9 +1107,10 @@ TEST(LemImpute, FilledTablesThenLemThenLemClassify) {
     EXPECT_EQ("# attribute, fill\na y\nb y\nc y\n", learn.files["vote.fills"]);
     LemRun apply = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"test", "test_f.isf", "--fills", "vote.fills"});
     ASSERT_EQ(0, apply.exitStatus) << apply.err;
-    EXPECT_EQ("test.isf: 4 examples, the fills of vote.fills\na: 2 ? filled with y\nb: 3 ? filled with y\n"
-              "c: 1 ? filled with y\nwritten: test_f.isf\n",
-              apply.out);
+    EXPECT_EQ(
+        "test.isf: 4 examples, the fills of vote.fills\na: 2 ? filled with y\nb: 3 ? filled with y\n"
+        "c: 1 ? filled with y\nwritten: test_f.isf\n",
+        apply.out);
     EXPECT_EQ((std::vector<std::string>{"y n y dem", "n y n rep", "y y y dem", "y y n rep"}),
               Rows(apply.files["test_f.isf"]));
 
@@ -1041,15 +1127,6 @@ TEST(LemImpute, FilledTablesThenLemThenLemClassify) {
     EXPECT_NE(std::string::npos, classify.out.find("examples:        4\ncorrect:         4\n")) << classify.out;
 }
 
-// Fifteen rows with "?" in a continuous, an integer and a list attribute, an
-// attribute with one value (in row 2) and one without any.
-const char* const GappedTable =
-    "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nw: [p, q, r]\nz: [u, v]\ne: [u]\nc: [a, b]\ndecision: c\n"
-    "**EXAMPLES\n"
-    "-1000 3 p ? ? a\n1 ? p u ? a\n2 3 ? ? ? a\n3 5 q ? ? a\n? 4 p ? ? a\n5 3 ? ? ? a\n6 5 r ? ? a\n"
-    "7 4 q ? ? b\n8 ? q ? ? b\n9 5 ? ? ? b\n10 4 r ? ? b\n11 3 q ? ? b\n? 5 ? ? ? b\n1000 4 q ? ? b\n"
-    "? 3 r ? ? b\n**END\n";
-
 // No leak from the test folds into the fills: with either method, with and
 // without cuts, each fold's tables are what lem-impute (then lem-discretize)
 // makes of that fold's raw training table (learning, the table-wide fills
@@ -1059,7 +1136,10 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
     const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
     LemRun raw = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--out", "raw"});
     ASSERT_EQ(0, raw.exitStatus) << raw.err;
-    struct Case { std::string method; bool discretize; };
+    struct Case {
+        std::string method;
+        bool discretize;
+    };
     const Case cases[] = {{"mode", false}, {"concept", false}, {"mode", true}, {"concept", true}};
     for (const Case& c : cases) {
         const std::string out = c.method + (c.discretize ? "_cut" : "");
@@ -1069,18 +1149,21 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
         LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, args);
         ASSERT_EQ(0, folds.exitStatus) << folds.err;
         // z has its one value in the test set of one fold.
-        EXPECT_EQ("lem-folds: warning: gap.isf: every value of attribute 'e' is ?; they are kept\n"
-                  "lem-folds: warning: gap.isf: fold 3: every value of attribute 'z' in the training set is ?; "
-                  "they are kept\n",
-                  folds.err);
+        EXPECT_EQ(
+            "lem-folds: warning: gap.isf: every value of attribute 'e' is ?; they are kept\n"
+            "lem-folds: warning: gap.isf: fold 3: every value of attribute 'z' in the training set is ?; "
+            "they are kept\n",
+            folds.err);
         EXPECT_NE(std::string::npos, folds.out.find("\nfilled: " + c.method +
                                                     " fills of 5 condition attributes learned on each training set\n"))
             << folds.out;
-        EXPECT_NE(std::string::npos, folds.out.find("\nfills files: " + out + "/gap_fold1.fills to " + out +
-                                                    "/gap_fold3.fills\n"));
-        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find(
-                                         "! Missing values filled by " + c.method + " fills learned on each training "
-                                         "set (" + out + "/gap_fold1.fills to " + out + "/gap_fold3.fills).\n*RIR\n"));
+        EXPECT_NE(std::string::npos,
+                  folds.out.find("\nfills files: " + out + "/gap_fold1.fills to " + out + "/gap_fold3.fills\n"));
+        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find("! Missing values filled by " + c.method +
+                                                                           " fills learned on each training "
+                                                                           "set (" +
+                                                                           out + "/gap_fold1.fills to " + out +
+                                                                           "/gap_fold3.fills).\n*RIR\n"));
         LemRun whole = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"gap.isf", "whole.isf", "--fills-out", "whole.fills"});
         ASSERT_EQ(0, whole.exitStatus) << whole.err;
         bool differsFromWhole = false;
@@ -1107,7 +1190,8 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
             EXPECT_EQ(Body(made.files[c.discretize ? "test_d.isf" : "test.isf"]), Body(test));
             EXPECT_EQ(made.files["fold.fills"], folds.files[out + "/" + fold + ".fills"]);
             EXPECT_NE(std::string::npos, test.find("! missing values filled by the table-wide fills of this fold's "
-                                                   "training set, saved in " + fold + ".fills\n"));
+                                                   "training set, saved in " +
+                                                   fold + ".fills\n"));
             differsFromWhole = differsFromWhole || made.files["fold.fills"] != whole.files["whole.fills"];
         }
         EXPECT_TRUE(differsFromWhole);
@@ -1129,17 +1213,18 @@ TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--impute", "mode", "--discretize", "entropy"});
     RemoveRunDirectory(dir);
     EXPECT_EQ(0, folds.exitStatus) << folds.err;
-    EXPECT_EQ("gap.isf: 15 examples, decision c, 3 folds, seed 1\n"
-              "filled: mode fills of 5 condition attributes learned on each training set\n"
-              "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
-              "fold  training      test    filled      cuts\n"
-              "   1        10         5        23         0\n"
-              "   2        10         5        23         1\n"
-              "   3        10         5         9         1\n"
-              "fills files: gap_fold1.fills to gap_fold3.fills\n"
-              "cuts files: gap_fold1.cuts to gap_fold3.cuts\n"
-              "configuration: gap_cv.cfg\n",
-              folds.out);
+    EXPECT_EQ(
+        "gap.isf: 15 examples, decision c, 3 folds, seed 1\n"
+        "filled: mode fills of 5 condition attributes learned on each training set\n"
+        "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
+        "fold  training      test    filled      cuts\n"
+        "   1        10         5        23         0\n"
+        "   2        10         5        23         1\n"
+        "   3        10         5         9         1\n"
+        "fills files: gap_fold1.fills to gap_fold3.fills\n"
+        "cuts files: gap_fold1.cuts to gap_fold3.cuts\n"
+        "configuration: gap_cv.cfg\n",
+        folds.out);
     EXPECT_EQ("# attribute, fill\nx 5\nn 4\nw q\nz ?\ne ?\n", folds.files["gap_fold3.fills"]);
 }
 

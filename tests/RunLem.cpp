@@ -1,8 +1,7 @@
 #include "tests/RunLem.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,10 +126,10 @@ bool IsDate(const std::string& text) {
     if (text.size() != std::strlen(shape)) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char s = shape[i], c = text[i];
-        const bool ok = s == 'A' ? std::isupper(static_cast<unsigned char>(c))
-                      : s == 'a' ? std::islower(static_cast<unsigned char>(c))
-                      : s == '9' ? std::isdigit(static_cast<unsigned char>(c)) || (i == 8 && c == ' ')
-                                 : c == s;
+        const bool ok = s == 'A'   ? std::isupper(static_cast<unsigned char>(c))
+                        : s == 'a' ? std::islower(static_cast<unsigned char>(c))
+                        : s == '9' ? std::isdigit(static_cast<unsigned char>(c)) || (i == 8 && c == ' ')
+                                   : c == s;
         if (!ok) return false;
     }
     return true;
@@ -169,4 +168,30 @@ std::string MaskClock(const std::string& text) {
         start = end + 1;
     }
     return masked;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Rows(const std::string& table) {
+    std::vector<std::string> rows;
+    bool inExamples = false;
+    for (const std::string& line : Lines(table)) {
+        if (line == "**EXAMPLES")
+            inExamples = true;
+        else if (line == "**END")
+            inExamples = false;
+        else if (inExamples)
+            rows.push_back(line);
+    }
+    return rows;
+}
+
+std::string Body(const std::string& table) {
+    const std::size_t start = table.find("**ATTRIBUTES");
+    return start == std::string::npos ? "" : table.substr(start);
 }

@@ -9,10 +9,10 @@
 // What one run of the built program left behind.
 struct LemRun {
     int exitStatus = -1;
-    std::string out;                            // standard output
-    std::string err;                            // standard error
-    std::string dir;                            // the directory it ran in
-    std::map<std::string, std::string> files;   // every file there after the run, by relative path
+    std::string out;                           // standard output
+    std::string err;                           // standard error
+    std::string dir;                           // the directory it ran in
+    std::map<std::string, std::string> files;  // every file there after the run, by relative path
 };
 
 // Copies tests/fixtures/<fixture>/inputs/ (when the fixture has one; otherwise
@@ -41,5 +41,13 @@ std::string Expected(const std::string& fixture, const std::string& name);
 // Masks the clock: the date line of a rule file header and the seconds
 // figures ("!\t%g s", "The time was: %g s") become fixed texts.
 std::string MaskClock(const std::string& text);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+// The example rows of a written table: the lines between "**EXAMPLES" and
+// "**END", in file order.
+std::vector<std::string> Rows(const std::string& table);
+// A written table from its attribute section on, without the comments above it.
+std::string Body(const std::string& table);
 
 #endif
