@@ -52,6 +52,22 @@ Json Classes(const ReportFigures& figures) {
     return classes;
 }
 
+// The report on new data: what was classified and predicted, no figure of
+// errors.
+std::string Unscored(const ReportFigures& figures, Json& report) {
+    report["not_scored"] = figures.notScored;
+    report["examples"] = figures.examples;
+    report["unclassified"] = figures.unclassified;
+    report["decided_by"] = Json{{"complete_match", figures.completeMatches},
+                                {"partial_match", figures.partialMatches},
+                                {"no_match", figures.noMatches}};
+    Json predicted = Json::array();
+    for (const ClassFigures& c : figures.classFigures)
+        predicted.push_back(Json{{"class", c.name}, {"predicted", c.predicted}});
+    report["predicted"] = predicted;
+    return report.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 std::string JsonReport(const ReportFigures& figures) {
@@ -72,6 +88,8 @@ std::string JsonReport(const ReportFigures& figures) {
             ruleFiles.push_back(Json{{"file", pass.bagRulesPaths[b]}, {"rules", pass.bagRuleCounts[b]}});
     }
     report["rule_files"] = ruleFiles;
+    report["scored"] = figures.scored;
+    if (!figures.scored) return Unscored(figures, report);
     report.update(Counts(figures));
     report["error_rate_fraction"] = figures.errorFraction;
     report["accuracy_fraction"] =

@@ -105,6 +105,8 @@ ReportFigures TableFigures(const TableClassification& table, const std::vector<s
     figures.commandLine = commandLine;
     figures.vote = VoteSchemeName(table.vote);
     figures.passes.push_back(PassOf(table));
+    figures.scored = table.scored;
+    figures.notScored = table.notScored;
     Summarise(table.sheet, figures);
     return figures;
 }

@@ -44,6 +44,11 @@ struct ClassFigures {
 
 struct ReportFigures {
     bool series = false;
+    // One table of new data (without the rules' decision) is classified but
+    // not scored: notScored says why, and only the counts of examples, of
+    // matches and of predictions (classFigures' predicted) stand.
+    bool scored = true;
+    std::string notScored;
     std::vector<std::string> commandLine;  // the program's arguments, its name first
     std::string configPath;                // the series' configuration; empty for one table
     std::string vote;                      // the voting scheme's name

@@ -15,15 +15,29 @@ std::string Escaped(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            case '\0': out += "\\0"; break;
-            default:
-                if ((c >= 0 && c < ' ' && c != '\t') || c == 0x7f) out += "\xEF\xBF\xBD";
-                else out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            if ((c >= 0 && c < ' ' && c != '\t') || c == 0x7f)
+                out += "\xEF\xBF\xBD";
+            else
+                out += c;
         }
     }
     return out;
@@ -31,9 +45,8 @@ std::string Escaped(const std::string& text) {
 
 // The number of characters of a UTF-8 text (continuation bytes not counted).
 std::size_t Characters(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // text cut to at most limit characters, the last of them an ellipsis, when it
@@ -79,8 +92,7 @@ std::string SvgText(double x, double y, double size, const char* anchor, const s
 }
 
 std::string SvgOpen(double width, double height, const std::string& label) {
-    return Format("<svg width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\"",
-                  width, height, width, height) +
+    return Format("<svg width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\"", width, height, width, height) +
            " role=\"img\" aria-label=\"" + Escaped(label) + "\">\n";
 }
 
@@ -113,7 +125,7 @@ std::size_t CharactersIn(double width, double size) {
 // title; mean and deviation, when band is set, draw a line at the mean and a
 // band from mean - deviation to mean + deviation (cut to the axis).
 struct BarSeries {
-    std::string label;                 // of the whole drawing
+    std::string label;  // of the whole drawing
     std::vector<double> values;
     std::vector<std::string> titles;
     double top = 1;
@@ -129,9 +141,7 @@ std::string PassBars(const BarSeries& bars) {
     const double plotWidth = width - left - right, plotHeight = height - top - bottom;
     const std::size_t n = std::max<std::size_t>(bars.values.size(), 1);
     const double slot = plotWidth / static_cast<double>(n);
-    const auto y = [&](double value) {
-        return top + plotHeight * (1 - std::clamp(value / bars.top, 0.0, 1.0));
-    };
+    const auto y = [&](double value) { return top + plotHeight * (1 - std::clamp(value / bars.top, 0.0, 1.0)); };
     std::string svg = SvgOpen(width, height, bars.label);
     for (int i = 0; i <= 4; ++i) {
         const double value = bars.top * i / 4, at = y(value);
@@ -199,7 +209,8 @@ std::string ErrorSection(const ReportFigures& figures) {
     bars.deviation = figures.errorFractionDeviation;
     return "<h2>Error rate per pass</h2>\n<p class=\"legend\"><span class=\"key bar\"></span> error rate of the pass "
            "<span class=\"key mean\"></span> mean " +
-           Percent(figures.meanErrorFraction) + " <span class=\"key band\"></span> one standard deviation either side, " +
+           Percent(figures.meanErrorFraction) +
+           " <span class=\"key band\"></span> one standard deviation either side, " +
            Percent(figures.errorFractionDeviation) + "</p>\n" + PassBars(bars);
 }
 
@@ -218,10 +229,10 @@ std::string RulesSection(const ReportFigures& figures) {
     bars.tick = CountTick;
     std::size_t total = 0;
     for (const PassFigures& pass : figures.passes) total += pass.ruleCount;
-    const std::string summary =
-        figures.series ? Format("%zu rules over %zu passes, %.1f per pass", total, figures.passes.size(),
-                                static_cast<double>(total) / static_cast<double>(figures.passes.size()))
-                       : Format("%zu rules", total);
+    const std::string summary = figures.series
+                                    ? Format("%zu rules over %zu passes, %.1f per pass", total, figures.passes.size(),
+                                             static_cast<double>(total) / static_cast<double>(figures.passes.size()))
+                                    : Format("%zu rules", total);
     return std::string("<h2>Rules") + (figures.series ? " per pass" : "") + "</h2>\n<p>" + summary + "</p>\n" +
            PassBars(bars);
 }
@@ -319,8 +330,9 @@ std::string RecallSection(const ReportFigures& figures) {
 }
 
 std::string ClassTable(const ReportFigures& figures) {
-    std::string html = "<table>\n<tr><th>class</th><th>examples</th><th>predicted</th><th>correct</th>"
-                       "<th>precision</th><th>recall</th><th>F1</th></tr>\n";
+    std::string html =
+        "<table>\n<tr><th>class</th><th>examples</th><th>predicted</th><th>correct</th>"
+        "<th>precision</th><th>recall</th><th>F1</th></tr>\n";
     for (const ClassFigures& c : figures.classFigures)
         html += "<tr><td class=\"name\">" + NameSpan(c.name, 30) + "</td>" +
                 Format("<td>%ld</td><td>%ld</td><td>%ld</td>", c.examples, c.predicted, c.correct) + "<td>" +
@@ -349,7 +361,8 @@ std::string FilesSection(const ReportFigures& figures) {
     html += figures.series ? "test table" : "table";
     html += "</th>";
     if (figures.series) html += "<th>training table</th>";
-    html += "<th>examples</th><th>errors</th><th>unclassified</th><th>error rate</th></tr>\n";
+    html += figures.scored ? "<th>examples</th><th>errors</th><th>unclassified</th><th>error rate</th></tr>\n"
+                           : "<th>examples</th><th>unclassified</th></tr>\n";
     for (std::size_t p = 0; p < figures.passes.size(); ++p) {
         const PassFigures& pass = figures.passes[p];
         html += "<tr>";
@@ -358,6 +371,10 @@ std::string FilesSection(const ReportFigures& figures) {
                 Format("<td>%zu</td>", pass.ruleCount) + "<td class=\"name\"><code>" + Escaped(pass.tablePath) +
                 "</code></td>";
         if (figures.series) html += "<td class=\"name\"><code>" + Escaped(pass.trainingPath) + "</code></td>";
+        if (!figures.scored) {
+            html += Format("<td>%ld</td><td>%ld</td></tr>\n", pass.examples, pass.unclassified);
+            continue;
+        }
         html += Format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", pass.examples, pass.Errors(), pass.unclassified) +
                 Percent(pass.errorFraction) + "</td></tr>\n";
     }
@@ -370,6 +387,11 @@ std::string Summary(const ReportFigures& figures) {
         html += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
     };
     row("vote", Escaped(figures.vote));
+    if (!figures.scored) {
+        row("not scored", Escaped(figures.notScored));
+        row("examples", std::to_string(figures.examples));
+        return html + "</table>\n";
+    }
     if (figures.series) {
         row("passes", std::to_string(figures.passes.size()));
         row("mean error rate", Percent(figures.meanErrorFraction));
@@ -387,7 +409,8 @@ const char* const Style =
     "padding:0 12px}\n"
     "h1{font-size:20px}h2{font-size:16px;margin-top:28px}\n"
     "svg{display:block;max-width:100%;height:auto;font-family:sans-serif;overflow:hidden}\n"
-    "svg text{fill:#222}svg text.light{fill:#fff}svg .grid{stroke:#ccc;stroke-width:1}svg .mean{stroke:#d62828;stroke-width:2}\n"
+    "svg text{fill:#222}svg text.light{fill:#fff}svg .grid{stroke:#ccc;stroke-width:1}svg "
+    ".mean{stroke:#d62828;stroke-width:2}\n"
     "svg .cell{stroke:#ccc;stroke-width:0.5}svg .hit{stroke:#333;stroke-width:1}\n"
     "table{border-collapse:collapse;margin:8px 0}th,td{padding:2px 8px;text-align:right;"
     "border-bottom:1px solid #eee}\n"
@@ -401,14 +424,23 @@ const char* const Style =
 }  // namespace
 
 std::string StudyPage(const ReportFigures& figures) {
-    const std::string title =
-        figures.series ? "Cross-validation of " + figures.configPath
-                       : "Classification of " + figures.passes.front().tablePath + " with " +
-                             figures.passes.front().rulesPath;
+    const std::string title = figures.series ? "Cross-validation of " + figures.configPath
+                                             : "Classification of " + figures.passes.front().tablePath + " with " +
+                                                   figures.passes.front().rulesPath;
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        Escaped(title) + "</title>\n<style>\n" + Style + "</style>\n</head>\n<body>\n<h1>" +
                        Escaped(title) + "</h1>\n";
     html += Summary(figures);
+    if (!figures.scored) {
+        html += "<h2>Predictions</h2>\n<table>\n<tr><th>class</th><th>predicted</th></tr>\n";
+        for (const ClassFigures& c : figures.classFigures)
+            html +=
+                "<tr><td class=\"name\">" + NameSpan(c.name, 30) + "</td>" + Format("<td>%ld</td></tr>\n", c.predicted);
+        html += Format("<tr><td class=\"name\">unclassified</td><td>%ld</td></tr>\n</table>\n", figures.unclassified);
+        html += RulesSection(figures);
+        html += FilesSection(figures);
+        return html + "<p class=\"made\">Written by lem-classify.</p>\n</body>\n</html>\n";
+    }
     if (figures.series) html += ErrorSection(figures);
     html += MatrixSection(figures);
     html += RecallSection(figures);

@@ -165,7 +165,8 @@ TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"-p", "p.csv", "small_rules", c.table});
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir,
+                                  {"-p", "p.csv", "--json", "r.json", "--html", "r.html", "small_rules", c.table});
         EXPECT_EQ(0, run.exitStatus);
         EXPECT_EQ("", run.err);
         EXPECT_EQ(
@@ -189,6 +190,15 @@ TEST(LemClassify, NewDataIsClassifiedWithoutScoring) {
             run.out);
         EXPECT_EQ(expected, run.files["p.csv"]);
         EXPECT_EQ(0u, run.files["p.csv"].find("example,true,predicted,match,support,vote,runner_up,"));
+        // The reports in files give no figure of errors either.
+        const nlohmann::json report = nlohmann::json::parse(run.files["r.json"]);
+        EXPECT_FALSE(report["scored"].get<bool>());
+        EXPECT_EQ(c.why, report["not_scored"].get<std::string>());
+        EXPECT_EQ(nlohmann::json::parse(R"([{"class": "yes", "predicted": 4}, {"class": "no", "predicted": 1}])"),
+                  report["predicted"]);
+        EXPECT_FALSE(report.contains("error_rate_fraction"));
+        EXPECT_FALSE(report.contains("confusion_matrix"));
+        EXPECT_EQ(std::string::npos, run.files["r.html"].find("error rate"));
     }
     RemoveRunDirectory(dir);
 }
