@@ -37,9 +37,44 @@ void TableWriter::AddComment(const std::string& text) {
 }
 
 bool TableWriter::RowText(int k, double value, RXString& text) const {
+    text.clear();
+    return AppendRowText(k, value, text);
+}
+
+bool TableWriter::NameReadsBack(int k, std::size_t v) const {
+    if (static_cast<std::size_t>(k) < names.size() && v < names[static_cast<std::size_t>(k)].size())
+        return names[static_cast<std::size_t>(k)][v] != 0;
+    const AttributeInfo& info = infos[k];
+    const ValueWriting writing = KindInfo(info.GetKind()).writing;
+    const RXStringVector& list = writing == ValueWriting::SeenText ? info.SeenValues() : info.Values();
+    const RXString& text = list[v];
+    if (!IsRowText(text) || text == "?") return false;
+    // A list name reads back as the first equal name of its list.
+    if (writing == ValueWriting::ListName) {
+        for (std::size_t i = 0; i < v; ++i)
+            if (list[i] == text) return false;
+    }
+    return true;
+}
+
+void TableWriter::WeighNames() {
+    names.assign(static_cast<std::size_t>(attributeCount), {});
+    for (int k = 0; k < attributeCount; ++k) {
+        const AttributeInfo& info = infos[k];
+        if (!IsKnownKind(info.GetKind())) continue;
+        const ValueWriting writing = KindInfo(info.GetKind()).writing;
+        if (writing != ValueWriting::SeenText && writing != ValueWriting::ListName) continue;
+        const RXStringVector& list = writing == ValueWriting::SeenText ? info.SeenValues() : info.Values();
+        std::vector<char> weighed(list.size());
+        for (std::size_t v = 0; v < list.size(); ++v) weighed[v] = NameReadsBack(k, v);
+        names[static_cast<std::size_t>(k)] = std::move(weighed);
+    }
+}
+
+bool TableWriter::AppendRowText(int k, double value, RXString& line) const {
     const AttributeInfo& info = infos[k];
     if (IsMissing(value)) {
-        text = "?";
+        line += '?';
         return true;
     }
     if (!IsKnownKind(info.GetKind())) return false;
@@ -50,27 +85,23 @@ bool TableWriter::RowText(int k, double value, RXString& text) const {
         // The shortest text that reads back to the same double.
         if (!std::isfinite(value)) return false;
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        text.assign(buffer, result.ptr);
+        line.append(buffer, result.ptr);
         return true;
     }
-    case ValueWriting::WholeNumber:
+    case ValueWriting::WholeNumber: {
         // Whole numbers in plain digits: the reader of a numbercoded value
         // stops at the first character that is not a digit.
         if (!(value == std::trunc(value)) || !(value >= -2147483648.0 && value <= 2147483647.0)) return false;
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-        text = buffer;
+        line.append(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.0f", value)));
         return true;
+    }
     case ValueWriting::SeenText:
     case ValueWriting::ListName: {
-        const RXStringVector& names = writing == ValueWriting::SeenText ? info.SeenValues() : info.Values();
-        if (!(value >= 0 && value < static_cast<double>(names.size())) || value != std::trunc(value)) return false;
-        text = names[static_cast<std::size_t>(value)];
-        if (!IsRowText(text) || text == "?") return false;
-        // A list name reads back as the first equal name of its list.
-        if (writing == ValueWriting::ListName) {
-            for (std::size_t i = 0; i < static_cast<std::size_t>(value); ++i)
-                if (names[i] == text) return false;
-        }
+        const RXStringVector& list = writing == ValueWriting::SeenText ? info.SeenValues() : info.Values();
+        if (!(value >= 0 && value < static_cast<double>(list.size())) || value != std::trunc(value)) return false;
+        const std::size_t v = static_cast<std::size_t>(value);
+        if (!NameReadsBack(k, v)) return false;
+        line += list[v];
         return true;
     }
     case ValueWriting::Nothing:
@@ -118,6 +149,7 @@ bool TableWriter::CheckDeclarations() {
 
 bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows) {
     if (!CheckDeclarations()) return false;
+    WeighNames();
     RXString text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TExample& example = examples[rows[r]];
@@ -142,18 +174,17 @@ bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vec
     for (int k = 0; k < attributeCount; ++k)
         if (infos[k].IsDecision()) std::fprintf(out, "decision: %s\n", infos[k].GetName());
     std::fprintf(out, "**EXAMPLES\n");
-    RXString line, text;
+    RXString line;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const TExample& example = examples[rows[r]];
         line.clear();
         for (int k = 0; k < attributeCount; ++k) {
-            RowText(k, example.GetValue(k), text);
-            // A line right after the header that starts with '*' would be
-            // taken for an include line.
-            if (r == 0 && k == 0 && text[0] == '*') line += ' ';
             if (k > 0) line += ' ';
-            line += text;
+            AppendRowText(k, example.GetValue(k), line);
         }
+        // A line right after the header that starts with '*' would be taken
+        // for an include line.
+        if (r == 0 && line[0] == '*') line.insert(0, 1, ' ');
         line += '\n';
         std::fputs(line.c_str(), out);
     }

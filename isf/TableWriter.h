@@ -29,6 +29,8 @@ public:
     // The text that stands for value in a row of attribute k; false when no
     // text reads back to it.
     bool RowText(int k, double value, RXString& text) const;
+    // The same text appended to line; false (line unchanged) when there is none.
+    bool AppendRowText(int k, double value, RXString& line) const;
 
     // True when every declaration and every value of the given rows can be
     // written; otherwise false with Error() saying which (rows by position in
@@ -43,11 +45,17 @@ public:
 private:
     bool CheckDeclarations();
     RXString Declaration(int k) const;
+    // Whether the name of list value v (or seen text v) of attribute k reads
+    // back to v: from names when they have been weighed (WeighNames), which
+    // Check does once for all the rows it is given.
+    bool NameReadsBack(int k, std::size_t v) const;
+    void WeighNames();
 
     const AttributeInfo* infos;
     int attributeCount;
     std::vector<std::string> comments;
     std::string error;
+    std::vector<std::vector<char>> names;  // by attribute, by value: the name reads back
 };
 
 #endif
