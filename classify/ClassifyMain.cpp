@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classify/BagClassification.h"
@@ -57,12 +60,23 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
-    std::string predictions;            // --predictions, or ""
-    ReportFileNames reports;            // --json and --html, or ""
-    bool bag = false;                   // --bag
+    std::string predictions;  // --predictions, or ""
+    ReportFileNames reports;  // --json and --html, or ""
+    bool bag = false;         // --bag
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
+
+// Whether two file names name one file: the same path once made absolute
+// and normal, links of the folders followed.
+bool SameFileName(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code error;
+    const std::filesystem::path first = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+    if (error) return a == b;
+    const std::filesystem::path second = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+    return error ? a == b : first == second;
+}
 
 int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     const std::vector<ProgramOption> table = {
@@ -87,6 +101,14 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
+    // Two outputs in one file: the later would replace the earlier.
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--predictions", &options.predictions}, {"--json", &options.reports.json}, {"--html", &options.reports.html}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && SameFileName(*outputs[i].second, *outputs[j].second))
+                return UsageError(Program, std::string(outputs[i].first) + " and " + outputs[j].first +
+                                               " name the same file: " + *outputs[i].second);
     return ContinueRun;
 }
 

@@ -283,6 +283,9 @@ TEST(LemClassify, UsageErrorsExitTwo) {
          "lem-classify: error: unknown voting scheme 'majority' (expected conditions or counts)\n"},
         {{"-v", "Counts", "a"},
          "lem-classify: error: unknown voting scheme 'Counts' (expected conditions or counts)\n"},
+        {{"-p", "out.csv", "--json", "./out.csv", "a"},
+         "lem-classify: error: --predictions and --json name the same file: out.csv\n"},
+        {{"--json", "r", "--html", "r", "a", "b"}, "lem-classify: error: --json and --html name the same file: r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
