@@ -1,6 +1,5 @@
 #include "discretize/CutsFile.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +37,8 @@ bool CutsFile::Write(std::FILE* stream, const std::vector<AttributeCuts>& cuts) 
 }
 
 bool CutsFile::Read(const char* path, std::vector<AttributeCuts>& cuts, MessageSink& messages) {
-    std::string text;
-    bool opened = false;
-    if (!ReadWholeFile(path, text, opened))
-        return Fail(messages, opened ? std::string("cannot read cuts file ") + path
-                                     : std::string("cannot open cuts file ") + path + ": " + std::strerror(errno));
+    std::string text, error;
+    if (!ReadInputFile(path, "cuts file", text, error)) return Fail(messages, error);
     return Parse(text, path, cuts, messages);
 }
 

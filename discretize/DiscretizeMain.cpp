@@ -1,7 +1,6 @@
 #include "discretize/DiscretizeMain.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +8,10 @@
 #include "discretize/CutsFile.h"
 #include "discretize/StoredTable.h"
 #include "discretize/TableCuts.h"
-#include "isf/LoadedTable.h"
+#include "discretize/TableJob.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
-#include "util/OutputFile.h"
 
 namespace {
 
@@ -35,10 +33,10 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct DiscretizeOptions {
     CutOptions cutting;
-    std::string decision;    // --decision, or ""
-    std::string cutsOut;     // --cuts-out: the cuts are written there too
-    std::string cutsIn;      // --cuts: the cuts are read from there, not learned
-    std::string tablePath;   // the table, its default extension added
+    std::string decision;   // --decision, or ""
+    std::string cutsOut;    // --cuts-out: the cuts are written there too
+    std::string cutsIn;     // --cuts: the cuts are read from there, not learned
+    std::string tablePath;  // the table, its default extension added
     std::string outPath;
 };
 
@@ -76,20 +74,6 @@ DecisionChoice ChooseDecision(const DiscretizeOptions& options) {
     return choice;
 }
 
-// Neither the table written nor the cuts written may replace the table, a
-// file it includes or the cuts read.
-bool RefuseOverwriting(const DiscretizeOptions& options, const StoredTable& table) {
-    std::vector<InputFile> inputs = table.inputFiles;
-    if (InputFile cutsFile; !options.cutsIn.empty() && IdentifyFile(options.cutsIn.c_str(), cutsFile)) {
-        cutsFile.name = options.cutsIn.c_str();
-        inputs.push_back(cutsFile);
-    }
-    std::vector<std::string> outputs{options.outPath};
-    if (!options.cutsOut.empty()) outputs.push_back(options.cutsOut);
-    const std::string overwritten = OverwrittenInput(outputs, inputs);
-    return overwritten.empty() || Fail(Program, overwritten);
-}
-
 // Reads the saved cuts or learns them on the table, then puts the table's
 // numeric values into their intervals.
 bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision, std::vector<AttributeCuts>& cuts) {
@@ -118,25 +102,6 @@ std::string CutsSource(const DiscretizeOptions& options) {
     return std::string(CutMethodName(options.cutting.method)) + " cuts";
 }
 
-// Writes the table and, with --cuts-out, the cuts; both files appear only
-// once both are complete.
-bool WriteOutputs(const DiscretizeOptions& options, const StoredTable& table, const std::vector<AttributeCuts>& cuts) {
-    const bool withCuts = !options.cutsOut.empty();
-    OutputFile out, cutsFile;
-    if (!out.Open(options.outPath)) return Fail(Program, SystemError("cannot create", options.outPath));
-    if (withCuts && !cutsFile.Open(options.cutsOut))
-        return Fail(Program, SystemError("cannot create", options.cutsOut));
-    const std::string comment = options.tablePath + " discretized by " + Program + " with " + CutsSource(options);
-    if (std::string error; !table.Write(out.Stream(), {comment}, error))
-        return Fail(Program, error.empty() ? SystemError("cannot write", options.outPath)
-                                           : "cannot write " + options.outPath + ": " + error);
-    if (withCuts && !CutsFile::Write(cutsFile.Stream(), cuts))
-        return Fail(Program, SystemError("cannot write", options.cutsOut));
-    if (!out.Commit()) return Fail(Program, SystemError("cannot write", options.outPath));
-    if (withCuts && !cutsFile.Commit()) return Fail(Program, SystemError("cannot write", options.cutsOut));
-    return true;
-}
-
 void PrintReport(const DiscretizeOptions& options, const StoredTable& table, const std::vector<AttributeCuts>& cuts) {
     std::printf("%s: %d examples, %s\n", options.tablePath.c_str(), table.RowCount(), CutsSource(options).c_str());
     if (cuts.empty()) std::printf("no numeric condition attribute: the table is copied unchanged\n");
@@ -156,17 +121,16 @@ void PrintReport(const DiscretizeOptions& options, const StoredTable& table, con
 int LemDiscretizeMain(int argc, char** argv) {
     DiscretizeOptions options;
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
-    auto read = std::make_unique<LoadedTable>();
-    int decision = -1;
-    if (!ReadTable(Program, options.tablePath, *read) ||
-        !ResolveDecision(Program, options.tablePath, *read, ChooseDecision(options), decision))
-        return ExitFailure;
     StoredTable table;
-    table.Assign(*read);
-    read.reset();   // the values are stored for cutting: the reader's copy goes
+    int decision = -1;
+    if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
+        !RefuseOverwriting(Program, table, options.cutsIn, options.outPath, options.cutsOut))
+        return ExitFailure;
     std::vector<AttributeCuts> cuts;
-    if (!RefuseOverwriting(options, table) || !CutTable(options, table, decision, cuts) ||
-        !WriteOutputs(options, table, cuts))
+    if (!CutTable(options, table, decision, cuts)) return ExitFailure;
+    const std::string comment = options.tablePath + " discretized by " + Program + " with " + CutsSource(options);
+    if (!WriteTableAndSide(Program, table, options.outPath, comment, options.cutsOut,
+                           [&cuts](std::FILE* stream) { return CutsFile::Write(stream, cuts); }))
         return ExitFailure;
     PrintReport(options, table, cuts);
     return ReportStatus(Program);

@@ -1,6 +1,5 @@
 #include "impute/FillsFile.h"
 
-#include <cerrno>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -42,12 +41,8 @@ bool FillsFile::Write(std::FILE* stream, const std::vector<AttributeFill>& fills
 }
 
 bool FillsFile::Read(const char* path, std::vector<AttributeFill>& fills, MessageSink& messages) {
-    std::string text;
-    bool opened = false;
-    if (!ReadWholeFile(path, text, opened)) {
-        return Fail(messages, opened ? std::string("cannot read fills file ") + path
-                       : std::string("cannot open fills file ") + path + ": " + std::strerror(errno));
-    }
+    std::string text, error;
+    if (!ReadInputFile(path, "fills file", text, error)) return Fail(messages, error);
     return Parse(text, path, fills, messages);
 }
 

@@ -1,19 +1,17 @@
 #include "impute/ImputeMain.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "discretize/StoredTable.h"
+#include "discretize/TableJob.h"
 #include "impute/FillsFile.h"
 #include "impute/TableFills.h"
-#include "isf/LoadedTable.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
 #include "util/MessageSink.h"
-#include "util/OutputFile.h"
 
 namespace {
 
@@ -37,10 +35,10 @@ const ProgramInfo Info{
 struct ImputeOptions {
     FillMethod method = FillMethod::Mode;
     bool methodGiven = false;
-    std::string decision;    // --decision, or ""
-    std::string fillsOut;    // --fills-out: the table-wide fills are written there too
-    std::string fillsIn;     // --fills: the fills are read from there, not learned
-    std::string tablePath;   // the table, its default extension added
+    std::string decision;   // --decision, or ""
+    std::string fillsOut;   // --fills-out: the table-wide fills are written there too
+    std::string fillsIn;    // --fills: the fills are read from there, not learned
+    std::string tablePath;  // the table, its default extension added
     std::string outPath;
 
     bool Learns() const { return fillsIn.empty(); }
@@ -82,20 +80,6 @@ DecisionChoice ChooseDecision(const ImputeOptions& options) {
     choice.needed = options.Learns() && options.method == FillMethod::Concept;
     choice.hint = "name the classes of the concept method with --decision";
     return choice;
-}
-
-// Neither the table written nor the fills written may replace the table, a
-// file it includes or the fills read.
-bool RefuseOverwriting(const ImputeOptions& options, const StoredTable& table) {
-    std::vector<InputFile> inputs = table.inputFiles;
-    if (InputFile fillsFile; !options.Learns() && IdentifyFile(options.fillsIn.c_str(), fillsFile)) {
-        fillsFile.name = options.fillsIn.c_str();
-        inputs.push_back(fillsFile);
-    }
-    std::vector<std::string> outputs{options.outPath};
-    if (!options.fillsOut.empty()) outputs.push_back(options.fillsOut);
-    const std::string overwritten = OverwrittenInput(outputs, inputs);
-    return overwritten.empty() || Fail(Program, overwritten);
 }
 
 // Learns the table-wide fills on the table or reads the saved ones.
@@ -142,26 +126,6 @@ std::string FillsSource(const ImputeOptions& options, const StoredTable& table, 
     return std::string("concept fills by decision ") + table.attributes[decision].GetName();
 }
 
-// Writes the table and, with --fills-out, the fills; both files appear only
-// once both are complete.
-bool WriteOutputs(const ImputeOptions& options, const StoredTable& table, const std::string& source,
-                  const std::vector<AttributeFill>& fills) {
-    const bool withFills = !options.fillsOut.empty();
-    OutputFile out, fillsFile;
-    if (!out.Open(options.outPath)) return Fail(Program, SystemError("cannot create", options.outPath));
-    if (withFills && !fillsFile.Open(options.fillsOut))
-        return Fail(Program, SystemError("cannot create", options.fillsOut));
-    const std::string comment = options.tablePath + " filled by " + Program + " with " + source;
-    if (std::string error; !table.Write(out.Stream(), {comment}, error))
-        return Fail(Program, error.empty() ? SystemError("cannot write", options.outPath)
-                                           : "cannot write " + options.outPath + ": " + error);
-    if (withFills && !FillsFile::Write(fillsFile.Stream(), fills))
-        return Fail(Program, SystemError("cannot write", options.fillsOut));
-    if (!out.Commit()) return Fail(Program, SystemError("cannot write", options.outPath));
-    if (withFills && !fillsFile.Commit()) return Fail(Program, SystemError("cannot write", options.fillsOut));
-    return true;
-}
-
 void PrintReport(const ImputeOptions& options, const StoredTable& table, const std::string& source,
                  const std::vector<AttributeFill>& fills, const std::vector<int>& missing) {
     std::printf("%s: %d examples, %s\n", options.tablePath.c_str(), table.RowCount(), source.c_str());
@@ -188,19 +152,19 @@ void PrintReport(const ImputeOptions& options, const StoredTable& table, const s
 int LemImputeMain(int argc, char** argv) {
     ImputeOptions options;
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
-    auto read = std::make_unique<LoadedTable>();
-    int decision = -1;
-    if (!ReadTable(Program, options.tablePath, *read) ||
-        !ResolveDecision(Program, options.tablePath, *read, ChooseDecision(options), decision))
-        return ExitFailure;
     StoredTable table;
-    table.Assign(*read);
-    read.reset();   // the values are stored for filling: the reader's copy goes
+    int decision = -1;
+    if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
+        !RefuseOverwriting(Program, table, options.fillsIn, options.outPath, options.fillsOut))
+        return ExitFailure;
     std::vector<AttributeFill> fills;
-    if (!RefuseOverwriting(options, table) || !FindFills(options, table, decision, fills)) return ExitFailure;
+    if (!FindFills(options, table, decision, fills)) return ExitFailure;
     const std::vector<int> missing = FillTable(options, table, decision, fills);
     const std::string source = FillsSource(options, table, decision);
-    if (!WriteOutputs(options, table, source, fills)) return ExitFailure;
+    const std::string comment = options.tablePath + " filled by " + Program + " with " + source;
+    if (!WriteTableAndSide(Program, table, options.outPath, comment, options.fillsOut,
+                           [&fills](std::FILE* stream) { return FillsFile::Write(stream, fills); }))
+        return ExitFailure;
     PrintReport(options, table, source, fills, missing);
     return ReportStatus(Program);
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 bool ReadLeadingInt32(const char* text, std::int32_t& value) {
@@ -37,6 +39,14 @@ bool ReadWholeFile(const char* name, std::string& text, bool& opened) {
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     return !failed;
+}
+
+bool ReadInputFile(const char* name, const char* what, std::string& text, std::string& error) {
+    bool opened = false;
+    if (ReadWholeFile(name, text, opened)) return true;
+    error = opened ? std::string("cannot read ") + what + " " + name
+                   : std::string("cannot open ") + what + " " + name + ": " + std::strerror(errno);
+    return false;
 }
 
 bool IdentifyFile(const char* name, InputFile& file) {

@@ -42,6 +42,10 @@ void RewindPastByteOrderMark(std::FILE* file);
 // The whole of a file, bytes as they are. False when it cannot be opened
 // (opened false, errno saying why) or read to its end (opened true).
 bool ReadWholeFile(const char* name, std::string& text, bool& opened);
+// The same for a file that a program reads as one of its inputs, called
+// what ("cuts file"): false with error "cannot open WHAT NAME: reason" or
+// "cannot read WHAT NAME".
+bool ReadInputFile(const char* name, const char* what, std::string& text, std::string& error);
 
 // A line of a small text file of words (a cuts file, a fills file): its
 // number from 1, its text without the line end, and its words (runs of
