@@ -2,62 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramDirectory.h"
+
 namespace {
 
 // Runs lem-discretize in a fresh directory of its own.
-class DiscretizeMainTest : public ::testing::Test {
+class DiscretizeMainTest : public ProgramDirectoryTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lem_discretize_main_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
-    }
-    void TearDown() override {
-        for (const char* name : {"train.isf", "test.isf", "out.isf", "out2.isf", "cuts.txt", "bad.cuts"})
-            std::remove(Path(name).c_str());
-        rmdir(dir.c_str());
-    }
+    DiscretizeMainTest() : ProgramDirectoryTest("lem-discretize", LemDiscretizeMain) {}
 
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(Path(name)) << text; }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(Path(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool Exists(const std::string& name) const {
-        struct stat info;
-        return stat(Path(name).c_str(), &info) == 0;
-    }
-
-    // Arguments naming files of the directory are given as "@name".
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "lem-discretize");
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            if (arg[0] == '@') arg = Path(arg.substr(1));
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        const int status = LemDiscretizeMain(static_cast<int>(args.size()), argv.data());
-        out = ::testing::internal::GetCapturedStdout();
-        err = ::testing::internal::GetCapturedStderr();
-        return status;
-    }
-
-    std::string dir, out, err;
     const std::string training =
         "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
         "1 5 a\n2 5 a\n3 5 a\n4 5 a\n5 5 b\n6 5 b\n7 5 b\n8 ? b\n**END\n";
@@ -67,30 +26,42 @@ TEST_F(DiscretizeMainTest, LearnsOnTrainingTableAndAppliesSavedCutsToTestTable) 
     WriteFile("train.isf", training);
     ASSERT_EQ(0, Run({"@train.isf", "@out.isf", "--cuts-out", "@cuts.txt"})) << err;
     EXPECT_EQ("", err);
-    EXPECT_EQ(Path("train.isf") + ": 8 examples, entropy cuts\nx: 1 cut, 2 intervals\n"
-              "n: no cut, a single interval\nwritten: " + Path("out.isf") + ", " + Path("cuts.txt") + "\n", out);
+    EXPECT_EQ(Path("train.isf") +
+                  ": 8 examples, entropy cuts\nx: 1 cut, 2 intervals\n"
+                  "n: no cut, a single interval\nwritten: " +
+                  Path("out.isf") + ", " + Path("cuts.txt") + "\n",
+              out);
     EXPECT_EQ("# attribute, method, cut points\nx entropy 4.5\nn entropy\n", ReadFile("cuts.txt"));
-    EXPECT_EQ("! " + Path("train.isf") + " discretized by lem-discretize with entropy cuts\n"
-              "**ATTRIBUTES\nx: <..4.5, 4.5..>\nn: <..>\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
-              "..4.5 .. a\n..4.5 .. a\n..4.5 .. a\n..4.5 .. a\n4.5.. .. b\n4.5.. .. b\n4.5.. .. b\n4.5.. ? b\n**END\n",
-              ReadFile("out.isf"));
+    EXPECT_EQ(
+        "! " + Path("train.isf") +
+            " discretized by lem-discretize with entropy cuts\n"
+            "**ATTRIBUTES\nx: <..4.5, 4.5..>\nn: <..>\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+            "..4.5 .. a\n..4.5 .. a\n..4.5 .. a\n..4.5 .. a\n4.5.. .. b\n4.5.. .. b\n4.5.. .. b\n4.5.. ? b\n**END\n",
+        ReadFile("out.isf"));
 
     // The test table's values lie outside the training range and on the cut.
-    WriteFile("test.isf", "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
-                          "-50 0 b\n4.5 99 a\n? 5 a\n**END\n");
+    WriteFile("test.isf",
+              "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+              "-50 0 b\n4.5 99 a\n? 5 a\n**END\n");
     ASSERT_EQ(0, Run({"@test", "@out2.isf", "--cuts", "@cuts.txt"})) << err;
-    EXPECT_EQ("**ATTRIBUTES\nx: <..4.5, 4.5..>\nn: <..>\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
-              "..4.5 .. b\n4.5.. .. a\n? .. a\n**END\n",
-              ReadFile("out2.isf").substr(ReadFile("out2.isf").find('\n') + 1));
+    EXPECT_EQ(
+        "**ATTRIBUTES\nx: <..4.5, 4.5..>\nn: <..>\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+        "..4.5 .. b\n4.5.. .. a\n? .. a\n**END\n",
+        ReadFile("out2.isf").substr(ReadFile("out2.isf").find('\n') + 1));
 }
 
 TEST_F(DiscretizeMainTest, BadInputWritesNothing) {
     WriteFile("train.isf", training);
     WriteFile("bad.cuts", "x entropy 4.5\nn entropy 2 1\n");
-    WriteFile("test.isf", "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\nd: [a, b]\n"
-                          "decision: c\ndecision: d\n**EXAMPLES\n1 1 a a\n**END\n");
+    WriteFile("test.isf",
+              "**ATTRIBUTES\nx: (continuous)\nn: (integer)\nc: [a, b]\nd: [a, b]\n"
+              "decision: c\ndecision: d\n**EXAMPLES\n1 1 a a\n**END\n");
     WriteFile("cuts.txt", "x width 1\n");
-    struct Case { std::vector<std::string> args; int status; std::string error; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string error;
+    };
     const Case cases[] = {
         {{"@train.isf"}, 2, "lem-discretize: error: missing arguments: TABLE OUT.isf\n"},
         {{"@train.isf", "@out.isf", "--method", "mdl"}, 2, "unknown method 'mdl'"},
@@ -101,7 +72,8 @@ TEST_F(DiscretizeMainTest, BadInputWritesNothing) {
         {{"@missing.isf", "@out.isf"}, 1, "missing.isf: cannot be opened: No such file or directory"},
         {{"@train.isf", "@out.isf", "--decision", "class"}, 1, "train.isf: no attribute named 'class'"},
         {{"@test.isf", "@out.isf"}, 1, "the table declares several decision attributes; name the class"},
-        {{"@train.isf", "@out.isf", "--cuts", "@bad.cuts"}, 1,
+        {{"@train.isf", "@out.isf", "--cuts", "@bad.cuts"},
+         1,
          "bad.cuts:2: cut point '1' is not above the one before it"},
         {{"@train.isf", "@out.isf", "--cuts", "@cuts.txt"}, 1, "cuts.txt: no cuts for attribute 'n'"},
         {{"@train.isf", "@out.isf", "--cuts", "@none.cuts"}, 1, "cannot open cuts file"},
@@ -117,8 +89,9 @@ TEST_F(DiscretizeMainTest, BadInputWritesNothing) {
 }
 
 TEST_F(DiscretizeMainTest, UnsupervisedMethodsNeedNoDecision) {
-    WriteFile("test.isf", "**ATTRIBUTES\nx: (continuous)\nc: [a, b]\nd: [a, b]\n"
-                          "decision: c\ndecision: d\n**EXAMPLES\n1 a a\n2 a b\n3 b a\n4 b b\n**END\n");
+    WriteFile("test.isf",
+              "**ATTRIBUTES\nx: (continuous)\nc: [a, b]\nd: [a, b]\n"
+              "decision: c\ndecision: d\n**EXAMPLES\n1 a a\n2 a b\n3 b a\n4 b b\n**END\n");
     ASSERT_EQ(0, Run({"@test.isf", "@out.isf", "--method", "frequency", "--bins", "2"})) << err;
     EXPECT_NE(std::string::npos, ReadFile("out.isf").find("x: <..2.5, 2.5..>\n")) << ReadFile("out.isf");
     ASSERT_EQ(0, Run({"@test.isf", "@out.isf", "--method", "discernibility", "--decision", "d"})) << err;

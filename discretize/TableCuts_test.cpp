@@ -1,13 +1,14 @@
 #include "discretize/TableCuts.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "isf/TExample.h"
+#include "tests/support/StoredTableText.h"
 
 namespace {
 
@@ -15,33 +16,10 @@ const double M = MissingValue;
 
 class TableCutsTest : public ::testing::Test {
 protected:
-    // Reads text as an information system file.
-    StoredTable Table(const std::string& text) {
-        // Tests run as processes of their own, at once: a file of each.
-        const std::string path = ::testing::TempDir() + "tablecuts_test_" + std::to_string(::getpid()) + ".isf";
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        EXPECT_NE(nullptr, file);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-        StoredTable table;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_TRUE(table.Read(path, messages)) << text << (messages.Errors().empty() ? "" : messages.Errors()[0]);
-        std::remove(path.c_str());
-        return table;
-    }
+    // text read as an information system file.
+    StoredTable Table(const std::string& text) { return StoredTableOf(text); }
 
-    // The table as the table writer writes it.
-    static std::string Text(const StoredTable& table) {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* stream = open_memstream(&buffer, &size);
-        std::string error;
-        EXPECT_TRUE(table.Write(stream, {}, error)) << error;
-        std::fclose(stream);
-        std::string text(buffer, size);
-        std::free(buffer);
-        return text;
-    }
+    static std::string Text(const StoredTable& table) { return WrittenText(table); }
 
     static AttributeCuts Cuts(const char* name, std::vector<double> points) {
         AttributeCuts cuts;
@@ -69,7 +47,10 @@ protected:
 
 TEST_F(TableCutsTest, LearnsNumericConditionAttributesOnly) {
     const StoredTable table = Table(weather);
-    struct Case { const char* decision; std::vector<std::string> names; };
+    struct Case {
+        const char* decision;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
         {"play", {"temperature", "humidity", "code"}},
         // A numeric attribute taken as the class is no condition.
@@ -97,8 +78,7 @@ TEST_F(TableCutsTest, LearnsNumericConditionAttributesOnly) {
 TEST_F(TableCutsTest, ApplyRecodesNumericAttributesAndKeepsTheRest) {
     StoredTable table = Table(weather);
     std::string error;
-    ASSERT_TRUE(TableCuts::Apply(table,
-                                 {Cuts("code", {2.5}), Cuts("temperature", {25}), Cuts("humidity", {70, 80})},
+    ASSERT_TRUE(TableCuts::Apply(table, {Cuts("code", {2.5}), Cuts("temperature", {25}), Cuts("humidity", {70, 80})},
                                  table.FindAttribute("play"), error))
         << error;
     const char* expected =
@@ -147,8 +127,9 @@ TEST_F(TableCutsTest, SavedCutsPutOutlyingValuesIntoOuterIntervals) {
     ASSERT_EQ(1u, cuts.size());
     ASSERT_EQ(std::vector<double>{4.5}, cuts[0].cuts);
 
-    StoredTable test = Table("**ATTRIBUTES\nx: (continuous)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
-                             "-100 b\n4.5 a\n4.4 a\n?  b\n1e9 a\n**END\n");
+    StoredTable test = Table(
+        "**ATTRIBUTES\nx: (continuous)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
+        "-100 b\n4.5 a\n4.4 a\n?  b\n1e9 a\n**END\n");
     std::string error;
     ASSERT_TRUE(TableCuts::Apply(test, cuts, 1, error)) << error;
     EXPECT_EQ(std::vector<double>({0, 1, 1, 0, 0, 0, M, 1, 1, 0}), test.values);
@@ -156,7 +137,10 @@ TEST_F(TableCutsTest, SavedCutsPutOutlyingValuesIntoOuterIntervals) {
 }
 
 TEST_F(TableCutsTest, ApplyRejectsCutsThatDoNotMatchTheTable) {
-    struct Case { std::vector<AttributeCuts> cuts; const char* error; };
+    struct Case {
+        std::vector<AttributeCuts> cuts;
+        const char* error;
+    };
     const Case cases[] = {
         {{Cuts("temperature", {25}), Cuts("code", {2})}, "no cuts for attribute 'humidity'"},
         {{Cuts("temperature", {25}), Cuts("humidity", {}), Cuts("code", {}), Cuts("wind", {3})},

@@ -2,62 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramDirectory.h"
+
 namespace {
 
 // Runs lem-impute in a fresh directory of its own.
-class ImputeMainTest : public ::testing::Test {
+class ImputeMainTest : public ProgramDirectoryTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lem_impute_main_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir = pattern;
-    }
-    void TearDown() override {
-        for (const char* name : {"train.isf", "test.isf", "plain.isf", "out.isf", "fills.txt", "bad.fills"})
-            std::remove(Path(name).c_str());
-        rmdir(dir.c_str());
-    }
+    ImputeMainTest() : ProgramDirectoryTest("lem-impute", LemImputeMain) {}
 
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(Path(name)) << text; }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(Path(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool Exists(const std::string& name) const {
-        struct stat info;
-        return stat(Path(name).c_str(), &info) == 0;
-    }
-
-    // Arguments naming files of the directory are given as "@name".
-    int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "lem-impute");
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            if (arg[0] == '@') arg = Path(arg.substr(1));
-            argv.push_back(&arg[0]);
-        }
-        argv.push_back(nullptr);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        const int status = LemImputeMain(static_cast<int>(args.size()), argv.data());
-        out = ::testing::internal::GetCapturedStdout();
-        err = ::testing::internal::GetCapturedStderr();
-        return status;
-    }
-
-    std::string dir, out, err;
     const std::string head =
         "**ATTRIBUTES\noutlook: [sunny, rain]\nt: (continuous)\nh: (integer)\nwindy: [yes, no]\nnote: (omit)\n"
         "play: [yes, no]\ndecision: play\n**EXAMPLES\n";
@@ -78,12 +37,14 @@ TEST_F(ImputeMainTest, LearnsOnTrainingTableAndAppliesSavedFillsToTestTable) {
     ASSERT_EQ(0, Run({"@train.isf", "@out.isf", "--method", "concept", "--fills-out", "@fills.txt"})) << err;
     EXPECT_EQ("lem-impute: warning: " + Path("train.isf") + ": every value of attribute 'windy' is ?; they are kept\n",
               err);
-    EXPECT_EQ(Path("train.isf") + ": 5 examples, concept fills by decision play\n"
-              "outlook: 1 ? filled by class (table-wide fill rain)\n"
-              "t: 2 ? filled by class (table-wide fill 25.166666666666668)\n"
-              "h: 2 ? filled by class (table-wide fill 74)\n"
-              "windy: 5 ? kept, no fill\n"
-              "written: " + Path("out.isf") + ", " + Path("fills.txt") + "\n",
+    EXPECT_EQ(Path("train.isf") +
+                  ": 5 examples, concept fills by decision play\n"
+                  "outlook: 1 ? filled by class (table-wide fill rain)\n"
+                  "t: 2 ? filled by class (table-wide fill 25.166666666666668)\n"
+                  "h: 2 ? filled by class (table-wide fill 74)\n"
+                  "windy: 5 ? kept, no fill\n"
+                  "written: " +
+                  Path("out.isf") + ", " + Path("fills.txt") + "\n",
               out);
     EXPECT_EQ("# attribute, fill\noutlook rain\nt 25.166666666666668\nh 74\nwindy ?\n", ReadFile("fills.txt"));
     EXPECT_EQ("! " + Path("train.isf") + " filled by lem-impute with concept fills by decision play\n" + head +
@@ -99,12 +60,14 @@ TEST_F(ImputeMainTest, LearnsOnTrainingTableAndAppliesSavedFillsToTestTable) {
     EXPECT_EQ("lem-impute: warning: " + Path("fills.txt") + " gives attribute 'windy' no fill; its ? in " +
                   Path("test.isf") + " are kept\n",
               err);
-    EXPECT_EQ(Path("test.isf") + ": 2 examples, the fills of " + Path("fills.txt") + "\n"
-              "outlook: 1 ? filled with rain\n"
-              "t: 1 ? filled with 25.166666666666668\n"
-              "h: 1 ? filled with 74\n"
-              "windy: 1 ? kept, no fill\n"
-              "written: " + Path("out.isf") + "\n",
+    EXPECT_EQ(Path("test.isf") + ": 2 examples, the fills of " + Path("fills.txt") +
+                  "\n"
+                  "outlook: 1 ? filled with rain\n"
+                  "t: 1 ? filled with 25.166666666666668\n"
+                  "h: 1 ? filled with 74\n"
+                  "windy: 1 ? kept, no fill\n"
+                  "written: " +
+                  Path("out.isf") + "\n",
               out);
     EXPECT_EQ("! " + Path("test.isf") + " filled by lem-impute with the fills of " + Path("fills.txt") + "\n" + head +
                   "rain 25.166666666666668 74 ? ? yes\nrain 1 2 no n4 no\n**END\n",
@@ -127,7 +90,10 @@ TEST_F(ImputeMainTest, ModeFillsEveryConditionAttributeButTheDecision) {
 TEST_F(ImputeMainTest, UsageErrorsExitTwoAndWriteNothing) {
     WriteFile("train.isf", training);
     WriteFile("fills.txt", "outlook sunny\n");
-    struct Case { std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
         {{"@train.isf"}, "missing arguments: TABLE OUT.isf"},
         {{"@train.isf", "@out.isf", "--method", "mean"}, "unknown method 'mean' (expected mode or concept)"},
@@ -150,7 +116,10 @@ TEST_F(ImputeMainTest, FailedRunsExitOneAndWriteNothing) {
     WriteFile("plain.isf", "**ATTRIBUTES\na: [x, y]\n**EXAMPLES\nx\n?\n**END\n");
     WriteFile("bad.fills", "outlook sunny\nt 1\nh 2.5\nwindy ?\nplay yes\n");
     WriteFile("fills.txt", "outlook sunny\nt 1\nh x\nwindy ?\n");
-    struct Case { std::vector<std::string> args; std::string error; };
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
     const Case cases[] = {
         {{"@plain.isf", "@out.isf", "--method", "concept"},
          Path("plain.isf") + ": the table declares no decision attribute; name the classes of the concept method "

@@ -1,43 +1,25 @@
 #include "impute/TableFills.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/StoredTableText.h"
 #include "util/MessageSink.h"
 
 namespace {
 
 class TableFillsTest : public ::testing::Test {
 protected:
-    // Reads text as an information system file.
-    StoredTable Table(const std::string& text) {
-        // Tests run as processes of their own, at once: a file of each.
-        const std::string path = ::testing::TempDir() + "tablefills_test_" + std::to_string(::getpid()) + ".isf";
-        std::FILE* file = std::fopen(path.c_str(), "w");
-        EXPECT_NE(nullptr, file);
-        std::fputs(text.c_str(), file);
-        std::fclose(file);
-        StoredTable table;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_TRUE(table.Read(path, messages)) << text << (messages.Errors().empty() ? "" : messages.Errors()[0]);
-        std::remove(path.c_str());
-        return table;
-    }
+    // text read as an information system file.
+    StoredTable Table(const std::string& text) { return StoredTableOf(text); }
 
     // The rows of the table as the table writer writes them.
     static std::string Rows(const StoredTable& table) {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* stream = open_memstream(&buffer, &size);
-        std::string error;
-        EXPECT_TRUE(table.Write(stream, {}, error)) << error;
-        std::fclose(stream);
-        std::string text(buffer, size);
-        std::free(buffer);
+        const std::string text = WrittenText(table);
         const std::size_t start = text.find("**EXAMPLES\n") + 11;
         return text.substr(start, text.find("**END") - start);
     }
@@ -94,14 +76,16 @@ TEST_F(TableFillsTest, NumericFillsAreMeansRoundedForWholeNumbers) {
     EXPECT_EQ("t=2.2 i=2 n=-2 c=4 q=? m=0.15000000000000002 ", Texts(fills));
     EXPECT_FALSE(fills[4].Known());
     EXPECT_EQ((std::vector<int>{1, 2, 1, 1, 4, 2}), TableFills::Apply(table, fills, FillMethod::Mode, d));
-    EXPECT_EQ("1.1 1 -1 3 ? 0.1 yes\n"
-              "2.2 2 -2 4 ? 0.15000000000000002 no\n"
-              "3.3 2 -2 4 ? 0.2 no\n"
-              "2.2 2 -2 4 ? 0.15000000000000002 yes\n",
-              Rows(table));
+    EXPECT_EQ(
+        "1.1 1 -1 3 ? 0.1 yes\n"
+        "2.2 2 -2 4 ? 0.15000000000000002 no\n"
+        "3.3 2 -2 4 ? 0.2 no\n"
+        "2.2 2 -2 4 ? 0.15000000000000002 yes\n",
+        Rows(table));
     // Negative halves round away from zero too.
-    StoredTable negative = Table("**ATTRIBUTES\nn: (integer)\nd: [yes]\ndecision: d\n**EXAMPLES\n"
-                                 "-1 yes\n-2 yes\n? yes\n**END\n");
+    StoredTable negative = Table(
+        "**ATTRIBUTES\nn: (integer)\nd: [yes]\ndecision: d\n**EXAMPLES\n"
+        "-1 yes\n-2 yes\n? yes\n**END\n");
     EXPECT_EQ("n=-2 ", Texts(TableFills::Learn(negative, 1)));
 }
 
@@ -113,13 +97,13 @@ TEST_F(TableFillsTest, ConceptFillsByClassWithTableWideFallBack) {
         "**ATTRIBUTES\na: [x, y]\nt: (continuous)\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n"
         "x 1  yes\n"
         "x 2  yes\n"
-        "? ?  yes\n"      // a: x, t: 1.5 (class yes)
+        "? ?  yes\n"  // a: x, t: 1.5 (class yes)
         "y 10 no\n"
-        "y ?  no\n"       // t: 10.5
-        "? 11 no\n"       // a: y
-        "x ?  ?\n"        // t: 6, table-wide
-        "? 5  ?\n"        // a: x, table-wide (x 3 times, y twice)
-        "? 7  maybe\n"    // a: x, table-wide: no a in class maybe
+        "y ?  no\n"     // t: 10.5
+        "? 11 no\n"     // a: y
+        "x ?  ?\n"      // t: 6, table-wide
+        "? 5  ?\n"      // a: x, table-wide (x 3 times, y twice)
+        "? 7  maybe\n"  // a: x, table-wide: no a in class maybe
         "**END\n");
     const int d = table.FindAttribute("d");
     const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
@@ -128,8 +112,9 @@ TEST_F(TableFillsTest, ConceptFillsByClassWithTableWideFallBack) {
     EXPECT_EQ("x 1 yes\nx 2 yes\nx 1.5 yes\ny 10 no\ny 10.5 no\ny 11 no\nx 6 ?\nx 5 ?\nx 7 maybe\n", Rows(table));
 
     // A numeric decision: each value met is a class, "?" none.
-    StoredTable numeric = Table("**ATTRIBUTES\na: [x, y]\nd: (integer)\ndecision: d\n**EXAMPLES\n"
-                                "y 1\nx 2\nx 2\n? 1\n? 2\n? ?\n**END\n");
+    StoredTable numeric = Table(
+        "**ATTRIBUTES\na: [x, y]\nd: (integer)\ndecision: d\n**EXAMPLES\n"
+        "y 1\nx 2\nx 2\n? 1\n? 2\n? ?\n**END\n");
     TableFills::Apply(numeric, TableFills::Learn(numeric, 1), FillMethod::Concept, 1);
     EXPECT_EQ("y 1\nx 2\nx 2\ny 1\nx 2\nx ?\n", Rows(numeric));
 }
@@ -153,7 +138,10 @@ TEST_F(TableFillsTest, MatchReadsSavedFillsAsValuesOfTheTable) {
     EXPECT_EQ("a=x t=? ", Texts(fills));
     EXPECT_FALSE(fills[1].Known());
 
-    struct Case { std::vector<AttributeFill> fills; const char* error; };
+    struct Case {
+        std::vector<AttributeFill> fills;
+        const char* error;
+    };
     const Case cases[] = {
         {{Saved("a", "x"), Saved("t", "1")}, "no fill for attribute 'i'"},
         {{Saved("a", "x"), Saved("t", "1"), Saved("i", "1"), Saved("s", "s")},

@@ -1,0 +1,70 @@
+#ifndef LEM_TESTS_SUPPORT_PROGRAMDIRECTORY_H
+#define LEM_TESTS_SUPPORT_PROGRAMDIRECTORY_H
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Runs a companion program's main in a fresh directory of its own, with its
+// standard output and error captured; the directory and what the program
+// wrote there go at the end of the test.
+class ProgramDirectoryTest : public ::testing::Test {
+protected:
+    using Main = int (*)(int, char**);
+    ProgramDirectoryTest(const char* program, Main main) : program(program), main(main) {}
+
+    void SetUp() override {
+        std::string pattern = std::string("/tmp/") + program + "_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(Path(name)) << text; }
+    std::string ReadFile(const std::string& name) const {
+        std::ifstream in(Path(name));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    bool Exists(const std::string& name) const {
+        struct stat info;
+        return stat(Path(name).c_str(), &info) == 0;
+    }
+
+    // Arguments naming files of the directory are given as "@name".
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), program);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            if (arg[0] == '@') arg = Path(arg.substr(1));
+            argv.push_back(&arg[0]);
+        }
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status = main(static_cast<int>(args.size()), argv.data());
+        out = ::testing::internal::GetCapturedStdout();
+        err = ::testing::internal::GetCapturedStderr();
+        return status;
+    }
+
+    std::string dir, out, err;
+
+private:
+    const char* program;
+    Main main;
+};
+
+#endif
