@@ -74,9 +74,9 @@ struct Choice {
 // What the choice reads of a cut column for the rule being made, small and
 // together so that a step reads every column's at little cost: G's lowest
 // and highest ranks, the next ones inward (NoCode: none; how many examples
-// of G hold each is read in the counts by rank), the blocks of the intervals from low and from nextLow up
-// and up to high and to nextHigh, and the examples of G and of the block
-// without a rank. lowHeld and highHeld, once found, say that the interval
+// of G hold each is read in the counts by rank), the blocks of the intervals
+// from low and from nextLow up and up to high and to nextHigh, and the
+// examples of G and of the block without a rank. lowHeld and highHeld, once found, say that the interval
 // from low up (up to high) holds the rule's block: the block only shrinks,
 // so it holds it until low (high) changes.
 struct Extremes {
@@ -89,7 +89,7 @@ struct Extremes {
 };
 
 // A cut column's best interval for G as the choice weighs it, kept from step
-// to step and made anew only when the column's extremes change: G's size
+// to step and made anew only when an example leaving G can move it: G's size
 // shifts every overlap alike, so the key holds how many examples of G the
 // interval misses (deficit) rather than its overlap. An interval that holds
 // all of G may hold the rule's block, which shrinks at every step: such a
