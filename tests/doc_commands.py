@@ -18,8 +18,15 @@ A block that reads `../shared/data` is reported as skipped when the tables are
 not there. Files a block writes stay for the blocks after it, as in a
 reader's own checkout.
 
-Exit status 0 when every block that ran ended with status 0, 1 otherwise
-(each failure shown with its file, line, commands and output), 2 on usage.
+A block whose info string is `text output` shows what the last command block
+before it printed (standard output and error together): its lines must come in
+that order in the output, each whole (trailing blanks do not count), other
+lines may come between them, and a line `...` (where the document left lines
+out) is passed over.
+
+Exit status 0 when every block that ran ended with status 0 and printed what
+its output blocks show, 1 otherwise (each failure shown with its file, line,
+commands and output), 2 on usage.
 """
 
 import argparse
@@ -49,6 +56,25 @@ class Block:
 
     def IsSkipped(self):
         return "no-test" in self.info
+
+    def IsOutput(self):
+        return self.info[:2] == ["text", "output"]
+
+
+def MissingLine(shown, printed):
+    """The first line of shown that printed lacks, in order; None when all are there."""
+    printed = [line.rstrip() for line in printed.split("\n")]
+    at = 0
+    for line in shown.rstrip("\n").split("\n"):
+        line = line.rstrip()
+        if line == "...":
+            continue
+        while at < len(printed) and printed[at] != line:
+            at += 1
+        if at == len(printed):
+            return line
+        at += 1
+    return None
 
 
 def ReadBlocks(path):
@@ -113,18 +139,34 @@ def Main():
 
     blocks = []
     for name in ("README.md", os.path.join("doc", "guide.md")):
-        blocks += [b for b in ReadBlocks(os.path.join(args.source, name)) if b.IsCommands()]
+        blocks += [b for b in ReadBlocks(os.path.join(args.source, name))
+                   if b.IsCommands() or b.IsOutput()]
 
     failed = 0
     ran = 0
+    checked = 0
     with tempfile.TemporaryDirectory(prefix="lem-doc-") as root:
         checkout, build = MakeCheckout(root, os.path.abspath(args.source), programs, data)
         env = dict(os.environ)
         env["PATH"] = build + os.pathsep + env.get("PATH", "")
         env.pop("LEM_THREADS", None)
         env.pop("COLUMNS", None)
+        last = None  # the output of the last command block, None when it did not run
         for block in blocks:
             where = f"{os.path.relpath(block.path, args.source)}:{block.line}"
+            if block.IsOutput():
+                if last is None:
+                    continue
+                checked += 1
+                line = MissingLine(block.text, last)
+                if line is not None:
+                    failed += 1
+                    print(f"{where}: FAILED, the output lacks the line (in this order)\n{line}\n"
+                          f"--- output\n{last}---")
+                else:
+                    print(f"{where}: output as shown")
+                continue
+            last = None
             if block.IsSkipped():
                 print(f"{where}: left out (no-test)")
                 continue
@@ -144,13 +186,15 @@ def Main():
             except subprocess.TimeoutExpired as e:
                 status, output = "timeout", e.stdout or b""
             ran += 1
+            last = output.decode("utf-8", "replace")
             if status == 0:
                 print(f"{where}: ok")
                 continue
             failed += 1
             print(f"{where}: FAILED (status {status})\n--- commands\n{block.text}--- output\n"
-                  f"{output.decode('utf-8', 'replace')}---")
-    print(f"{ran} blocks run, {failed} failed")
+                  f"{last}---")
+            last = None
+    print(f"{ran} command blocks run, {checked} outputs compared, {failed} failed")
     return 1 if failed else 0
 
 
