@@ -152,8 +152,10 @@ def Main():
         env.pop("LEM_THREADS", None)
         env.pop("COLUMNS", None)
         last = None  # the output of the last command block, None when it did not run
-        for block in blocks:
+        for i, block in enumerate(blocks):
             where = f"{os.path.relpath(block.path, args.source)}:{block.line}"
+            if i > 0 and block.path != blocks[i - 1].path:
+                last = None  # an output block shows a command of its own file
             if block.IsOutput():
                 if last is None:
                     continue
