@@ -1,5 +1,5 @@
 #!/bin/sh
-# The ten-fold study of bagged rule sets in the README: for each table, one
+# The ten-fold study of bagged rule sets in doc/guide.md: for each table, one
 # rule set per fold ('lem-folds TABLE.isf 10') against the vote of 10 and of
 # 25 rule sets per fold ('lem-folds TABLE.isf 10 --bag B'), each through lem
 # and lem-classify; the raw numeric tables Glass and PimaIndiansDiabetes with

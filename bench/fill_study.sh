@@ -1,5 +1,5 @@
 #!/bin/sh
-# The ten-fold study of fills and votes in the README: for each table with
+# The ten-fold study of fills and votes in doc/guide.md: for each table with
 # '?', the folds of 'lem-folds TABLE.isf 10' without a fill, with
 # '--impute mode' and with '--impute concept', the rules of lem, and
 # lem-classify with '--vote conditions' and '--vote counts'. Prints one
@@ -11,7 +11,7 @@
 #   bench/fill_study.sh BUILD_DIR TABLE.isf...
 #
 # BUILD_DIR holds lem, lem-folds and lem-classify. The tables with knocked
-# out values come from bench/knock_out.py (see the README). The folds are
+# out values come from bench/knock_out.py (see doc/guide.md). The folds are
 # written to a temporary folder, with the default seed.
 set -e
 build=$(readlink -f "$1")

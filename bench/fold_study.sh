@@ -1,5 +1,5 @@
 #!/bin/sh
-# The ten-fold studies of the numeric tables in the README: for each table,
+# The ten-fold studies of the numeric tables in doc/guide.md: for each table,
 # the folds with raw values, with entropy cuts and with intervals chosen by
 # lem (numeric: intervals), each run through lem and lem-classify. Prints one
 # Markdown row per table and study: mean error rate (standard deviation),

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Knock out condition values of a table: the tables with '?' of the README's
-study of fills and votes.
+"""Knock out condition values of a table: the tables with '?' of the
+study of fills and votes in doc/guide.md.
 
     python3 bench/knock_out.py TABLE.isf OUT.isf --share 0.1 [--seed 1] [--rows N]
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The ten-fold study of lem-classify's voting schemes in the README: for each
+# The ten-fold study of lem-classify's voting schemes in doc/guide.md: for each
 # table, the folds of 'lem-folds TABLE.isf 10' (with '--discretize entropy'
 # for the raw numeric tables Glass and PimaIndiansDiabetes), the rules of lem,
 # and lem-classify with '--vote conditions' and '--vote counts'. Prints one
