@@ -10,6 +10,7 @@
 #include "driver/CurrentDataSet.h"
 #include "driver/LogMessage.h"
 #include "rules/GoalMessages.h"
+#include "rules/IntervalCovering.h"
 #include "rules/LocalCovering.h"
 
 namespace {
@@ -22,14 +23,15 @@ std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const PassTables& tables, G
         messages.Console("Concept " + std::to_string(goal.Number() + 1) + "\n");
     else
         messages.Logged("Boundary %u\n", goal.ConsoleNumber());
-    CoveringOptions options;
-    options.blocks = tables.blocks;
-    options.messages = &messages;
+    std::unique_ptr<RuleSet> rules;
     if (tables.columns) {
-        options.numeric = NumericConditions::Intervals;
-        options.columns = tables.columns;
+        rules.reset(IntervalCovering(objects, tables.columns, &messages));
+    } else {
+        CoveringOptions options;
+        options.blocks = tables.blocks;
+        options.messages = &messages;
+        rules.reset(LocalCovering(objects, goal.Number(), options));
     }
-    std::unique_ptr<RuleSet> rules(LocalCovering(objects, goal.Number(), options));
     if (rules->incomplete)
         messages.Logged("Warning: No condition left to cover the rest of %s %u; its rules are kept unpruned.\n",
                         goal.IsExact() ? "concept" : "boundary", goal.ConsoleNumber());

@@ -239,10 +239,10 @@ private:
     ObjectSet goal;
     unsigned exampleCount;
     GoalMessages* messages;
-    std::vector<unsigned char> inGoal;  // by example
-    std::vector<unsigned> members;      // the goal's examples
-    std::vector<unsigned> outside;      // the other examples
-    std::vector<Pair> pairs;            // in the candidate order
+    std::vector<unsigned char> inGoal;          // by example
+    std::vector<unsigned> members;              // the goal's examples
+    std::vector<unsigned> outside;              // the other examples
+    std::vector<Pair> pairs;                    // in the candidate order
     std::vector<std::vector<unsigned>> pairOf;  // by column and code: the pair, or NoPair
     std::vector<unsigned> pairColumns;          // the columns that have pairs
     // By example, the cut columns where it has no rank: [unrankedStart[e],
@@ -266,14 +266,14 @@ private:
     std::vector<unsigned> countLeft;                // working room of TakeOutOfG
     const unsigned* countsOfG = nullptr;            // uRanks before the first condition, then gRanks
     std::vector<unsigned char> hits;
-    std::vector<ColumnWalk> walks;    // by cut column
+    std::vector<ColumnWalk> walks;  // by cut column
     // How many examples of U and of G hold each rank, the ranks of cut
     // column k from rankBase[k] on; U's lowest and highest ranks, which
     // only move inward.
     std::vector<std::size_t> rankBase;
     std::vector<unsigned> uRanks, gRanks, uLowest, uHighest;
-    std::vector<unsigned> gCounted;  // the examples gRanks last counted
-    bool gCountedAll = false;        // or gRanks came from U's counts
+    std::vector<unsigned> gCounted;         // the examples gRanks last counted
+    bool gCountedAll = false;               // or gRanks came from U's counts
     std::vector<unsigned> lowest, highest;  // working room of CountG
     // The columns' keys and a tournament over them: node i (from 1) holds
     // the better column of its two children, leaves from treeBase on.
@@ -288,7 +288,7 @@ private:
     // The block's examples, those gone included (inBlock says which are
     // not), and G's when the block was made by NarrowFirst.
     std::vector<unsigned> blockList, gList;
-    bool wholeBlock = true;          // no condition yet: the block is every example
+    bool wholeBlock = true;                 // no condition yet: the block is every example
     const unsigned char* gFlags = nullptr;  // G's flags: U's before the first condition
     // Working room of Settle.
     std::vector<unsigned> mergedAt, failCount, failSum;
@@ -764,7 +764,8 @@ bool Covering::NarrowFirst(const Condition& condition) {
             if (column.codes[e] == MissingCode) blockList.push_back(e);
     } else {
         const unsigned code = pairs[condition.pair].code;
-        blockList.assign(column.byCode.begin() + column.codeStart[code], column.byCode.begin() + column.codeStart[code + 1]);
+        blockList.assign(column.byCode.begin() + column.codeStart[code],
+                         column.byCode.begin() + column.codeStart[code + 1]);
     }
     wholeBlock = false;
     keysStale = true;
@@ -1062,13 +1063,12 @@ RuleSet* Covering::Run() {
 
 }  // namespace
 
-RuleSet* IntervalCovering(const ObjectSet& goal, const CoveringOptions& options) {
+RuleSet* IntervalCovering(const ObjectSet& goal, const IntervalColumns* columns, GoalMessages* messages) {
     std::unique_ptr<IntervalColumns> ownColumns;
-    const IntervalColumns* columns = options.columns;
     if (!columns) {
         ownColumns = std::make_unique<IntervalColumns>(CurrentDataSet);
         columns = ownColumns.get();
     }
-    Covering covering(goal, *columns, options.messages);
+    Covering covering(goal, *columns, messages);
     return covering.Run();
 }
