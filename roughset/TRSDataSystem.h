@@ -67,9 +67,6 @@ public:
     int GetAttributeCount() const { return attributeCount; }
     AttributeInfo* GetDescriptors() const { return descriptors; }
     TExample* GetExamples() const { return examples; }
-    float GetAlpha() const { return alpha; }
-    float GetBeta() const { return beta; }
-    bool GetVariablePrecision() const { return variablePrecision; }
 
 protected:
     int AtomTotal(int atom) const { return atomStart[atom + 1] - atomStart[atom]; }
