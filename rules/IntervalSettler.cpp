@@ -23,16 +23,9 @@ void IntervalSettler::ForEachOfSmallest(const std::vector<IntervalCondition>& co
     goal.ForEachInBlock(*smallest, visit);
 }
 
-void IntervalSettler::DropByCounts(const std::vector<IntervalCondition>& merged, std::vector<unsigned char>& kept) {
-    // For each example outside the goal: how many of the conditions kept it
-    // fails, and the sum of their places, which names the one when it fails
-    // only one; by condition, how many fail it alone. The rows of the
-    // examples outside are read in order, once and again for each
-    // condition dropped.
+void IntervalSettler::CountFailures(const std::vector<IntervalCondition>& merged, std::vector<unsigned>& alone) {
     const std::vector<unsigned>& outside = goal.Outside();
     const IntervalColumns& columns = goal.Columns();
-    const std::size_t k = merged.size();
-    std::vector<unsigned> alone(k, 0);
     failCount.assign(outside.size(), 0);
     failSum.assign(outside.size(), 0);
     // The intervals as the loop over an example's cut codes tests them, by
@@ -41,7 +34,7 @@ void IntervalSettler::DropByCounts(const std::vector<IntervalCondition>& merged,
     // interval fails no code.
     const std::size_t m = columns.CutColumns().size();
     std::vector<unsigned> low(m, 0), span(m, ~0u), place(m, 0), pairPlace;
-    for (std::size_t j = 0; j < k; ++j) {
+    for (std::size_t j = 0; j < merged.size(); ++j) {
         const IntervalCondition& c = merged[j];
         if (!c.interval) {
             pairPlace.push_back(static_cast<unsigned>(j));
@@ -69,11 +62,23 @@ void IntervalSettler::DropByCounts(const std::vector<IntervalCondition>& merged,
         failSum[o] = sum;
         if (count == 1) ++alone[sum];
     }
+}
+
+void IntervalSettler::DropByCounts(const std::vector<IntervalCondition>& merged, std::vector<unsigned char>& kept) {
+    // For each example outside the goal: how many of the conditions kept it
+    // fails, and the sum of their places, which names the one when it fails
+    // only one; by condition, how many fail it alone. The rows of the
+    // examples outside are read in order, once and again for each
+    // condition dropped.
+    const std::vector<unsigned>& outside = goal.Outside();
+    std::vector<unsigned> alone(merged.size(), 0);
+    CountFailures(merged, alone);
     const auto dropped = [&](unsigned j, std::size_t o) {
         failSum[o] -= j;
         if (--failCount[o] == 1) ++alone[failSum[o]];
     };
-    for (std::size_t j = 0; j < k; ++j) {
+    const std::size_t m = goal.Columns().CutColumns().size();
+    for (std::size_t j = 0; j < merged.size(); ++j) {
         if (alone[j] > 0) continue;
         kept[j] = 0;
         const IntervalCondition& c = merged[j];
@@ -83,7 +88,7 @@ void IntervalSettler::DropByCounts(const std::vector<IntervalCondition>& merged,
                 if (!goal.Matches(outside[o], c)) dropped(at, o);
             continue;
         }
-        const unsigned* column = columns.CutCodes(0) + c.cut;
+        const unsigned* column = goal.Columns().CutCodes(0) + c.cut;
         const unsigned cLow = c.low, cSpan = c.high - c.low;
         for (std::size_t o = 0; o < outside.size(); ++o)
             if (column[static_cast<std::size_t>(outside[o]) * m] - cLow > cSpan) dropped(at, o);

@@ -34,6 +34,10 @@ private:
     void ForEachOfSmallest(const std::vector<IntervalCondition>& conditions, const std::vector<unsigned>& some,
                            const std::vector<unsigned>& within, Visit visit) const;
     // Sets kept[j] to 0 for the conditions of merged to drop.
+    // CountFailures: for each example outside the goal, how many conditions
+    // it fails (failCount) and the sum of their places (failSum); alone[j]
+    // counts those that condition j alone fails.
+    void CountFailures(const std::vector<IntervalCondition>& merged, std::vector<unsigned>& alone);
     void DropByCounts(const std::vector<IntervalCondition>& merged, std::vector<unsigned char>& kept);
     void DropByBlocks(const std::vector<IntervalCondition>& merged, std::vector<unsigned char>& kept) const;
     // Whether e matches every condition of merged named in some.
