@@ -38,10 +38,9 @@
 
 namespace {
 
-struct LoadedTable {
-    std::string path;
-    std::string name;
-    std::string decision;
+struct LoadedTable : TableArgument {
+    explicit LoadedTable(const TableArgument& argument) : TableArgument(argument) {}
+
     MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::vector<double> rows;  // the parsed rows, kept for every build
@@ -151,10 +150,7 @@ void DataSystemBenchmark(benchmark::State& state, LoadedTable* table) {
 int main(int argc, char** argv) {
     std::vector<std::unique_ptr<LoadedTable>> tables;
     return TableBenchmarksMain(argc, argv, [&](const TableArgument& argument) {
-        auto table = std::make_unique<LoadedTable>();
-        table->path = argument.path;
-        table->name = argument.name;
-        table->decision = argument.decision;
+        auto table = std::make_unique<LoadedTable>(argument);
 
         const Clock::time_point start = Clock::now();
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), table->messages);

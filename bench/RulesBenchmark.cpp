@@ -42,10 +42,9 @@
 
 namespace {
 
-struct LoadedTable {
-    std::string path;
-    std::string name;
-    std::string decision;
+struct LoadedTable : TableArgument {
+    explicit LoadedTable(const TableArgument& argument) : TableArgument(argument) {}
+
     MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::unique_ptr<TNRSDataSystem> data;
@@ -139,10 +138,7 @@ void RuleFileBenchmark(benchmark::State& state, const LoadedTable* table) {
 int main(int argc, char** argv) {
     std::vector<std::unique_ptr<LoadedTable>> tables;
     return TableBenchmarksMain(argc, argv, [&](const TableArgument& argument) {
-        auto table = std::make_unique<LoadedTable>();
-        table->path = argument.path;
-        table->name = argument.name;
-        table->decision = argument.decision;
+        auto table = std::make_unique<LoadedTable>(argument);
         {
             QuietStandardOutput quiet;
             if (!Load(*table)) return false;
