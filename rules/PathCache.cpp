@@ -133,10 +133,9 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
 }
 
 void PathCache::Refresh(PathNode* node) {
-    const std::vector<unsigned>& log = uncovered.Log();
-    if (node->stamp == log.size()) return;
     const std::size_t since = node->stamp;
-    node->stamp = log.size();
+    if (since == uncovered.Log().size()) return;
+    node->stamp = uncovered.Log().size();
     CollectGone(node, since);
     if (leaving.empty()) return;
     node->bestKnown = false;
@@ -194,19 +193,18 @@ void PathCache::TakeOffGone(PathNode* node, const std::vector<unsigned>& gone) {
             if (count != 0) relevant[kept++] = {c, count};
         }
     }
-    if (kept < node->relevant.size()) {
-        node->relevant.resize(kept);
-        // A path whose condition no longer meets G is never walked again.
-        auto& children = node->children;
-        for (std::size_t i = 0; i < children.size();) {
-            if (FindOverlap(node->relevant, children[i].first) != node->relevant.end()) {
-                ++i;
-                continue;
-            }
-            Forget(children[i].second.get());
-            children[i] = std::move(children.back());
-            children.pop_back();
+    if (kept == relevant.size()) return;
+    relevant.resize(kept);
+    // A path whose condition no longer meets G is never walked again.
+    auto& children = node->children;
+    for (std::size_t i = 0; i < children.size();) {
+        if (FindOverlap(relevant, children[i].first) != relevant.end()) {
+            ++i;
+            continue;
         }
+        Forget(children[i].second.get());
+        children[i] = std::move(children.back());
+        children.pop_back();
     }
 }
 
