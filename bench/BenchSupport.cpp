@@ -1,9 +1,9 @@
 #include "bench/BenchSupport.h"
 
-#include <cstdio>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "config/ConfigFile.h"
 
@@ -58,4 +58,17 @@ TableArgument ParseTableArgument(const std::string& argument) {
     const std::size_t slash = table.path.find_last_of('/');
     table.name = slash == std::string::npos ? table.path : table.path.substr(slash + 1);
     return table;
+}
+
+int TableBenchmarksMain(int argc, char** argv, const std::function<bool(const TableArgument&)>& add) {
+    benchmark::Initialize(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "Usage: %s [benchmark options] TABLE.isf[=DECISION]...\n", argv[0]);
+        return 1;
+    }
+    for (int a = 1; a < argc; ++a)
+        if (!add(ParseTableArgument(argv[a]))) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

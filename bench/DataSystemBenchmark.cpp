@@ -38,10 +38,9 @@
 
 namespace {
 
-struct LoadedTable {
-    std::string path;
-    std::string name;
-    std::string decision;
+struct LoadedTable : TableArgument {
+    explicit LoadedTable(const TableArgument& argument) : TableArgument(argument) {}
+
     MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::vector<double> rows;  // the parsed rows, kept for every build
@@ -149,22 +148,13 @@ void DataSystemBenchmark(benchmark::State& state, LoadedTable* table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "Usage: %s [benchmark options] TABLE.isf[=DECISION]...\n", argv[0]);
-        return 1;
-    }
     std::vector<std::unique_ptr<LoadedTable>> tables;
-    for (int a = 1; a < argc; ++a) {
-        auto table = std::make_unique<LoadedTable>();
-        const TableArgument argument = ParseTableArgument(argv[a]);
-        table->path = argument.path;
-        table->name = argument.name;
-        table->decision = argument.decision;
+    return TableBenchmarksMain(argc, argv, [&](const TableArgument& argument) {
+        auto table = std::make_unique<LoadedTable>(argument);
 
         const Clock::time_point start = Clock::now();
         table->parser = std::make_unique<RGenericParser<TExample>>(table->path.c_str(), table->messages);
-        if (!table->parser->ReadInformationSystem()) return 1;
+        if (!table->parser->ReadInformationSystem()) return false;
         const double parseSeconds = Seconds(start, Clock::now());
         const RColumnStore& parsed = table->parser->rows;
         for (int r = 0; r < parsed.RowCount(); ++r)
@@ -181,15 +171,9 @@ int main(int argc, char** argv) {
                      s.atoms + s.construct + s.decision + s.lower + s.boundaries + s.boundaryObjects + s.conceptObjects,
                      s.residentGrowth);
 
-        benchmark::RegisterBenchmark(("Parse/" + table->name).c_str(), ParseBenchmark, table.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("DataSystem/" + table->name).c_str(), DataSystemBenchmark, table.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        RegisterTimed("Parse/" + table->name, ParseBenchmark, table.get());
+        RegisterTimed("DataSystem/" + table->name, DataSystemBenchmark, table.get());
         tables.push_back(std::move(table));
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return true;
+    });
 }

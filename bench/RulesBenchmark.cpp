@@ -42,10 +42,9 @@
 
 namespace {
 
-struct LoadedTable {
-    std::string path;
-    std::string name;
-    std::string decision;
+struct LoadedTable : TableArgument {
+    explicit LoadedTable(const TableArgument& argument) : TableArgument(argument) {}
+
     MessageSink messages = MessageSink::Live(nullptr);  // the parser's, to standard output alone
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::unique_ptr<TNRSDataSystem> data;
@@ -137,21 +136,12 @@ void RuleFileBenchmark(benchmark::State& state, const LoadedTable* table) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "Usage: %s [benchmark options] TABLE.isf[=DECISION]...\n", argv[0]);
-        return 1;
-    }
     std::vector<std::unique_ptr<LoadedTable>> tables;
-    for (int a = 1; a < argc; ++a) {
-        auto table = std::make_unique<LoadedTable>();
-        const TableArgument argument = ParseTableArgument(argv[a]);
-        table->path = argument.path;
-        table->name = argument.name;
-        table->decision = argument.decision;
+    return TableBenchmarksMain(argc, argv, [&](const TableArgument& argument) {
+        auto table = std::make_unique<LoadedTable>(argument);
         {
             QuietStandardOutput quiet;
-            if (!Load(*table)) return 1;
+            if (!Load(*table)) return false;
         }
 
         // A first run, for the counts and the memory the coverings take.
@@ -170,15 +160,9 @@ int main(int argc, char** argv) {
                      induced.rules, induced.exactSeconds + induced.approximateSeconds, induced.exactSeconds,
                      induced.approximateSeconds, residentGrowth);
 
-        benchmark::RegisterBenchmark(("Coverings/" + table->name).c_str(), CoveringsBenchmark, table.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("RuleFile/" + table->name).c_str(), RuleFileBenchmark, table.get())
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        RegisterTimed("Coverings/" + table->name, CoveringsBenchmark, table.get());
+        RegisterTimed("RuleFile/" + table->name, RuleFileBenchmark, table.get());
         tables.push_back(std::move(table));
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return true;
+    });
 }

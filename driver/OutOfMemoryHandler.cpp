@@ -1,7 +1,5 @@
 #include "driver/OutOfMemoryHandler.h"
 
-#include <cstdio>
-
 #include "util/EndRun.h"
 
 namespace {
@@ -11,11 +9,7 @@ bool handlerInstalled = false;
 }  // namespace
 
 void OutOfMemoryHandler(std::size_t size) {
-    std::fputs("Critical error: Not enough free memory.", stderr);
-    if (size != 0) std::fprintf(stderr, "Missing %zubytes.", size);
-    std::fputs("\n", stderr);
-    std::fflush(stderr);
-    EndRun(1);
+    EndRunOutOfMemory(size);
 }
 
 void InstallOutOfMemoryHandler() {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "driver/OutOfMemoryHandler.h"
+#include "util/EndRun.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 // column grown row by row is never held twice.
 unsigned char* Reallocate(unsigned char* codes, std::size_t bytes) {
     void* moved = std::realloc(codes, bytes);
-    if (!moved) OutOfMemoryHandler(bytes);
+    if (!moved) EndRunOutOfMemory(bytes);
     return static_cast<unsigned char*>(moved);
 }
 
@@ -107,7 +107,8 @@ void RColumnStore::RestoreLookups() {
         for (std::size_t code = 0; code < column.values.size(); ++code) {
             const double value = column.values[code];
             column.slots[SlotOf(column, BitsOf(value))] = static_cast<std::uint32_t>(code + 1);
-            if (IsSmallWhole(value)) column.smallCodes[static_cast<std::size_t>(value)] = static_cast<std::uint32_t>(code + 1);
+            if (IsSmallWhole(value))
+                column.smallCodes[static_cast<std::size_t>(value)] = static_cast<std::uint32_t>(code + 1);
         }
     }
     lookupsFreed = false;
@@ -190,9 +191,15 @@ void RColumnStore::AppendRow(const double* row) {
         Column& column = first[j];
         const std::uint32_t code = CodeOf(column, row[j]);
         switch (column.width) {
-        case 1: column.codes[r] = static_cast<std::uint8_t>(code); break;
-        case 2: reinterpret_cast<std::uint16_t*>(column.codes)[r] = static_cast<std::uint16_t>(code); break;
-        default: reinterpret_cast<std::uint32_t*>(column.codes)[r] = code; break;
+        case 1:
+            column.codes[r] = static_cast<std::uint8_t>(code);
+            break;
+        case 2:
+            reinterpret_cast<std::uint16_t*>(column.codes)[r] = static_cast<std::uint16_t>(code);
+            break;
+        default:
+            reinterpret_cast<std::uint32_t*>(column.codes)[r] = code;
+            break;
         }
     }
     ++rowCount;

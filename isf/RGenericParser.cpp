@@ -528,8 +528,8 @@ inline bool RGenericParser<Example>::ConvertValue(ValueText text, int position, 
     }
     if (valueReadings[static_cast<std::size_t>(position)] == ValueReading::ListName) {
         const RCodeTable& codes = valueCodes[static_cast<std::size_t>(position)];
-        const int* code = text.data == valueText.data() ? codes.Find(text.data, text.size)
-                                                         : codes.FindPadded(text.data, text.size);
+        const int* code =
+            text.data == valueText.data() ? codes.Find(text.data, text.size) : codes.FindPadded(text.data, text.size);
         if (code) {
             value = *code;
             return true;
@@ -586,13 +586,33 @@ bool RGenericParser<Example>::ConvertOtherValue(ValueText text, int position, do
 
 template <class Example>
 bool RGenericParser<Example>::ReadExamples() {
+    // The steps in order: the section must not be empty; the codes of the
+    // list values; the rows, each stored once complete; the summary.
     int c = Get();
     if (c == EOF) {
         messages.Error("Unexpected end of file.");
         return false;
     }
     Unget(c);
+    PrepareValueReading();
+    rows.Reset(attributeCount);
+    rowBuffer.assign(static_cast<std::size_t>(attributeCount), 0.0);
+    // The first character of the next value when it has been read already.
+    int next = NoChar;
+    for (bool sectionEnded = false; !sectionEnded;) {
+        if (!ReadRow(next, sectionEnded)) return false;
+        // The row begun last when the section ended is dropped, complete or
+        // not.
+        if (!sectionEnded) rows.AppendRow(rowBuffer.data());
+    }
+    rows.Trim();
+    exampleCount = rows.RowCount();
+    LogSummary();
+    return true;
+}
 
+template <class Example>
+void RGenericParser<Example>::PrepareValueReading() {
     const int n = attributeCount;
     valueCodes.assign(static_cast<std::size_t>(n), {});
     valueKinds.assign(static_cast<std::size_t>(n), nullptr);
@@ -607,83 +627,82 @@ bool RGenericParser<Example>::ReadExamples() {
         for (std::size_t i = 0; i < entry.values.size(); ++i)
             valueCodes[k].Add(entry.values[i], static_cast<int>(i));  // the first equal name keeps its code
     }
+}
 
-    rows.Reset(n);
-    rowBuffer.assign(static_cast<std::size_t>(n), 0.0);
-    // The first character of the next value when it has been read already.
-    int next = NoChar;
-    for (bool sectionEnded = false; !sectionEnded;) {
-        int stored = 0;
-        while (stored < n) {
-            if (next != NoChar) {
-                c = next;
-                next = NoChar;
-            } else {
-                c = Get();
-            }
-            if (c == EOF) {
-                sectionEnded = true;
-                break;
-            }
-            ValueText text = {nullptr, 0};
-            if (IsValueChar(c))
-                text = ReadValueText(c);
-            else
-                Unget(c);
-            if (text.size >= 2 && text.data[0] == '*' && text.data[1] == '*') {
-                sectionEnded = true;
-                break;
-            }
-            if (text.size > 0) {
-                double value;
-                if (!ConvertValue(text, stored, value)) return false;
-                if (IsMissing(value)) hasMissing = 1;
-                rowBuffer[static_cast<std::size_t>(stored)] = value;
-                ++stored;
-            }
-            // Blanks and commas straight from the block first, and the
-            // character after them too unless it is a carriage return, which
-            // may begin a line end; the stream reads whatever is left.
-            c = NoChar;
-            if (pushed == NoChar) {
-                const char* block = readBuffer.data();
-                const std::size_t blockEnd = readEnd;
-                std::size_t pos = readPos;
-                while (pos < blockEnd && separatorChars.allowed[static_cast<unsigned char>(block[pos])]) ++pos;
-                if (pos < blockEnd && block[pos] != '\r') {
-                    c = static_cast<unsigned char>(block[pos++]);
-                    if (c == '\n') ++lineNumber;
-                }
-                readPos = pos;
-            }
-            if (c == NoChar) {
-                do c = Get();
-                while (IsBlank(c) || c == ',' || c == '\r');
-            }
-            if (IsValueChar(c)) {
-                if (stored == n) {
-                    messages.Error("Too much values (%d vs. required %d) in line %d.", n, n, lineNumber);
-                    return false;
-                }
-                next = c;
-            } else if (c == '\n' || c == EOF) {
-                // A row may break after its first value, not after later ones.
-                if (stored < n && stored >= 2) {
-                    messages.Error("Too few values (%d vs. required %d) in line %d.", stored, n, LineOf(c));
-                    return false;
-                }
-            } else {
-                // A comment or a backslash: the rest of the line goes.
-                while (c != '\n' && c != EOF) c = Get();
-            }
+template <class Example>
+inline int RGenericParser<Example>::SkipSeparators() {
+    // Blanks and commas straight from the block first, and the character
+    // after them too unless it is a carriage return, which may begin a line
+    // end; the stream reads whatever is left.
+    int c = NoChar;
+    if (pushed == NoChar) {
+        const char* block = readBuffer.data();
+        const std::size_t blockEnd = readEnd;
+        std::size_t pos = readPos;
+        while (pos < blockEnd && separatorChars.allowed[static_cast<unsigned char>(block[pos])]) ++pos;
+        if (pos < blockEnd && block[pos] != '\r') {
+            c = static_cast<unsigned char>(block[pos++]);
+            if (c == '\n') ++lineNumber;
         }
-        // The row begun last when the section ended is dropped, complete or
-        // not.
-        if (!sectionEnded) rows.AppendRow(rowBuffer.data());
+        readPos = pos;
     }
-    rows.Trim();
-    exampleCount = rows.RowCount();
-    LogSummary();
+    if (c == NoChar) {
+        do c = Get();
+        while (IsBlank(c) || c == ',' || c == '\r');
+    }
+    return c;
+}
+
+template <class Example>
+bool RGenericParser<Example>::ReadRow(int& next, bool& sectionEnded) {
+    const int n = attributeCount;
+    int stored = 0;
+    while (stored < n) {
+        int c;
+        if (next != NoChar) {
+            c = next;
+            next = NoChar;
+        } else {
+            c = Get();
+        }
+        if (c == EOF) {
+            sectionEnded = true;
+            return true;
+        }
+        ValueText text = {nullptr, 0};
+        if (IsValueChar(c))
+            text = ReadValueText(c);
+        else
+            Unget(c);
+        if (text.size >= 2 && text.data[0] == '*' && text.data[1] == '*') {
+            sectionEnded = true;
+            return true;
+        }
+        if (text.size > 0) {
+            double value;
+            if (!ConvertValue(text, stored, value)) return false;
+            if (IsMissing(value)) hasMissing = 1;
+            rowBuffer[static_cast<std::size_t>(stored)] = value;
+            ++stored;
+        }
+        c = SkipSeparators();
+        if (IsValueChar(c)) {
+            if (stored == n) {
+                messages.Error("Too much values (%d vs. required %d) in line %d.", n, n, lineNumber);
+                return false;
+            }
+            next = c;
+        } else if (c == '\n' || c == EOF) {
+            // A row may break after its first value, not after later ones.
+            if (stored < n && stored >= 2) {
+                messages.Error("Too few values (%d vs. required %d) in line %d.", stored, n, LineOf(c));
+                return false;
+            }
+        } else {
+            // A comment or a backslash: the rest of the line goes.
+            while (c != '\n' && c != EOF) c = Get();
+        }
+    }
     return true;
 }
 

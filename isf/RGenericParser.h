@@ -112,6 +112,16 @@ private:
     bool SkipRestOfLine(bool inComment);
     void MarkDecisions();
     bool ReadExamples();
+    // The codes of the list values and how each attribute's values read.
+    void PrepareValueReading();
+    // Reads the next row into rowBuffer; sectionEnded when the section ended
+    // before the row was complete (that row is dropped). next: the first
+    // character of the next value when read already. False on a fault,
+    // reported.
+    bool ReadRow(int& next, bool& sectionEnded);
+    // Skips the blanks and commas after a value; returns the character after
+    // them (carriage returns read from the stream skipped too).
+    int SkipSeparators();
     bool ConvertValue(ValueText text, int position, double& value);
     bool ConvertOtherValue(ValueText text, int position, double& value);
     void LogSummary();

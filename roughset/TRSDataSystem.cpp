@@ -28,6 +28,16 @@ std::uint64_t Finish(std::uint64_t h) {
     return h;
 }
 
+// The hash of a row's values of the attributes conditions.
+std::uint64_t RowHash(const TExample& row, const std::vector<int>& conditions) {
+    std::uint64_t h = conditions.size();
+    for (int j : conditions) {
+        h = (h ^ HashBits(row.GetValue(j))) * UINT64_C(0x9E3779B97F4A7C15);
+        h ^= h >> 29;
+    }
+    return Finish(h);
+}
+
 }  // namespace
 
 TRSDataSystem::TRSDataSystem(RGenericParser<TExample>& parser)
@@ -97,7 +107,7 @@ float TRSDataSystem::SetAttributeSubset(const ObjectSet& subset) {
     return QualityOfClassification();
 }
 
-void TRSDataSystem::FormAtoms() {
+std::vector<int> TRSDataSystem::AtomAttributes() const {
     std::vector<int> conditions;
     for (int j = 0; j < attributeCount; ++j) {
         const AttributeInfo& info = descriptors[j];
@@ -105,6 +115,11 @@ void TRSDataSystem::FormAtoms() {
             static_cast<unsigned>(j) < attributeSubset->Size() && attributeSubset->IsMember(static_cast<unsigned>(j));
         if (GivesConditions(info) && inSubset) conditions.push_back(j);
     }
+    return conditions;
+}
+
+void TRSDataSystem::FormAtoms() {
+    const std::vector<int> conditions = AtomAttributes();
 
     // Open addressing over the first example of each atom, at most half full.
     // A slot keeps the upper half of the row's hash to skip most comparisons.
@@ -128,12 +143,7 @@ void TRSDataSystem::FormAtoms() {
     std::vector<int> sizes(1, 0);
     for (int e = 0; e < exampleCount; ++e) {
         const TExample& row = examples[e];
-        std::uint64_t h = conditions.size();
-        for (int j : conditions) {
-            h = (h ^ HashBits(row.GetValue(j))) * UINT64_C(0x9E3779B97F4A7C15);
-            h ^= h >> 29;
-        }
-        h = Finish(h);
+        const std::uint64_t h = RowHash(row, conditions);
         const std::uint32_t tag = static_cast<std::uint32_t>(h >> 32);
         std::size_t position = h & mask;
         int atom = 0;
@@ -154,7 +164,12 @@ void TRSDataSystem::FormAtoms() {
         ++sizes[atom];
     }
 
+    GroupAtomMembers(sizes);
+}
+
+void TRSDataSystem::GroupAtomMembers(const std::vector<int>& sizes) {
     // Group the examples by atom, keeping row order within each atom.
+    const std::size_t rows = exampleCount > 0 ? static_cast<std::size_t>(exampleCount) : 0;
     atomStart.assign(atomCount + 2, 0);
     for (int a = 1; a <= atomCount; ++a) atomStart[a + 1] = atomStart[a] + sizes[a];
     atomMembers.assign(rows, 0);

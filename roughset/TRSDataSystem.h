@@ -67,9 +67,6 @@ public:
     int GetAttributeCount() const { return attributeCount; }
     AttributeInfo* GetDescriptors() const { return descriptors; }
     TExample* GetExamples() const { return examples; }
-    float GetAlpha() const { return alpha; }
-    float GetBeta() const { return beta; }
-    bool GetVariablePrecision() const { return variablePrecision; }
 
 protected:
     int AtomTotal(int atom) const { return atomStart[atom + 1] - atomStart[atom]; }
@@ -116,6 +113,12 @@ protected:
 private:
     void BuildConceptValues();
     void FormAtoms();
+    // The attributes atoms are formed over: those of the subset that give
+    // conditions, increasing.
+    std::vector<int> AtomAttributes() const;
+    // atomStart and atomMembers from atomOfExample, sizes[a] being the size
+    // of atom a.
+    void GroupAtomMembers(const std::vector<int>& sizes);
     void BuildCountTables();
     // The concept whose value is value exactly; -1 when there is none.
     int ConceptOfDecisionValue(double value) const;

@@ -16,6 +16,13 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks& blocks)
     candidateAt.assign(static_cast<std::size_t>(columns) * NarrowCodes, NoCandidate);
     columnRanks.assign(columns, 0);
     narrowCodes.reserve(static_cast<std::size_t>(goal.Count()) * columns);
+    ListCandidates(blocks);
+    passBlocks = &blocks;
+    IndexRows();
+}
+
+void CodedGoal::ListCandidates(const ValueBlocks& blocks) {
+    const std::vector<int>& usable = blocks.Attributes();
     // The candidates in the order of first appearance: by the goal's lowest
     // example having the pair, then by attribute (as BuildCandidates). A
     // value that is not a number is a candidate of its own every time, with
@@ -54,7 +61,9 @@ CodedGoal::CodedGoal(const ObjectSet& target, const ValueBlocks& blocks)
             AppendCode(candidate);
         }
     });
-    passBlocks = &blocks;
+}
+
+void CodedGoal::IndexRows() {
     ownBits.resize(words);
     for (std::size_t w = 0; w < words; ++w) ownBits[w] = goal.WordAt(w);
     goalWords = ownBits.data();

@@ -265,6 +265,11 @@ private:
     // the next column of the row being coded; the first candidate too many
     // for a byte makes every code wide.
     void AppendCode(unsigned candidate);
+    // The candidates of the goal's rows and the rows' codes (by the
+    // constructor, in that order); then the goal's own words, the rows before
+    // each word, the slots and the candidates' counts in the goal.
+    void ListCandidates(const ValueBlocks& blocks);
+    void IndexRows();
 
     ObjectSet goal;
     unsigned exampleCount;
@@ -280,7 +285,7 @@ private:
     const Word* goalWords = nullptr;
     std::vector<unsigned> blockCount;
     std::vector<unsigned> inGoal;
-    std::vector<unsigned> columnOf;  // the candidate's column in the codes
+    std::vector<unsigned> columnOf;    // the candidate's column in the codes
     std::vector<unsigned> rowsBefore;  // by word of the goal: the rows in the words before it
     // The row codes, code [row * columns + column] for the row's value of the
     // column's attribute. Narrow (a byte each, the value's rank among the
@@ -292,8 +297,8 @@ private:
     std::vector<std::uint8_t, LargePageAllocator<std::uint8_t>> narrowCodes;
     std::vector<unsigned, LargePageAllocator<unsigned>> wideCodes;
     std::vector<unsigned> candidateAt;
-    std::vector<unsigned> codeOf;       // by candidate: its code in the row codes
-    std::vector<unsigned> slotOf;       // by candidate: SlotOf
+    std::vector<unsigned> codeOf;  // by candidate: its code in the row codes
+    std::vector<unsigned> slotOf;  // by candidate: SlotOf
     bool slotted = false;
     std::vector<unsigned> columnRanks;  // by column: the candidates given a narrow code
     std::vector<unsigned> members;      // the rows' examples, increasing

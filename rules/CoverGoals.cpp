@@ -10,6 +10,7 @@
 #include "driver/CurrentDataSet.h"
 #include "driver/LogMessage.h"
 #include "rules/GoalMessages.h"
+#include "rules/IntervalCovering.h"
 #include "rules/LocalCovering.h"
 
 namespace {
@@ -22,14 +23,15 @@ std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const PassTables& tables, G
         messages.Console("Concept " + std::to_string(goal.Number() + 1) + "\n");
     else
         messages.Logged("Boundary %u\n", goal.ConsoleNumber());
-    CoveringOptions options;
-    options.blocks = tables.blocks;
-    options.messages = &messages;
+    std::unique_ptr<RuleSet> rules;
     if (tables.columns) {
-        options.numeric = NumericConditions::Intervals;
-        options.columns = tables.columns;
+        rules.reset(IntervalCovering(objects, tables.columns, &messages));
+    } else {
+        CoveringOptions options;
+        options.blocks = tables.blocks;
+        options.messages = &messages;
+        rules.reset(LocalCovering(objects, goal.Number(), options));
     }
-    std::unique_ptr<RuleSet> rules(LocalCovering(objects, goal.Number(), options));
     if (rules->incomplete)
         messages.Logged("Warning: No condition left to cover the rest of %s %u; its rules are kept unpruned.\n",
                         goal.IsExact() ? "concept" : "boundary", goal.ConsoleNumber());
@@ -67,38 +69,24 @@ std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const PassT
     return CoverInto(goal, tables, messages);
 }
 
-PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount, NumericConditions numeric) {
-    PassRules rules;
-    const std::vector<const Goal*> order = InOrder(goals);
-    // The one read of the data set for the pass: the blocks (or the interval
-    // columns) carry it to every covering.
-    std::unique_ptr<const ValueBlocks> blocks;
-    std::unique_ptr<const IntervalColumns> columns;
-    PassTables tables;
-    if (numeric == NumericConditions::Intervals) {
-        columns = std::make_unique<const IntervalColumns>(CurrentDataSet);
-        // Without a numeric attribute of two values met, intervals give the
-        // rules of values, which the covering of values finds faster.
-        if (columns->CutColumns().empty()) columns.reset();
+namespace {
+
+// Covers the goals of order one after another on this thread, each goal's
+// lines shown as they come.
+void CoverInTurn(const GoalList& goals, const std::vector<const Goal*>& order, std::FILE* log, const PassTables& tables,
+                 PassRules& rules) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
+        (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(CoverGoal(*order[i], log, tables));
     }
-    if (columns) {
-        tables.columns = columns.get();
-    } else {
-        blocks = std::make_unique<const ValueBlocks>(CurrentDataSet);
-        tables.blocks = blocks.get();
-    }
-    const std::size_t threads = std::min<std::size_t>(threadCount, order.size());
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            if (i == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
-            (i < goals.exact.size() ? rules.exact : rules.approximate).push_back(CoverGoal(*order[i], log, tables));
-        }
-        if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
-        return rules;
-    }
-    // A fixed pool takes the goals in order, each covered with its lines
-    // kept; this thread shows every goal's lines as soon as it and all goals
-    // before it are done, so the output is that of one thread.
+}
+
+// The same on up to threads threads: a fixed pool takes the goals in order,
+// each covered with its lines kept; this thread shows every goal's lines as
+// soon as it and all goals before it are done, so the output is that of one
+// thread.
+void CoverOnPool(const GoalList& goals, const std::vector<const Goal*>& order, std::FILE* log, const PassTables& tables,
+                 std::size_t threads, PassRules& rules) {
     std::vector<std::unique_ptr<RuleSet>> sets(order.size());
     std::vector<GoalMessages> messages(order.size(), GoalMessages(log, false));
     std::vector<char> done(order.size(), 0);
@@ -137,7 +125,36 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount
         messages[i].Emit();
     }
     for (std::thread& thread : pool) thread.join();
-    if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
     Distribute(goals, sets, rules);
+}
+
+}  // namespace
+
+PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount, NumericConditions numeric) {
+    PassRules rules;
+    const std::vector<const Goal*> order = InOrder(goals);
+    // The one read of the data set for the pass: the blocks (or the interval
+    // columns) carry it to every covering.
+    std::unique_ptr<const ValueBlocks> blocks;
+    std::unique_ptr<const IntervalColumns> columns;
+    PassTables tables;
+    if (numeric == NumericConditions::Intervals) {
+        columns = std::make_unique<const IntervalColumns>(CurrentDataSet);
+        // Without a numeric attribute of two values met, intervals give the
+        // rules of values, which the covering of values finds faster.
+        if (columns->CutColumns().empty()) columns.reset();
+    }
+    if (columns) {
+        tables.columns = columns.get();
+    } else {
+        blocks = std::make_unique<const ValueBlocks>(CurrentDataSet);
+        tables.blocks = blocks.get();
+    }
+    const std::size_t threads = std::min<std::size_t>(threadCount, order.size());
+    if (threads <= 1)
+        CoverInTurn(goals, order, log, tables, rules);
+    else
+        CoverOnPool(goals, order, log, tables, threads, rules);
+    if (order.size() == goals.exact.size() && goals.approximatePart) AnnounceApproximate();
     return rules;
 }

@@ -20,6 +20,8 @@ struct PassRules {
 
 // What the coverings of a pass share: the data set, read once, as blocks of
 // values, or, when numeric attributes give intervals, as interval columns.
+// The one set says which covering runs: IntervalCovering on columns, else
+// LocalCovering on blocks.
 struct PassTables {
     const ValueBlocks* blocks = nullptr;
     const IntervalColumns* columns = nullptr;
@@ -32,13 +34,15 @@ struct PassTables {
 // with its data set (null: made for the goal alone from CurrentDataSet).
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const ValueBlocks* blocks = nullptr);
 // The same with the tables of the pass: its interval columns, when given,
-// make numeric attributes give intervals.
+// make numeric attributes give intervals (IntervalCovering). The one place
+// where the covering is chosen.
 std::unique_ptr<RuleSet> CoverGoal(const Goal& goal, std::FILE* log, const PassTables& tables);
 
 // Covers every goal of the data set of CurrentDataSet, read once here and
 // shared with the blocks (or interval columns, as numeric says, when some
-// numeric attribute has two values met or more) of the pass among the goals, on up to threads threads (the run's setting; one at the
-// least, never more than goals). The console and the log get the lines of
+// numeric attribute has two values met or more) of the pass among the goals,
+// on up to threads threads (the run's setting; one at the least, never more
+// than goals). The console and the log get the lines of
 // every goal in order, as covering the goals one after another would give
 // them; "Generating approximate rules..." comes before the boundary classes
 // when the list has an approximate part.

@@ -18,11 +18,11 @@ IntervalColumns::IntervalColumns(const CurrentDataSetValues& dataSet) : data(dat
     const AttributeInfo* infos = data.descriptors;
     if (data.attributeCount <= 0 || data.exampleCount <= 0 || !data.examples || !infos) return;
     exampleCount = static_cast<unsigned>(data.exampleCount);
+    // Which table holds each column, in attribute order: the pair columns
+    // point into both once they are complete.
+    std::vector<bool> isCut;
     for (int j = 0; j < data.attributeCount; ++j) {
         if (!GivesConditions(infos[j])) continue;
-        columns.emplace_back();
-        Column& column = columns.back();
-        column.attribute = j;
         std::vector<double> met;
         if (KindInfo(infos[j].GetKind()).numeric) {
             for (unsigned e = 0; e < exampleCount; ++e) {
@@ -32,33 +32,48 @@ IntervalColumns::IntervalColumns(const CurrentDataSetValues& dataSet) : data(dat
             std::sort(met.begin(), met.end());
             met.erase(std::unique(met.begin(), met.end()), met.end());
         }
-        if (met.size() >= 2)
-            MakeCutColumn(column, std::move(met));
+        isCut.push_back(met.size() >= 2);
+        if (isCut.back())
+            MakeCutColumn(j, std::move(met));
         else
-            MakeEqualityColumn(column);
+            MakeEqualityColumn(j);
     }
-    for (unsigned c = 0; c < columns.size(); ++c)
-        if (columns[c].cut) cutColumns.push_back(c);
-    cutCodes.resize(static_cast<std::size_t>(exampleCount) * cutColumns.size());
-    for (std::size_t k = 0; k < cutColumns.size(); ++k) {
-        const std::vector<unsigned>& codes = columns[cutColumns[k]].codes;
-        for (unsigned e = 0; e < exampleCount; ++e) cutCodes[e * cutColumns.size() + k] = codes[e];
+    std::size_t nextCut = 0, nextEquality = 0;
+    for (bool cut : isCut) {
+        if (cut) {
+            const CutColumn& column = cutColumns[nextCut++];
+            pairColumns.push_back(
+                {column.attribute, column.codes.data(), MissingCode, 1, column.missing.data(), column.missingStart});
+        } else {
+            const EqualityColumn& column = equalityColumns[nextEquality++];
+            pairColumns.push_back({column.attribute, column.codes.data(), 0,
+                                   static_cast<unsigned>(column.codeStart.size() - 1), column.byCode.data(),
+                                   column.codeStart.data()});
+        }
+    }
+    const std::size_t m = cutColumns.size();
+    cutCodes.resize(static_cast<std::size_t>(exampleCount) * m);
+    for (std::size_t k = 0; k < m; ++k) {
+        const std::vector<unsigned>& codes = cutColumns[k].codes;
+        for (unsigned e = 0; e < exampleCount; ++e) cutCodes[e * m + k] = codes[e];
     }
 }
 
-void IntervalColumns::MakeCutColumn(Column& column, std::vector<double> met) {
-    column.cut = true;
+void IntervalColumns::MakeCutColumn(int attribute, std::vector<double> met) {
+    cutColumns.emplace_back();
+    CutColumn& column = cutColumns.back();
+    column.attribute = attribute;
     column.values = std::move(met);
     const std::vector<double>& values = column.values;
     for (std::size_t t = 0; t + 1 < values.size(); ++t) column.cuts.push_back(CutPoint(values[t], values[t + 1]));
     std::vector<unsigned> perRank(values.size(), 0);
     column.codes.resize(exampleCount);
     for (unsigned e = 0; e < exampleCount; ++e) {
-        const double v = data.examples[e].GetValue(column.attribute);
+        const double v = data.examples[e].GetValue(attribute);
         unsigned code = NoCode;
         if (IsMissing(v)) {
             code = MissingCode;
-            ++column.missing;
+            column.missing.push_back(e);
         } else if (v == v) {
             code = static_cast<unsigned>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
             ++perRank[code];
@@ -66,6 +81,7 @@ void IntervalColumns::MakeCutColumn(Column& column, std::vector<double> met) {
         }
         column.codes[e] = code;
     }
+    column.missingStart[1] = static_cast<unsigned>(column.missing.size());
     unsigned sum = 0;
     for (std::size_t t = 0; t < column.cuts.size(); ++t) column.below.push_back(sum += perRank[t]);
     // The examples by rank, counted into place.
@@ -84,26 +100,25 @@ void IntervalColumns::MakeCutColumn(Column& column, std::vector<double> met) {
     }
 }
 
-void IntervalColumns::MakeEqualityColumn(Column& column) {
-    column.cut = false;
+void IntervalColumns::MakeEqualityColumn(int attribute) {
+    equalityColumns.emplace_back();
+    EqualityColumn& column = equalityColumns.back();
+    column.attribute = attribute;
     column.codes.resize(exampleCount);
     ValueIndex index;
+    std::vector<unsigned> codeCounts;
     for (unsigned e = 0; e < exampleCount; ++e) {
-        const double v = data.examples[e].GetValue(column.attribute);
+        const double v = data.examples[e].GetValue(attribute);
         unsigned code = NoCode;
         if (v == v) {
-            code = index.Add(v, static_cast<unsigned>(column.codeValues.size()));
-            if (code == column.codeValues.size()) {
-                column.codeValues.push_back(v);
-                column.codeCounts.push_back(0);
-            }
-            ++column.codeCounts[code];
+            code = index.Add(v, static_cast<unsigned>(codeCounts.size()));
+            if (code == codeCounts.size()) codeCounts.push_back(0);
+            ++codeCounts[code];
         }
         column.codes[e] = code;
     }
-    column.codeStart.assign(column.codeValues.size() + 1, 0);
-    for (std::size_t c = 0; c < column.codeCounts.size(); ++c)
-        column.codeStart[c + 1] = column.codeStart[c] + column.codeCounts[c];
+    column.codeStart.assign(codeCounts.size() + 1, 0);
+    for (std::size_t c = 0; c < codeCounts.size(); ++c) column.codeStart[c + 1] = column.codeStart[c] + codeCounts[c];
     std::vector<unsigned> next(column.codeStart.begin(), column.codeStart.end() - 1);
     column.byCode.resize(column.codeStart.back());
     for (unsigned e = 0; e < exampleCount; ++e)

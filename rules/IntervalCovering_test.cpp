@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/IntervalColumns.h"
+#include "rules/LocalCovering.h"
 #include "rules/PlainCovering.h"
 #include "tests/support/TestTable.h"
 
@@ -27,12 +28,7 @@ struct Method {
     RuleSet* (*cover)(const ObjectSet& goal);
 };
 const Method Methods[] = {
-    {"fast",
-     [](const ObjectSet& goal) {
-         CoveringOptions options;
-         options.numeric = NumericConditions::Intervals;
-         return LocalCovering(goal, 0, options);
-     }},
+    {"fast", [](const ObjectSet& goal) { return IntervalCovering(goal); }},
     {"plain", [](const ObjectSet& goal) { return PlainCovering(goal, NumericConditions::Intervals); }},
 };
 
@@ -89,15 +85,15 @@ TEST(IntervalCoveringTest, ChoosesIntervalOrPairByOverlapThenBlockThenOrder) {
         {"x", Continuous}, {"c", Enlisted, false, {"p", "q"}}, {"d", Enlisted, true, {"yes", "no"}}};
     TestTable table(columns, {{1, 0, 0}, {2, 0, 0}, {3, 1, 0}, {4, 1, 1}});
     ExpectCoverings(table, {
-        // x < 3.5 meets all three, c = p two: the interval wins.
-        {{1, 2, 3}, "x = ..3.5\n", nullptr},
-        // c = p and x < 2.5 both meet {1, 2} with blocks of two: the pair
-        // comes first. x >= 2.5 against c = q likewise.
-        {{1, 2}, "c = p\n", nullptr},
-        {{3, 4}, "c = q\n", nullptr},
-        // x >= 3.5 {4} is smaller than c = q {3, 4}.
-        {{4}, "x = 3.5..\n", nullptr},
-    });
+                               // x < 3.5 meets all three, c = p two: the interval wins.
+                               {{1, 2, 3}, "x = ..3.5\n", nullptr},
+                               // c = p and x < 2.5 both meet {1, 2} with blocks of two: the pair
+                               // comes first. x >= 2.5 against c = q likewise.
+                               {{1, 2}, "c = p\n", nullptr},
+                               {{3, 4}, "c = q\n", nullptr},
+                               // x >= 3.5 {4} is smaller than c = q {3, 4}.
+                               {{4}, "x = 3.5..\n", nullptr},
+                           });
 }
 
 // x 3, 1, 3 and y 3, 1, 2. For {x3}, x >= 2 comes first (overlap 1, block
@@ -109,9 +105,9 @@ TEST(IntervalCoveringTest, PassesOverIntervalHoldingTheRuleBlock) {
     TestTable table({{"x", Integer}, {"y", Integer}, {"d", Enlisted, true, {"yes", "no"}}},
                     {{3, 3, 0}, {1, 1, 0}, {3, 2, 1}});
     ExpectCoverings(table, {
-        {{1, 2}, "x = ..2\ny = 2.5..\n", nullptr},
-        {{3}, "x = 2.. & y = ..2.5\n", nullptr},
-    });
+                               {{1, 2}, "x = ..2\ny = 2.5..\n", nullptr},
+                               {{3}, "x = 2.. & y = ..2.5\n", nullptr},
+                           });
 }
 
 // x 3, 3, 1, 1 and y 3, 1, 2, 1; the goal {x2, x3}. The path is y < 2.5,
@@ -123,16 +119,20 @@ TEST(IntervalCoveringTest, MergesIntervalsOfOneAttributeThenDrops) {
     TestTable table({{"x", Integer}, {"y", Integer}, {"d", Enlisted, true, {"yes", "no"}}},
                     {{3, 3, 0}, {3, 1, 1}, {1, 2, 1}, {1, 1, 0}});
     ExpectCoverings(table, {
-        {{2, 3}, "y = 1.5..2.5\nx = 2.. & y = ..1.5\n", nullptr},
-        {{1, 4}, "y = 2.5..\nx = ..2 & y = ..1.5\n", nullptr},
-    });
+                               {{2, 3}, "y = 1.5..2.5\nx = 2.. & y = ..1.5\n", nullptr},
+                               {{1, 4}, "y = 2.5..\nx = ..2 & y = ..1.5\n", nullptr},
+                           });
     for (const Method& method : Methods) {
         SCOPED_TRACE(method.name);
         const Covering covering = Cover(method, table.Set({2, 3}));
         const RSRule& rule = *covering.rules->rules[0];
         ASSERT_EQ(3u, rule.selectors.size());
-        const struct { int attribute; int relation; double value; int active; } entries[] = {
-            {1, AtOrAboveRelation, 1.5, 1}, {1, UpperEndRelation, 2.5, 1}, {0, BelowRelation, 2, 0}};
+        const struct {
+            int attribute;
+            int relation;
+            double value;
+            int active;
+        } entries[] = {{1, AtOrAboveRelation, 1.5, 1}, {1, UpperEndRelation, 2.5, 1}, {0, BelowRelation, 2, 0}};
         for (std::size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(entries[i].attribute, rule.selectors[i].attribute);
@@ -150,12 +150,12 @@ TEST(IntervalCoveringTest, MissingValueLiesInNoInterval) {
     TestTable table({{"x", Integer}, {"y", Enlisted, false, {"a", "b"}}, {"d", Enlisted, true, {"yes", "no"}}},
                     {{1, 0, 0}, {2, 0, 1}, {Missing, 0, 0}, {Missing, 1, 1}});
     ExpectCoverings(table, {
-        // y = a first (overlap 2), then x < 1.5 (block {x1}) before x = ?
-        // (block {x3, x4}); y = a is then dropped.
-        {{1, 3}, "x = ..1.5\nx = ? & y = a\n", nullptr},
-        // y = b {x4} and x >= 1.5 {x2} tie; the pair comes first.
-        {{2, 4}, "y = b\nx = 1.5..\n", nullptr},
-    });
+                               // y = a first (overlap 2), then x < 1.5 (block {x1}) before x = ?
+                               // (block {x3, x4}); y = a is then dropped.
+                               {{1, 3}, "x = ..1.5\nx = ? & y = a\n", nullptr},
+                               // y = b {x4} and x >= 1.5 {x2} tie; the pair comes first.
+                               {{2, 4}, "y = b\nx = 1.5..\n", nullptr},
+                           });
 }
 
 // A numeric column of one value met gives pairs, so that an example is still
@@ -164,14 +164,14 @@ TEST(IntervalCoveringTest, OneValuedColumnsGivePairsAndDecisionsNoConditions) {
     TestTable table({{"z", Continuous}, {"x", Integer}, {"d", Integer, true}},
                     {{5, 1, 1}, {Missing, 1, 2}, {5, 2, 2}, {5, 3, 1}});
     ExpectCoverings(table, {
-        // z = 5 (overlap 2), then x >= 2.5 {x4}, z dropped; then x < 1.5
-        // {x1, x2} and z = 5.
-        {{1, 4}, "x = 2.5..\nx = ..1.5 & z = 5\n", nullptr},
-        // x < 2.5 and z = ? {x2}, x dropped; then x >= 1.5, z = 5 (a pair
-        // holding the block {x3, x4} is not passed over) and x < 2.5: the
-        // merged x = 1.5..2.5 alone lies in the goal.
-        {{2, 3}, "z = ?\nx = 1.5..2.5\n", nullptr},
-    });
+                               // z = 5 (overlap 2), then x >= 2.5 {x4}, z dropped; then x < 1.5
+                               // {x1, x2} and z = 5.
+                               {{1, 4}, "x = 2.5..\nx = ..1.5 & z = 5\n", nullptr},
+                               // x < 2.5 and z = ? {x2}, x dropped; then x >= 1.5, z = 5 (a pair
+                               // holding the block {x3, x4} is not passed over) and x < 2.5: the
+                               // merged x = 1.5..2.5 alone lies in the goal.
+                               {{2, 3}, "z = ?\nx = 1.5..2.5\n", nullptr},
+                           });
 }
 
 // A rule's block is what its conditions match; with the rules of a goal's

@@ -9,7 +9,6 @@
 #include "driver/CurrentDataSet.h"
 #include "driver/LogMessage.h"
 #include "rules/CodedGoal.h"
-#include "rules/IntervalCovering.h"
 #include "rules/PathCache.h"
 #include "rules/RSRule.h"
 #include "rules/RuleSettler.h"
@@ -188,7 +187,6 @@ RuleSet* Covering::Run() {
 }  // namespace
 
 RuleSet* LocalCovering(const ObjectSet& goal, int, const CoveringOptions& options) {
-    if (options.numeric == NumericConditions::Intervals) return IntervalCovering(goal, options);
     // The one read of the data set: the blocks carry it to every part.
     std::unique_ptr<ValueBlocks> ownBlocks;
     const ValueBlocks* blocks = options.blocks;

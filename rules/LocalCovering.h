@@ -5,11 +5,8 @@
 
 #include "roughset/ObjectSet.h"
 #include "rules/GoalMessages.h"
-#include "rules/NumericConditions.h"
 #include "rules/RuleSet.h"
 #include "rules/ValueBlocks.h"
-
-class IntervalColumns;
 
 // How a covering call may use memory. Changes the time taken, never the rules.
 struct CoveringOptions {
@@ -23,11 +20,6 @@ struct CoveringOptions {
     // Where each rule's conditions are shown; null for standard output
     // (ConsoleOnly: nothing when the console is quiet).
     GoalMessages* messages = nullptr;
-    // What numeric attributes give. Intervals: the covering is
-    // IntervalCovering, on columns (those of the pass, shared like blocks;
-    // null: made for the call), and blocks and cacheBudget are not used.
-    NumericConditions numeric = NumericConditions::Values;
-    const IntervalColumns* columns = nullptr;
 };
 
 // LEM2 single local covering: induces a minimal set of rules whose blocks
@@ -37,8 +29,8 @@ struct CoveringOptions {
 // blocks only, so that goals of one pass can be covered on several threads at
 // once. number (the concept index or boundary class number) is not used. The
 // caller owns the result. Finds the same rules as PlainCovering, faster.
-// With numeric intervals (CoveringOptions::numeric), the covering is
-// IntervalCovering.
+// Numeric attributes give values here; IntervalCovering covers with
+// intervals.
 //
 // goal must be a union of atoms over the attributes that give conditions. When
 // it is not (or no attribute gives conditions at all), a rule can run out of

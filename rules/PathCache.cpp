@@ -133,10 +133,17 @@ void PathCache::Split(PathNode* parent, PathNode* node) {
 }
 
 void PathCache::Refresh(PathNode* node) {
-    const std::vector<unsigned>& log = uncovered.Log();
-    if (node->stamp == log.size()) return;
     const std::size_t since = node->stamp;
-    node->stamp = log.size();
+    if (since == uncovered.Log().size()) return;
+    node->stamp = uncovered.Log().size();
+    CollectGone(node, since);
+    if (leaving.empty()) return;
+    node->bestKnown = false;
+    TakeOffGone(node, leaving);
+}
+
+void PathCache::CollectGone(PathNode* node, std::size_t since) {
+    const std::vector<unsigned>& log = uncovered.Log();
     // The rows of G covered since, found either in the log or among the
     // rows, whichever is shorter.
     std::vector<unsigned>& gone = leaving;
@@ -155,8 +162,9 @@ void PathCache::Refresh(PathNode* node) {
         }
         node->rows.resize(live);
     }
-    if (gone.empty()) return;
-    node->bestKnown = false;
+}
+
+void PathCache::TakeOffGone(PathNode* node, const std::vector<unsigned>& gone) {
     std::vector<Overlap>& relevant = node->relevant;
     std::size_t kept = 0;
     const unsigned columns = coded.ColumnCount();
@@ -185,19 +193,18 @@ void PathCache::Refresh(PathNode* node) {
             if (count != 0) relevant[kept++] = {c, count};
         }
     }
-    if (kept < node->relevant.size()) {
-        node->relevant.resize(kept);
-        // A path whose condition no longer meets G is never walked again.
-        auto& children = node->children;
-        for (std::size_t i = 0; i < children.size();) {
-            if (FindOverlap(node->relevant, children[i].first) != node->relevant.end()) {
-                ++i;
-                continue;
-            }
-            Forget(children[i].second.get());
-            children[i] = std::move(children.back());
-            children.pop_back();
+    if (kept == relevant.size()) return;
+    relevant.resize(kept);
+    // A path whose condition no longer meets G is never walked again.
+    auto& children = node->children;
+    for (std::size_t i = 0; i < children.size();) {
+        if (FindOverlap(relevant, children[i].first) != relevant.end()) {
+            ++i;
+            continue;
         }
+        Forget(children[i].second.get());
+        children[i] = std::move(children.back());
+        children.pop_back();
     }
 }
 
@@ -264,10 +271,12 @@ void PathCache::CountRows(const std::vector<unsigned>& rows, const std::vector<O
     // many values): the candidates met are marked as they are counted, and
     // taken from the marks in candidate order.
     if (coded.Slotted())
-        CountTouched(rows, [&](unsigned r, unsigned t, unsigned) { return coded.RowSlot(r, t); },
-                     [&](unsigned c) { return coded.SlotOf(c); });
+        CountTouched(
+            rows, [&](unsigned r, unsigned t, unsigned) { return coded.RowSlot(r, t); },
+            [&](unsigned c) { return coded.SlotOf(c); });
     else
-        CountTouched(rows, [](unsigned, unsigned, unsigned c) { return c; }, [](unsigned c) { return c; });
+        CountTouched(
+            rows, [](unsigned, unsigned, unsigned c) { return c; }, [](unsigned c) { return c; });
     node->relevant.assign(keptOverlaps.begin(), keptOverlaps.end());
 }
 

@@ -78,6 +78,12 @@ private:
     // candidate, which become the node's G, and counts their overlaps.
     void Split(PathNode* parent, PathNode* node);
     void Refresh(PathNode* node);
+    // The rows of the node's G covered since the log stood at since, into
+    // leaving (and the node's rows rid of covered ones when read there).
+    void CollectGone(PathNode* node, std::size_t since);
+    // Takes the rows gone off the node's overlaps, forgetting the children
+    // whose condition no longer meets G.
+    void TakeOffGone(PathNode* node, const std::vector<unsigned>& gone);
     void SetOutside(PathNode* node, const PathNode* parent);
     bool MatchesPath(unsigned row, const PathNode* node) const;
     // Counts rows into the scratch counts, then keeps in the node those of

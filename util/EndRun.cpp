@@ -23,6 +23,14 @@ void EndRun(int status) {
     std::_Exit(status);
 }
 
+void EndRunOutOfMemory(std::size_t size) {
+    std::fputs("Critical error: Not enough free memory.", stderr);
+    if (size != 0) std::fprintf(stderr, "Missing %zubytes.", size);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    EndRun(1);
+}
+
 RunEnding SetRunEnding(RunEnding ending) {
     const RunEnding previous = installedEnding;
     installedEnding = ending;
