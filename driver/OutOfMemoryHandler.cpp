@@ -15,7 +15,7 @@ void OutOfMemoryHandler(std::size_t size) {
     if (size != 0) std::fprintf(stderr, "Missing %zubytes.", size);
     std::fputs("\n", stderr);
     std::fflush(stderr);
-    EndRun(1);
+    EndProcess(1);
 }
 
 void InstallOutOfMemoryHandler() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
+#include "driver/CommandLine.h"
 #include "rules/NumericConditions.h"
 #include "util/FileName.h"
 #include "util/RXString.h"
@@ -36,8 +37,10 @@ constexpr unsigned MaxCoveringThreads = 256;
 unsigned CoveringThreads();
 
 // The log file's name: the program's path as invoked, with the extension
-// "log", in the configuration file's directory.
-FileName LogFileName(const char* programPath, const FileName& configName);
+// "log", in the configuration file's directory; for a run of part of the
+// passes the range goes before the extension ("lem.3-5.log", "lem.4.log"),
+// so that ranges run at once never share a log.
+FileName LogFileName(const char* programPath, const FileName& configName, const PassRange& range = PassRange());
 
 // Reads the *RIR keys and the optional *VPM section of config, the open file
 // configName, logging "Using VPM ..." when present, then the thread count

@@ -8,10 +8,16 @@
 namespace {
 
 RunEnding installedEnding = nullptr;
+thread_local RunEnding threadEnding = nullptr;
 
 }  // namespace
 
 void EndRun(int status) {
+    if (threadEnding) threadEnding(status);
+    EndProcess(status);
+}
+
+void EndProcess(int status) {
     if (installedEnding) installedEnding(status);
     // The run may end inside a worker thread of the covering (memory
     // exhausted) while others still run: every stream is flushed, as exit
@@ -26,5 +32,11 @@ void EndRun(int status) {
 RunEnding SetRunEnding(RunEnding ending) {
     const RunEnding previous = installedEnding;
     installedEnding = ending;
+    return previous;
+}
+
+RunEnding SetThreadRunEnding(RunEnding ending) {
+    const RunEnding previous = threadEnding;
+    threadEnding = ending;
     return previous;
 }
