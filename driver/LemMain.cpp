@@ -33,7 +33,7 @@ namespace {
 struct WrittenRules {
     OutputFile ruleFile;
     RXString name;
-    bool written = false;
+    bool written = false;  // written completely, not yet in place
     unsigned rules = 0;
 };
 
@@ -66,8 +66,11 @@ bool InducePass(const RunSettings& settings, unsigned pass, std::FILE* log, unsi
     const float elapsedSeconds = WholeSecondsSince(start);
     ConsoleOnly("The time was: %g s\n", static_cast<double>(elapsedSeconds));
 
-    result.written =
-        WriteRuleFile(result.ruleFile.Stream(), FileName(inputName), data, goals, rules, elapsedSeconds, result.rules);
+    // Completed here, on the pass's thread: a pass waiting for its turn
+    // holds no open stream.
+    result.written = WriteRuleFile(result.ruleFile.Stream(), FileName(inputName), data, goals, rules, elapsedSeconds,
+                                   result.rules) &&
+                     result.ruleFile.Complete();
     return true;
 }
 
