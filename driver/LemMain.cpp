@@ -97,9 +97,9 @@ bool PassesChained(const RunSettings& settings, unsigned first, unsigned last) {
 // goals of each pass on the threads left over.
 bool RunPasses(const RunSettings& settings, unsigned first, unsigned last, std::FILE* log) {
     const unsigned count = last - first + 1;
-    unsigned passThreads = std::min(settings.coveringThreads, count);
+    unsigned passThreads = std::min(settings.threads, count);
     if (passThreads > 1 && PassesChained(settings, first, last)) passThreads = 1;
-    const unsigned goalThreads = std::max(1u, settings.coveringThreads / passThreads);
+    const unsigned goalThreads = std::max(1u, settings.threads / passThreads);
     std::vector<std::unique_ptr<WrittenRules>> results(count);
     const PassPart work = [&](unsigned pass) {
         results[pass - first] = std::make_unique<WrittenRules>();
