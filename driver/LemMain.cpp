@@ -1,5 +1,6 @@
 #include "driver/LemMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
