@@ -155,6 +155,8 @@ bool RunPassQueue(unsigned first, unsigned last, unsigned threads, const PassPar
     bool ok = true;
     bool ended = false;
     int endStatus = 0;
+    // A pass that fails is never marked finished: a later pass waiting for
+    // its turn learns that the run stopped instead.
     for (unsigned i = 0; ok && i < count; ++i) {
         PassSlot& slot = queue->WaitDone(i);
         if (slot.ended) {
@@ -164,7 +166,7 @@ bool RunPassQueue(unsigned first, unsigned last, unsigned threads, const PassPar
         } else {
             ok = slot.ok && finish(first + i);
         }
-        queue->Finished(i);
+        if (ok) queue->Finished(i);
     }
     queue->Stop();
     for (std::thread& thread : pool) thread.join();

@@ -24,7 +24,8 @@ protected:
             if (pass == 1 && threads > 1)
                 while (!laterDone.load()) std::this_thread::yield();
             if (pass == 3) {
-                if (!WaitForEarlierPasses()) return false;
+                threeWentOn = WaitForEarlierPasses();
+                if (!threeWentOn) return false;
                 std::lock_guard<std::mutex> lock(mutex);
                 finishedBeforeThree = finished;
             }
@@ -52,6 +53,7 @@ protected:
 
     MemoryStream console;
     std::atomic<bool> laterDone{false};
+    std::atomic<bool> threeWentOn{false};  // pass 3 was told the earlier passes finished
     std::mutex mutex;
     std::vector<unsigned> finished;
     std::vector<unsigned> finishedBeforeThree;
@@ -74,22 +76,26 @@ TEST_F(PassQueueTest, ShowsAndFinishesPassesInOrder) {
 }
 
 // The run stops at the first pass whose work or finish fails: the lines and
-// finishes of the passes before it, its own lines, nothing of later passes.
+// finishes of the passes before it, its own lines, nothing of later passes,
+// and a later pass that waits for its turn is told the run stopped.
 TEST_F(PassQueueTest, StopsAtTheFirstFailingPass) {
     struct Case {
         unsigned work, finish, lastWork, lastFinish;
     };
-    const Case cases[] = {{4, 0, 4, 3}, {0, 4, 4, 4}, {1, 0, 1, 0}, {6, 2, 2, 2}};
+    const Case cases[] = {{4, 0, 4, 3}, {0, 4, 4, 4}, {1, 0, 1, 0}, {2, 0, 2, 1}, {6, 2, 2, 2}};
     for (unsigned threads : {1u, 3u}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << threads << " threads, work fails in " << c.work << ", finish in " << c.finish);
             laterDone = false;
+            threeWentOn = false;
             finished.clear();
             const std::size_t start = console.Text().size();
             EXPECT_FALSE(Run(6, threads, c.work, c.finish));
             EXPECT_EQ(Lines(c.lastWork, c.lastFinish), console.Text().substr(start));
             EXPECT_EQ(c.lastFinish, finished.size());
+            // A pass waiting for its turn behind a failed one is told to stop.
+            if (c.lastWork < 3) EXPECT_FALSE(threeWentOn.load());
         }
     }
 }

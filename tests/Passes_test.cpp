@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +125,31 @@ TEST(EndToEnd, PassesSideBySideKeepSharedRuleFileAndQuietConsole) {
         EXPECT_NE(std::string::npos, one.files["rules.isf"].find("!\tdata5.isf\n"));
         ThreadsScope threads("4");
         ExpectSameRun(one, RunLemWith(files, args));
+    }
+}
+
+// Rule files written through links (here all to one file) are written in
+// pass order, each once the earlier passes are finished: the file holds the
+// last pass's rules, or, when a pass in the middle fails, those of the pass
+// before it.
+TEST(EndToEnd, PassesSideBySideWriteThroughLinksInPassOrder) {
+    const Prepare links = [](const std::string& dir) {
+        std::ofstream(dir + "/shared.isf").close();
+        for (int pass = 1; pass <= 5; ++pass)
+            std::filesystem::create_symlink("shared.isf", dir + "/rules" + std::to_string(pass) + ".isf");
+    };
+    for (Fault fault : {Fault::None, Fault::MissingTable}) {
+        SCOPED_TRACE(fault == Fault::None ? "no fault" : "missing table in pass 3");
+        const std::map<std::string, std::string> files = Study(5, fault, 3);
+        LemRun one;
+        {
+            ThreadsScope threads("1");
+            one = RunLemWith(files, {"run.cfg"}, links);
+        }
+        ASSERT_NE(std::string::npos,
+                  one.files["shared.isf"].find(fault == Fault::None ? "!\tdata5.isf\n" : "!\tdata2.isf\n"));
+        ThreadsScope threads("4");
+        ExpectSameRun(one, RunLemWith(files, {"run.cfg"}, links));
     }
 }
 
