@@ -67,16 +67,16 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# The tests that cover goals on several threads, built with ThreadSanitizer:
-# a data race in the covering (in the tests or in the lem they run) fails its
-# test.
-TSAN_TESTS = CoverGoals|LocalCovering|EndToEnd|DifferentialOnGeneratedTablesTwoThreads|DifferentialWithIntervals
+# The tests that cover goals and run passes on several threads, built with
+# ThreadSanitizer: a data race in the covering or the pass queue (in the
+# tests or in the lem they run) fails its test.
+TSAN_TESTS = CoverGoals|LocalCovering|PassQueue|PassOutput|EndToEnd|DifferentialOnGeneratedTablesTwoThreads|DifferentialWithIntervals
 
 $(TSAN_BUILD)/CMakeCache.txt: | deps
 	$(CMAKE) -S . -B $(TSAN_BUILD) -DLEM_TSAN=ON
 
 test-thread: $(TSAN_BUILD)/CMakeCache.txt
-	$(CMAKE) --build $(TSAN_BUILD) -j $(JOBS) --target lem lem_rules_tests lem_end_to_end_tests
+	$(CMAKE) --build $(TSAN_BUILD) -j $(JOBS) --target lem lem_rules_tests lem_driver_tests lem_util_tests lem_end_to_end_tests
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66 $$TSAN_OPTIONS" \
 		ctest --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 

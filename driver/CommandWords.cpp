@@ -8,13 +8,16 @@ namespace {
 void PrintHelp() {
     std::printf(
         "Usage: lem config_file[.cfg]\n"
-        "       lem -q | --quiet config_file[.cfg]\n"
+        "       lem [-q | --quiet] [--passes K[-L]] config_file[.cfg]\n"
         "Induces decision rules with LEM2 from each table that the configuration file names\n"
         "and writes one rule file per pass; the log file lem.log goes beside the configuration.\n"
         "Progress, each rule found and the time go to the console alone; messages of record (pass\n"
         "lines, summaries, warnings, errors, rule totals) to the console and the log. With -q or\n"
-        "--quiet (the first argument only) the console shows only what the log records, and errors;\n"
-        "the log and the rule files are the same as without it.\n"
+        "--quiet the console shows only what the log records, and errors; the log and the rule\n"
+        "files are the same as without it. --passes K-L (or K alone) makes only passes K to L,\n"
+        "the same rule files as the whole run, and logs to lem.K-L.log (lem.K.log) instead.\n"
+        "Passes run side by side on LEM_THREADS threads (default: one per core), the goals of a\n"
+        "pass on the threads left over; the output is that of one thread.\n"
         "\n"
         "Configuration keys, one per line as \"key: value\":\n"
         "  *RIR       section of the keys below (required)\n"
@@ -33,15 +36,6 @@ void PrintHelp() {
 }
 
 }  // namespace
-
-bool IsCommandWord(const char* argument) {
-    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
-           std::strcmp(argument, "--version") == 0;
-}
-
-bool IsQuietWord(const char* argument) {
-    return std::strcmp(argument, "-q") == 0 || std::strcmp(argument, "--quiet") == 0;
-}
 
 void RunCommandWord(const char* argument) {
     if (std::strcmp(argument, "--version") != 0) PrintHelp();

@@ -17,12 +17,16 @@ struct CurrentDataSetValues {
     const double* conceptValues = nullptr;
 };
 
-// Read it anywhere; write it only through a CurrentDataSetScope.
-extern CurrentDataSetValues CurrentDataSet;
+// Read it anywhere; write it only through a CurrentDataSetScope. Each thread
+// has its own: passes run side by side each set theirs on their own thread.
+// A thread that a pass starts sees none; what it needs of the data set is
+// handed to it (the blocks or columns of the covering).
+extern thread_local CurrentDataSetValues CurrentDataSet;
 
-// The only writer of CurrentDataSet: fills it once when made (a pass, once
-// its decision attribute is known; a benchmark; a test table) and empties it
-// when it ends, however the scope is left. Scopes do not nest.
+// The only writer of CurrentDataSet: fills the calling thread's once when
+// made (a pass, once its decision attribute is known; a benchmark; a test
+// table) and empties it when it ends, however the scope is left. Scopes do
+// not nest.
 class CurrentDataSetScope {
 public:
     explicit CurrentDataSetScope(const CurrentDataSetValues& values) { CurrentDataSet = values; }

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 
+#include "util/PassOutput.h"
+
 namespace {
 
 bool quietConsole = false;
@@ -11,14 +13,12 @@ bool quietConsole = false;
 void LogMessage(std::FILE* log, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    WriteFormatted(stdout, format, args);
     va_end(args);
-    std::fflush(stdout);
     if (log) {
         va_start(args, format);
-        std::vfprintf(log, format, args);
+        WriteFormatted(log, format, args);
         va_end(args);
-        std::fflush(log);
     }
 }
 
@@ -34,7 +34,6 @@ void ConsoleOnly(const char* format, ...) {
     if (quietConsole) return;
     va_list args;
     va_start(args, format);
-    std::vprintf(format, args);
+    WriteFormatted(stdout, format, args);
     va_end(args);
-    std::fflush(stdout);
 }

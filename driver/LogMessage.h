@@ -7,7 +7,8 @@
 // to the log stream (when there is one). Both streams are flushed, so the
 // console shows the line at once even through a pipe, and the log keeps it
 // whatever way the process ends. The readers' messages reach the same two
-// streams the same way through a live MessageSink.
+// streams the same way through a live MessageSink. A pass run beside earlier
+// ones keeps its lines until they are shown (PassOutput).
 void LogMessage(std::FILE* log, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // Ends the run after a failed allocation of size bytes: a message on
-// standard error, exit status 1 (EndRunOutOfMemory). Never returns.
+// standard error, exit status 1 (EndRunOutOfMemory, at once, even in a
+// pass run beside others). Never returns.
 [[noreturn]] void OutOfMemoryHandler(std::size_t size);
 
 // From now on every failed allocation through operator new (any form the

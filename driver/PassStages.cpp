@@ -1,7 +1,21 @@
 #include "driver/PassStages.h"
 
+#include <sys/stat.h>
+
 #include "driver/LogMessage.h"
+#include "driver/PassQueue.h"
 #include "isf/ParsedTable.h"
+
+namespace {
+
+// True when name is written through rather than replaced once complete
+// (OutputFile): a link or a file that is no regular file.
+bool WrittenThrough(const RXString& name) {
+    struct stat existing {};
+    return lstat(name.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+}
+
+}  // namespace
 
 bool ReadPassTable(RGenericParser<TExample>& parser) {
     if (!parser.ReadInformationSystem()) return false;
@@ -22,6 +36,8 @@ bool OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, 
         LogMessage(log, "Error: Rule file %s would overwrite input file %s.\n", name.c_str(), input->name.c_str());
         return false;
     }
+    // What is written through shows at once: not before the earlier passes.
+    if (WrittenThrough(name) && !WaitForEarlierPasses()) return false;
     if (ruleFile.Open(name.c_str())) return true;
     LogMessage(log, "Error: Cannot create rule file %s.\n", name.c_str());
     return false;
@@ -34,8 +50,7 @@ bool CloseRuleFile(OutputFile& ruleFile, bool written, const RXString& name, std
     return false;
 }
 
-std::FILE* OpenLogFile(const char* programPath, const FileName& configName) {
-    const FileName logName = LogFileName(programPath, configName);
+std::FILE* OpenLogFile(const FileName& logName) {
     std::FILE* log = std::fopen(logName.c_str(), "w");
     if (!log) std::printf("Error: Cannot open RIR log file %s.\n", logName.c_str());
     return log;

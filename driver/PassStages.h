@@ -28,9 +28,9 @@ bool OpenRuleFile(const RXString& name, const RGenericParser<TExample>& parser, 
 // keeping what it held.
 bool CloseRuleFile(OutputFile& ruleFile, bool written, const RXString& name, std::FILE* log);
 
-// Opens the log file (LogFileName) for writing; null after saying on the
-// console that it cannot be opened.
-std::FILE* OpenLogFile(const char* programPath, const FileName& configName);
+// Opens the log file logName (LogFileName) for writing; null after saying on
+// the console that it cannot be opened.
+std::FILE* OpenLogFile(const FileName& logName);
 
 // Closes the log file name; false after saying on the console that a write
 // to it failed (a full disk), so that the run ends with status 1.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "config/NameTemplate.h"
@@ -18,9 +19,10 @@ bool ReadTemplate(ConfigFile& config, std::FILE* log, const char* key, FileName&
     return true;
 }
 
-FileName LogFileName(const char* programPath, const FileName& configName) {
+FileName LogFileName(const char* programPath, const FileName& configName, const PassRange& range) {
     FileName logName(programPath);
-    logName.SetExtension("log");
+    const std::string extension = range.All() ? "log" : range.Text() + ".log";
+    logName.SetExtension(extension.c_str());
     logName.SetDirectory(configName.Directory());
     return logName;
 }
@@ -52,22 +54,22 @@ bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log
         LogMessage(log, "Using VPM with ALFA=%g, BETA=%g\n", static_cast<double>(settings.alpha),
                    static_cast<double>(settings.beta));
     }
-    settings.coveringThreads = CoveringThreads();
+    settings.threads = RunThreads();
     return true;
 }
 
-unsigned CoveringThreads() {
+unsigned RunThreads() {
     const char* text = std::getenv("LEM_THREADS");
     if (text && *text) {
         unsigned long n = 0;
         const char* p = text;
-        for (; *p >= '0' && *p <= '9' && n <= MaxCoveringThreads; ++p) n = n * 10 + static_cast<unsigned long>(*p - '0');
-        if (*p == '\0' && n > 0 && n <= MaxCoveringThreads) return static_cast<unsigned>(n);
+        for (; *p >= '0' && *p <= '9' && n <= MaxRunThreads; ++p) n = n * 10 + static_cast<unsigned long>(*p - '0');
+        if (*p == '\0' && n > 0 && n <= MaxRunThreads) return static_cast<unsigned>(n);
         std::fprintf(stderr, "Warning: LEM_THREADS=%s is not a whole number from 1 to %u; ignored.\n", text,
-                     MaxCoveringThreads);
+                     MaxRunThreads);
     }
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? std::min(cores, MaxCoveringThreads) : 1;
+    return cores > 0 ? std::min(cores, MaxRunThreads) : 1;
 }
 
 bool FormatName(std::FILE* log, const FileName& nameTemplate, unsigned pass, RXString& name) {

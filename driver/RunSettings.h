@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/ConfigFile.h"
+#include "driver/CommandLine.h"
 #include "rules/NumericConditions.h"
 #include "util/FileName.h"
 #include "util/RXString.h"
@@ -14,7 +15,8 @@
 // configuration file the input and output name templates (default extension
 // "isf"), the number of passes, the decision attribute's name, what numeric
 // attributes give the covering and the variable precision thresholds; from
-// the environment the number of threads that cover a pass's goals.
+// the environment the number of threads of the run, which make passes side
+// by side and cover the goals of each pass on those left over.
 struct RunSettings {
     FileName inputTemplate;
     FileName outputTemplate;
@@ -25,23 +27,25 @@ struct RunSettings {
     float alpha = 0.0f;
     float beta = 0.0f;
     std::vector<InputFile> configFiles;  // the configuration file, when it could be identified
-    unsigned coveringThreads = 1;
+    unsigned threads = 1;
 };
 
-// The threads that cover a pass's goals: LEM_THREADS when it is a whole
-// number from 1 to MaxCoveringThreads (digits alone), otherwise one per core
-// (at most MaxCoveringThreads); any other value that is not empty is named in
+// The threads of a run: LEM_THREADS when it is a whole
+// number from 1 to MaxRunThreads (digits alone), otherwise one per core
+// (at most MaxRunThreads); any other value that is not empty is named in
 // a warning on standard error. Read once a run, by ReadSettings.
-constexpr unsigned MaxCoveringThreads = 256;
-unsigned CoveringThreads();
+constexpr unsigned MaxRunThreads = 256;
+unsigned RunThreads();
 
 // The log file's name: the program's path as invoked, with the extension
-// "log", in the configuration file's directory.
-FileName LogFileName(const char* programPath, const FileName& configName);
+// "log", in the configuration file's directory; for a run of part of the
+// passes the range goes before the extension ("lem.3-5.log", "lem.4.log"),
+// so that ranges run at once never share a log.
+FileName LogFileName(const char* programPath, const FileName& configName, const PassRange& range = PassRange());
 
 // Reads the *RIR keys and the optional *VPM section of config, the open file
 // configName, logging "Using VPM ..." when present, then the thread count
-// (CoveringThreads). False after logging the first fault of the
+// (RunThreads). False after logging the first fault of the
 // configuration: no *RIR section, an unsafe template, passes not above 0, a
 // value of numeric that names no setting.
 bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings);

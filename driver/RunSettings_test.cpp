@@ -18,9 +18,9 @@ std::string Warning(const char* text) {
 // leaves the choice to the machine, named in a warning unless it is empty.
 TEST(RunSettingsTest, ThreadCountComesFromLemThreadsWhenValid) {
     unsetenv("LEM_THREADS");
-    const unsigned byMachine = CoveringThreads();
+    const unsigned byMachine = RunThreads();
     EXPECT_GE(byMachine, 1u);
-    EXPECT_LE(byMachine, MaxCoveringThreads);
+    EXPECT_LE(byMachine, MaxRunThreads);
     const struct {
         const char* text;
         unsigned expected;  // 0: the machine's choice, after a warning
@@ -30,7 +30,7 @@ TEST(RunSettingsTest, ThreadCountComesFromLemThreadsWhenValid) {
         SCOPED_TRACE(c.text);
         ThreadsScope threads(c.text);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(c.expected ? c.expected : byMachine, CoveringThreads());
+        EXPECT_EQ(c.expected ? c.expected : byMachine, RunThreads());
         EXPECT_EQ(c.expected ? "" : Warning(c.text), testing::internal::GetCapturedStderr());
     }
 }
@@ -68,7 +68,7 @@ protected:
 TEST_F(ReadSettingsTest, ReadsThreadCountAfterTheConfiguration) {
     const std::string run = "*RIR\nin: data%d\nout: rules%d\npasses: 2\ndecision: d\n";
     unsetenv("LEM_THREADS");
-    const unsigned byMachine = CoveringThreads();
+    const unsigned byMachine = RunThreads();
     struct Case { const char* threads; const char* text; bool read; unsigned count; std::string stderrText; };
     const Case cases[] = {
         {"3", run.c_str(), true, 3, ""},
@@ -83,7 +83,7 @@ TEST_F(ReadSettingsTest, ReadsThreadCountAfterTheConfiguration) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(c.read, Read(c.text, settings, stderrText));
         EXPECT_EQ(c.read ? "" : "Error: *RIR section not found\n", testing::internal::GetCapturedStdout());
-        EXPECT_EQ(c.count, settings.coveringThreads);
+        EXPECT_EQ(c.count, settings.threads);
         EXPECT_EQ(c.stderrText, stderrText);
     }
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "util/EndRun.h"
+#include "util/PassOutput.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ bool TRSDataSystem::SetDecisionAttribute(const char* name) {
     if (!name) name = "";
     const int index = FindAttribute(name);
     if (index < 0) {
-        std::printf("Cannot find %s attribute\n", name);
-        std::fflush(stdout);
+        WriteOutput(stdout, std::string("Cannot find ") + name + " attribute\n");
         EndRun(1);
     }
     decisionAttribute = index;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "driver/LogMessage.h"
+#include "util/PassOutput.h"
 
 void GoalMessages::Console(const std::string& text) {
     if (QuietConsole()) return;
@@ -39,6 +40,5 @@ void GoalMessages::Write(const Line& line) const {
         LogMessage(log, "%s", line.text.c_str());
         return;
     }
-    std::fwrite(line.text.data(), 1, line.text.size(), stdout);
-    std::fflush(stdout);
+    WriteOutput(stdout, line.text);
 }

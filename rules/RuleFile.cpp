@@ -23,7 +23,9 @@ bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const Att
     std::fprintf(stream, "}\n");
 
     const std::time_t now = std::time(nullptr);
-    const char* date = std::ctime(&now);
+    // ctime_r: rule files of several passes may be written at once.
+    char dateText[64];
+    const char* date = ctime_r(&now, dateText);
     std::fprintf(stream, "!\t%s", date ? date : "\n");
     std::fprintf(stream, "!\tLEM2 Single Local Covering\n");
     std::fprintf(stream, "!\tDefault parameters\n");

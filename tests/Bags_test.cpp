@@ -12,6 +12,7 @@
 
 #include "tests/RunLem.h"
 #include "tests/StudyTables.h"
+#include "tests/support/ThreadsScope.h"
 
 namespace fs = std::filesystem;
 
@@ -238,6 +239,33 @@ TEST(LemClassify, BagSeriesIsTheMajorityOfItsRuleSets) {
     }
     EXPECT_NE(std::string::npos, series.out.find("(5 per fold), " + std::to_string(totalRules) + " rules\n"));
     RemoveRunDirectory(dir);
+}
+
+// A bag series whose passes lem made in ranges, some at once, on two
+// threads, is scored as the series made by one run: the same report and
+// predictions.
+TEST(LemClassify, SeriesMadeInPassRangesScoresAsOneRun) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--bag", "3", "--seed", "4"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    const std::vector<std::string> score{"flu_cv.cfg", "-p", "p.csv", "--json", "r.json"};
+    const LemRun whole = RunProgramIn(LEM_CLASSIFY_BINARY, dir, score);
+    ASSERT_EQ(0, whole.exitStatus) << whole.err;
+    for (int pass = 1; pass <= 9; ++pass) fs::remove(dir + "/flu_bag" + std::to_string(pass) + "_rules.isf");
+    fs::remove(dir + "/lem.log");
+    {
+        ThreadsScope threads("2");
+        for (const char* range : {"1-4", "5", "6-9"})
+            ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"-q", "--passes", range, "flu_cv.cfg"}).exitStatus) << range;
+    }
+    const LemRun ranged = RunProgramIn(LEM_CLASSIFY_BINARY, dir, score);
+    RemoveRunDirectory(dir);
+    ASSERT_EQ(0, ranged.exitStatus) << ranged.err;
+    EXPECT_EQ(0u, ranged.files.count("lem.log"));
+    EXPECT_EQ(whole.out, ranged.out);
+    EXPECT_EQ(whole.err, ranged.err);
+    EXPECT_EQ(whole.files.at("r.json"), ranged.files.at("r.json"));
+    EXPECT_EQ(whole.files.at("p.csv"), ranged.files.at("p.csv"));
 }
 
 // Hand-made rule sets on three examples: a tie of votes goes to the class

@@ -10,6 +10,7 @@
 namespace {
 
 const char* const Banner = "lem: Tessaly 1.00 (build 2000-06-27)\n\n";
+const char* const Usage = "Usage: lem [-q | --quiet] [--passes K[-L]] config_file[.cfg]\n";
 
 TEST(EndToEnd, NoArgumentPrintsUsageAndExitsOne) {
     LemRun run = RunLemWith({}, {});
@@ -35,10 +36,11 @@ TEST(EndToEnd, HelpAndVersionPrintAndCreateNoLog) {
         EXPECT_EQ("", run.err);
         EXPECT_TRUE(run.files.empty());
     }
-    // Any other word still names a configuration file.
+    // Any other word that looks like an option is refused.
     LemRun run = RunLemWith({}, {"--helps"});
-    EXPECT_EQ(1, run.exitStatus);
-    EXPECT_EQ(std::string(Banner) + "File not found --helps.cfg\n", run.out);
+    EXPECT_EQ(2, run.exitStatus);
+    EXPECT_EQ(Banner, run.out);
+    EXPECT_EQ("Error: Unknown option --helps.\n" + std::string(Usage), run.err);
 }
 
 TEST(EndToEnd, MissingConfigurationLeavesEmptyLog) {
@@ -351,21 +353,41 @@ TEST(EndToEnd, QuietStillShowsErrors) {
     }
 }
 
-// Only the exact first argument is the option; after it, the next argument
-// is the configuration file, whatever it looks like.
-TEST(EndToEnd, QuietOnlyAsFirstArgument) {
-    struct Case { std::vector<std::string> args; std::string shown; };
+// Options count before and after the configuration file, up to "--"; an
+// argument that starts with '-' and is no option is a usage error naming it,
+// before anything is read or written.
+TEST(EndToEnd, OptionsCountAnywhereAndUnknownOnesAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
     const Case cases[] = {
-        {{"-q", "--help"}, "File not found --help.cfg\n"},
-        {{"--quiet", "-q"}, "File not found -q.cfg\n"},
-        {{"run", "-q"}, Banner + std::string("File not found run.cfg\n")},
-        {{"-quiet"}, Banner + std::string("File not found -quiet.cfg\n")},
+        {{"-q", "--help"}, 0, "", ""},
+        {{"--quiet", "-q"}, 1, "Missing configuration file\nUsage: RIR config_file[.cfg]\n", ""},
+        {{"run", "-q"}, 1, "File not found run.cfg\n", ""},
+        {{"--", "-q"}, 1, Banner + std::string("File not found -q.cfg\n"), ""},
+        {{"-quiet"}, 2, Banner, "Error: Unknown option -quiet.\n"},
+        {{"--quite", "run.cfg"}, 2, Banner, "Error: Unknown option --quite.\n"},
+        {{"-q", "run.cfg", "-x"}, 2, "", "Error: Unknown option -x.\n"},
+        {{"-"}, 2, Banner, "Error: Unknown option -.\n"},
+        {{"run", "--passes"}, 2, Banner, "Error: Option --passes needs a range K or K-L.\n"},
+        {{"--passes", "1", "--passes=2", "run"}, 2, Banner, "Error: Option --passes given twice.\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(testing::PrintToString(c.args));
         LemRun run = RunLemWith({}, c.args);
-        EXPECT_EQ(1, run.exitStatus);
-        EXPECT_EQ(c.shown, run.out);
+        EXPECT_EQ(c.status, run.exitStatus);
+        if (c.args.back() == "--help") {
+            EXPECT_EQ(0u, run.out.find("Usage: lem config_file[.cfg]\n")) << run.out;
+        } else {
+            EXPECT_EQ(c.out, run.out);
+        }
+        EXPECT_EQ(c.err.empty() ? "" : c.err + Usage, run.err);
+        if (c.status == 2) {
+            EXPECT_TRUE(run.files.empty());
+        }
     }
 }
 

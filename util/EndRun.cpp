@@ -8,10 +8,16 @@
 namespace {
 
 RunEnding installedEnding = nullptr;
+thread_local RunEnding threadEnding = nullptr;
 
 }  // namespace
 
 void EndRun(int status) {
+    if (threadEnding) threadEnding(status);
+    EndProcess(status);
+}
+
+void EndProcess(int status) {
     if (installedEnding) installedEnding(status);
     // The run may end inside a worker thread of the covering (memory
     // exhausted) while others still run: every stream is flushed, as exit
@@ -28,11 +34,17 @@ void EndRunOutOfMemory(std::size_t size) {
     if (size != 0) std::fprintf(stderr, "Missing %zubytes.", size);
     std::fputs("\n", stderr);
     std::fflush(stderr);
-    EndRun(1);
+    EndProcess(1);
 }
 
 RunEnding SetRunEnding(RunEnding ending) {
     const RunEnding previous = installedEnding;
     installedEnding = ending;
+    return previous;
+}
+
+RunEnding SetThreadRunEnding(RunEnding ending) {
+    const RunEnding previous = threadEnding;
+    threadEnding = ending;
     return previous;
 }

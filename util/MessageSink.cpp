@@ -1,6 +1,9 @@
 #include "util/MessageSink.h"
 
+#include <cstring>
 #include <initializer_list>
+
+#include "util/PassOutput.h"
 
 namespace {
 
@@ -13,17 +16,6 @@ const char* LivePrefix(MessageKind kind) {
     default:
         return "";
     }
-}
-
-// The text printf would write for format and args.
-std::string FormattedText(const char* format, std::va_list args) {
-    std::va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(&text[0], text.size() + 1, format, again);
-    va_end(again);
-    return text;
 }
 
 }  // namespace
@@ -39,11 +31,8 @@ MessageSink MessageSink::Keeping() {
 void MessageSink::Add(MessageKind kind, const std::string& text) {
     if (live) {
         const std::string line = LivePrefix(kind) + text + '\n';
-        for (std::FILE* stream : {stdout, log}) {
-            if (!stream) continue;
-            std::fwrite(line.data(), 1, line.size(), stream);
-            std::fflush(stream);
-        }
+        for (std::FILE* stream : {stdout, log})
+            if (stream) WriteOutput(stream, line);
         return;
     }
     Keep(kind, text);
@@ -56,7 +45,7 @@ void MessageSink::AddKept(const MessageSink& other, const std::string& lead) {
 }
 
 // Live, the message is formatted straight into the streams, allocating
-// nothing, as LogMessage writes.
+// nothing (unless a pass keeps its output), as LogMessage writes.
 void MessageSink::Report(MessageKind kind, const char* format, std::va_list args) {
     if (!live) {
         Keep(kind, FormattedText(format, args));
@@ -66,11 +55,11 @@ void MessageSink::Report(MessageKind kind, const char* format, std::va_list args
         if (!stream) continue;
         std::va_list again;
         va_copy(again, args);
-        std::fputs(LivePrefix(kind), stream);
-        std::vfprintf(stream, format, again);
+        const char* prefix = LivePrefix(kind);
+        WriteOutput(stream, prefix, std::strlen(prefix));
+        WriteFormatted(stream, format, again);
         va_end(again);
-        std::fputc('\n', stream);
-        std::fflush(stream);
+        WriteOutput(stream, "\n", 1);
     }
 }
 

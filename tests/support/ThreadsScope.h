@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-// Sets LEM_THREADS, the number of threads that cover a pass's goals, for the
+// Sets LEM_THREADS, the number of threads of a run (passes, then goals), for the
 // coverings and runs made while it lives, and unsets it when it ends.
 class ThreadsScope {
 public:
