@@ -108,7 +108,7 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
     keyIsInterval.assign(rulesByKey.size(), false);
     intervalSlots.clear();
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        const Slot& slot = slots[s];
+        Slot& slot = slots[s];
         std::vector<bool> holdable(slot.ids.size(), false);
         MarkHoldableValues(slot, holdable);
         for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
@@ -184,8 +184,9 @@ void Classifier::BuildTrie(const std::vector<std::uint64_t>& frequency) {
     }
 }
 
-void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const {
+void Classifier::MarkHoldableValues(Slot& slot, std::vector<bool>& holdable) const {
     const AttributeInfo& info = infos[slot.attribute];
+    slot.zeroId = -1;
     const auto mark = [&](const std::string& text) {
         const auto found = slot.ids.find(text);
         if (found != slot.ids.end()) holdable[found->second] = true;
@@ -206,7 +207,9 @@ void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdabl
         // back as the same text.
         for (const auto& [text, id] : slot.ids) {
             double value = 0;
-            if (ReadNumberValue(reading, RXString(text), value) && info.ValueText(value) == text) holdable[id] = true;
+            if (!ReadNumberValue(reading, RXString(text), value) || info.ValueText(value) != text) continue;
+            holdable[id] = true;
+            if (value == 0 && (slot.zeroId < 0 || id < slot.zeroId)) slot.zeroId = id;
         }
         break;
     case ValueReading::NoValue:
@@ -257,14 +260,16 @@ void Classifier::IndexIntervals(std::size_t s) {
     };
     const auto forEachNode = [&](const Interval& interval, auto&& visit) {
         std::size_t first = std::isfinite(interval.low) ? leafAfter(interval.low) : index.leaves;
-        std::size_t last = std::isfinite(interval.high) ? leafAfter(interval.high) : index.leaves + index.bounds.size() + 1;
+        std::size_t last =
+            std::isfinite(interval.high) ? leafAfter(interval.high) : index.leaves + index.bounds.size() + 1;
         for (; first < last; first /= 2, last /= 2) {
             if (first & 1) visit(first++);
             if (last & 1) visit(--last);
         }
     };
     index.nodeStart.assign(2 * index.leaves + 1, 0);
-    for (const Interval& interval : intervals) forEachNode(interval, [&](std::size_t node) { ++index.nodeStart[node + 1]; });
+    for (const Interval& interval : intervals)
+        forEachNode(interval, [&](std::size_t node) { ++index.nodeStart[node + 1]; });
     for (std::size_t n = 1; n < index.nodeStart.size(); ++n) index.nodeStart[n] += index.nodeStart[n - 1];
     index.nodeKeys.resize(index.nodeStart.back());
     std::vector<std::uint32_t> filled(index.nodeStart.begin(), index.nodeStart.end() - 1);
@@ -294,8 +299,13 @@ std::int64_t Classifier::IdOf(Slot& slot, double value) {
     std::memcpy(&bits, &value, sizeof bits);
     const auto cached = slot.idByValue.find(bits);
     if (cached != slot.idByValue.end()) return cached->second;
-    const auto found = slot.ids.find(infos[slot.attribute].ValueText(value));
-    const std::int64_t id = found == slot.ids.end() ? -1 : static_cast<std::int64_t>(found->second);
+    std::int64_t id = -1;
+    if (value == 0 && slot.zeroId >= 0) {
+        id = slot.zeroId;
+    } else {
+        const auto found = slot.ids.find(infos[slot.attribute].ValueText(value));
+        if (found != slot.ids.end()) id = found->second;
+    }
     slot.idByValue.emplace(bits, id);
     return id;
 }
@@ -317,9 +327,9 @@ void Classifier::ReadIds(const TExample& example) {
         const double value = example.GetValue(slots[s].attribute);
         if (IsMissing(value)) continue;
         const IntervalIndex& index = slots[s].intervals;
-        std::size_t node = index.leaves + static_cast<std::size_t>(
-                                              std::upper_bound(index.bounds.begin(), index.bounds.end(), value) -
-                                              index.bounds.begin());
+        std::size_t node =
+            index.leaves + static_cast<std::size_t>(std::upper_bound(index.bounds.begin(), index.bounds.end(), value) -
+                                                    index.bounds.begin());
         for (; node > 0; node /= 2) {
             for (std::uint32_t k = index.nodeStart[node]; k < index.nodeStart[node + 1]; ++k) {
                 const std::uint32_t key = index.nodeKeys[k];
@@ -387,8 +397,8 @@ unsigned Classifier::TopVoter(std::size_t concept) const {
     const Voter* best = nullptr;
     Whole bestVote = 0;
     for (const Voter& voter : voters) {
-        const Whole vote = static_cast<Whole>(voter.weight) *
-                           static_cast<std::uint64_t>(rules.rules[voter.rule].counts[concept]);
+        const Whole vote =
+            static_cast<Whole>(voter.weight) * static_cast<std::uint64_t>(rules.rules[voter.rule].counts[concept]);
         if (best) {
             const Whole left = vote * best->denominator, right = bestVote * voter.denominator;
             if (left < right || (left == right && voter.rule > best->rule)) continue;

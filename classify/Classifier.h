@@ -54,8 +54,8 @@ struct Classification {
 // attribute, and an attribute declared omitted may hold any text.
 struct UnmatchableConditions {
     std::size_t count = 0;
-    std::size_t total = 0;        // the conditions of all rules
-    std::string first;            // the first of them in file order, "(a = v)"; empty when there is none
+    std::size_t total = 0;  // the conditions of all rules
+    std::string first;      // the first of them in file order, "(a = v)"; empty when there is none
     // Some condition, and none of them can ever hold, and no rule goes
     // without conditions: no example can match any rule at all.
     bool nothingCanMatch = false;
@@ -63,7 +63,8 @@ struct UnmatchableConditions {
 
 // Classifies the examples of a table with the rules of a rule file. A
 // condition (a = v) matches an example when its value of the attribute named
-// a, written as the rule file writes values, is the text v; on an attribute
+// a, written as the rule file writes values, is the text v (numbers compare
+// by value there: 0 and -0, which print apart, are one number); on an attribute
 // that is numeric in the table, a v that names an interval ("..c", "c..",
 // "c1..c2", see isf/IntervalName) matches every number in it instead
 // (c1 <= value < c2), and "?" none. Rules whose
@@ -74,7 +75,8 @@ struct UnmatchableConditions {
 //   counts      complete: count; partial: (matching / all conditions) x count
 // The supports are summed and compared exactly (see VoteTally). The largest
 // support wins, a tie going to the concept listed first; an example no rule
-// matches at all stays unclassified.
+// matches at all stays unclassified, and so does one whose matching rules
+// give no concept any support (a tie at 0 is no verdict).
 //
 // The rules are indexed by condition, so an example meets only rules that
 // share a condition with it. Complete matches are found in a trie of the
@@ -144,15 +146,18 @@ private:
         std::uint32_t firstKey = 0;
         std::unordered_map<std::string, std::uint32_t> ids;
         std::unordered_map<std::uint64_t, std::int64_t> idByValue;  // stored value bits -> id, -1: none
-        IntervalIndex intervals;  // empty unless the attribute is numeric and some value names an interval
+        // On a numeric attribute, the id of the first value written as a zero
+        // ("0" or "-0"): 0 and -0 are one number, matched by either; -1: none.
+        std::int64_t zeroId = -1;
+        IntervalIndex intervals;     // empty unless the attribute is numeric and some value names an interval
         bool intervalsOnly = false;  // every value names an interval: no text to look up
     };
 
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
     std::int64_t IdOf(Slot& slot, double value);
     // Marks in holdable the ids of the slot's values that some stored value of
-    // its attribute is written as.
-    void MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const;
+    // its attribute is written as, and finds the slot's zeroId.
+    void MarkHoldableValues(Slot& slot, std::vector<bool>& holdable) const;
     // On a numeric attribute: marks the slot's values that name an interval,
     // holdable when it holds a number, and indexes those.
     void IndexIntervals(std::size_t s);
@@ -177,9 +182,9 @@ private:
     std::vector<std::uint32_t> conditionKey;  // firstKey of its slot + id
     std::vector<std::uint32_t> conditionSlot;
     std::vector<std::vector<std::uint32_t>> rulesByKey;  // every rule with a condition on the key
-    std::vector<bool> keyCanHold;                         // per key, whether the bound table can hold its value
-    std::vector<bool> keyIsInterval;                      // per key, whether it names an interval of a numeric attribute
-    std::vector<std::uint32_t> intervalSlots;             // the slots with intervals indexed
+    std::vector<bool> keyCanHold;                        // per key, whether the bound table can hold its value
+    std::vector<bool> keyIsInterval;                     // per key, whether it names an interval of a numeric attribute
+    std::vector<std::uint32_t> intervalSlots;            // the slots with intervals indexed
     // The trie of complete matches: node 0 is the root; a rule ends at the
     // node its last condition leads to.
     struct TrieEdge {
@@ -212,7 +217,7 @@ private:
     // The children of the nodes below the root: (node << 32 | key) -> child.
     std::unordered_map<std::uint64_t, std::uint32_t> childByEdge;
     std::vector<std::uint32_t> unconditionalRules;  // the rules without conditions
-    std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
+    std::vector<std::uint32_t> rootChild;           // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
     std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
     std::vector<std::uint32_t> presentKeys;  // the current example's keys: those not -1, then its intervals
