@@ -1,5 +1,6 @@
 #include "classify/SeriesScorer.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -50,11 +51,24 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
     return ReadTemplate(config, "in", trainingTemplate);
 }
 
+namespace {
+
+// A count of bags or repetitions: digits alone ("2x" is no count); 0 for
+// anything else.
+int ParseGroupCount(const RXString& text) {
+    int count = 0;
+    const char* const end = text.c_str() + text.length();
+    const std::from_chars_result read = std::from_chars(text.c_str(), end, count);
+    return read.ec == std::errc() && read.ptr == end && text.c_str()[0] != '-' ? count : 0;
+}
+
+}  // namespace
+
 bool SeriesScorer::ReadGrouping(ConfigFile& config, const char* key, int total, int& count, bool& given) {
     const RXString text = config.GetValue(key);
     given = !text.empty();
     if (!given) return true;
-    count = ParsePasses(text.c_str());
+    count = ParseGroupCount(text);
     if (count > 0 && total % count == 0) return true;
     errors.push_back(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
                      "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
@@ -166,8 +180,8 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
     std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
     std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
     PrintGrouping(out);
-    std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",
-                 total.ErrorRate(), total.Errors(), total.Examples(), total.Unclassified());
+    std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n", total.ErrorRate(),
+                 total.Errors(), total.Examples(), total.Unclassified());
     std::fprintf(out, "\n");
     total.PrintMatrix(out, width);
     std::fprintf(out, "\n");
@@ -183,7 +197,8 @@ void SeriesScorer::PrintGrouping(std::FILE* out) const {
     }
     if (!repeatGiven) return;
     const MeanDeviation figures = MeanAndDeviation(RepetitionErrorRates(passes, repeats));
-    std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats, passes.size() / static_cast<std::size_t>(repeats));
+    std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats,
+                 passes.size() / static_cast<std::size_t>(repeats));
     std::fprintf(out, "mean of repetitions: %.2f%%\n", figures.mean);
     std::fprintf(out, "sd of repetitions:   %.2f%%\n", figures.deviation);
 }

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "classify/JsonReport.h"
@@ -19,9 +18,13 @@ namespace {
 
 // A rule file as lem writes it after reading training, a table of four rows.
 std::string RuleFile(const std::string& training, const char* classes, const std::string& rules) {
-    return "!\tLEM Single Local Covering\n!\t" + training + "\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
-           "!\tclasses = {" + classes + "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n"
-           "!\tDefault parameters\n!\t0 s\n!\n" + rules + "**END\n";
+    return "!\tLEM Single Local Covering\n!\t" + training +
+           "\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
+           "!\tclasses = {" +
+           classes +
+           "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n"
+           "!\tDefault parameters\n!\t0 s\n!\n" +
+           rules + "**END\n";
 }
 
 std::string Table(const char* rows) {
@@ -49,10 +52,12 @@ protected:
     // Writes (or rewrites) every file of the three passes.
     void WriteFixture() {
         fs::create_directories(dir);
-        const std::string yesNo = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
-                                  "rule 2. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n";
-        const std::string noYes = "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
-                                  "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
+        const std::string yesNo =
+            "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
+            "rule 2. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n";
+        const std::string noYes =
+            "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
+            "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
         Write("cv.cfg", "*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\n");
         for (const char* pass : {"1", "2", "3"}) {
             Write(std::string("train") + pass + ".isf", Table("1 yes\n2 no\n3 no\n1 yes\n"));
@@ -66,7 +71,9 @@ protected:
         Write("test3.isf", Table("2 yes\n1 no\n3 no\n"));
     }
 
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
 
     // Sets the file's modification time to now + offset.
     void SetModified(const std::string& name, fs::file_time_type::duration offset) {
@@ -152,13 +159,22 @@ TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
 }
 
 TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
-    struct Case { const char* config; const char* removed; const char* error; };
+    struct Case {
+        const char* config;
+        const char* removed;
+        const char* error;
+    };
     const Case cases[] = {
         {nullptr, "rules2.isf", "rules2.isf: cannot open rule file: No such file or directory"},
         {nullptr, "test3.isf", "test3.isf: cannot be opened: No such file or directory"},
         {"*RIR\nout: rules%d\npasses: 3\n", nullptr, "cv.cfg: the *RIR section has no test key"},
-        {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr, "cv.cfg: invalid template of test parameter (test%s)"},
+        {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr,
+         "cv.cfg: invalid template of test parameter (test%s)"},
         {"*RIR\nout: rules%d\ntest: test%d\npasses: x\n", nullptr, "cv.cfg: invalid value of passes parameter (x)"},
+        {"*RIR\nout: rules%d\ntest: test%d\npasses: 3\nbag: 3x\n", nullptr,
+         "cv.cfg: invalid value of bag parameter (3x): a whole number that divides 3 passes"},
+        {"*RIR\nout: rules%d\ntest: test%d\npasses: 3\nrepeat: 1.5\n", nullptr,
+         "cv.cfg: invalid value of repeat parameter (1.5): a whole number that divides 3 folds"},
         {"! no section\n", nullptr, "cv.cfg: *RIR section not found"},
     };
     for (const Case& c : cases) {
@@ -185,7 +201,10 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
 // written after it. And every pass needs examples to classify.
 TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
     const std::string rules = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n";
-    struct Case { std::function<void()> change; std::string error; };
+    struct Case {
+        std::function<void()> change;
+        std::string error;
+    };
     const Case cases[] = {
         {[&] { Write("rules2.isf", RuleFile("other2.isf", "yes, no", rules)); },
          "rules2.isf was induced from other2.isf (4 examples), not from the training table train2.isf (4 examples): "

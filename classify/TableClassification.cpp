@@ -2,8 +2,8 @@
 
 #include "classify/RuleFileReader.h"
 #include "classify/RuleProvenance.h"
-#include "isf/TExample.h"
 #include "isf/LoadedTable.h"
+#include "isf/TExample.h"
 #include "util/MessageSink.h"
 
 namespace {
@@ -18,14 +18,16 @@ bool ReadRulesAndTable(const std::string& rulesPath, const std::string& tablePat
         if (!path.empty() && IdentifyFile(path.c_str(), file)) outcome.inputFiles.push_back(file);
     }
     MessageSink messages = MessageSink::Keeping();
-    if (!RuleFileReader().Read(rulesPath, rules, messages)) {
+    const bool read = RuleFileReader().Read(rulesPath, rules, messages);
+    warnings.insert(warnings.end(), messages.Warnings().begin(), messages.Warnings().end());
+    if (!read) {
         errors.insert(errors.end(), messages.Errors().begin(), messages.Errors().end());
         return false;
     }
     if (!trainingPath.empty() && !CheckRulesInducedFrom(rulesPath, rules, trainingPath, errors)) return false;
-    const bool read = table.Read(tablePath);
+    const bool tableRead = table.Read(tablePath);
     for (const std::string& warning : table.Messages().Warnings()) warnings.push_back(tablePath + ": " + warning);
-    if (!read) {
+    if (!tableRead) {
         for (const std::string& error : table.Messages().Errors()) errors.push_back(tablePath + ": " + error);
         return false;
     }

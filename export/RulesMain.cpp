@@ -35,8 +35,8 @@ enum class Format { Csv, Json };
 
 struct RulesOptions {
     Format format = Format::Csv;
-    std::string out;          // --out, or "" for standard output
-    std::string rulesPath;    // its default extension added
+    std::string out;        // --out, or "" for standard output
+    std::string rulesPath;  // its default extension added
 };
 
 int ParseOptions(int argc, char** argv, RulesOptions& options) {
@@ -44,9 +44,12 @@ int ParseOptions(int argc, char** argv, RulesOptions& options) {
         {"format", 'f', "FORMAT", "csv (default) or json",
          [&options](const char* name) {
              const std::string format = name;
-             if (format == "csv") options.format = Format::Csv;
-             else if (format == "json") options.format = Format::Json;
-             else return "unknown format '" + format + "' (expected csv or json)";
+             if (format == "csv")
+                 options.format = Format::Csv;
+             else if (format == "json")
+                 options.format = Format::Json;
+             else
+                 return "unknown format '" + format + "' (expected csv or json)";
              return std::string();
          }},
         {"out", 'o', "FILE", "write to FILE instead of standard output", StoreArgument(options.out)},
@@ -78,11 +81,12 @@ int LemRulesMain(int argc, char** argv) {
 
     RuleFileContents rules;
     MessageSink messages = MessageSink::Keeping();
-    if (!RuleFileReader().Read(options.rulesPath, rules, messages)) return RunErrors(Program, messages.Errors());
+    const bool read = RuleFileReader().Read(options.rulesPath, rules, messages);
+    Warnings(Program, messages.Warnings());
+    if (!read) return RunErrors(Program, messages.Errors());
 
     bool replacedBytes = false;
-    const std::string text =
-        options.format == Format::Csv ? RulesCsv(rules) : RulesJson(rules, replacedBytes);
+    const std::string text = options.format == Format::Csv ? RulesCsv(rules) : RulesJson(rules, replacedBytes);
     if (replacedBytes)
         Warning(Program, options.rulesPath + " holds bytes that are not UTF-8 text; the JSON shows each as U+FFFD");
 
