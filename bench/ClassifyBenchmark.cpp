@@ -25,15 +25,15 @@
 
 #include "bench/BenchSupport.h"
 #include "classify/Classifier.h"
-#include "isf/LoadedTable.h"
-#include "classify/RuleFileReader.h"
 #include "classify/ScoreSheet.h"
+#include "isf/LoadedTable.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 
 struct Case {
     std::string rulesPath;
-    std::string name;   // the table's path without its directory
+    std::string name;  // the table's path without its directory
     RuleFileContents rules;
     LoadedTable table;
 };
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         const double residentBefore = ResidentMegabytes();
         const Clock::time_point start = Clock::now();
         Classifier classifier(c->rules);
-        if (!classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount())) {
+        if (!classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(),
+                             c->table.ExampleCount())) {
             std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), classifier.Error().c_str());
             return 1;
         }
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "%s: %zu rules, %ld examples, %ld errors (%.2f%%); first index and classification %.3f s, "
                      "resident set grew by %.1f MB\n",
-                     c->name.c_str(), c->rules.rules.size(), sheet.Examples(), sheet.Errors(), sheet.ErrorRate(), seconds,
-                     ResidentMegabytes() - residentBefore);
+                     c->name.c_str(), c->rules.rules.size(), sheet.Examples(), sheet.Errors(), sheet.ErrorRate(),
+                     seconds, ResidentMegabytes() - residentBefore);
 
         benchmark::RegisterBenchmark(("ReadRules/" + c->name).c_str(), ReadRulesBenchmark, c.get())
             ->Unit(benchmark::kMillisecond)

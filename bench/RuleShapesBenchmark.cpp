@@ -32,8 +32,8 @@
 #include <utility>
 
 #include "classify/Classifier.h"
-#include "classify/RuleFileReader.h"
 #include "isf/LoadedTable.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "classify/BagClassification.h"
 
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 

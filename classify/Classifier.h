@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "classify/RuleFileReader.h"
 #include "classify/VoteTally.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
 
 // How an example was decided.
 enum class MatchKind { Complete, Partial, None };

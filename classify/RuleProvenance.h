@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 // Whether a rule file still belongs to the training table of its pass. The
 // rule learner writes into the header the table's name as the configuration
@@ -20,7 +20,7 @@
 // "run lem again" where inducing the rules again is the remedy. Times are
 // compared to the nanosecond where the file system keeps them; a rule file
 // as old as its table belongs to it.
-bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents& rules,
-                           const std::string& trainingPath, std::vector<std::string>& errors);
+bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents& rules, const std::string& trainingPath,
+                           std::vector<std::string>& errors);
 
 #endif

@@ -1,9 +1,9 @@
 #include "classify/TableClassification.h"
 
-#include "classify/RuleFileReader.h"
 #include "classify/RuleProvenance.h"
 #include "isf/LoadedTable.h"
 #include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
 #include "util/MessageSink.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "classify/RuleFileReader.h"
 #include "export/RuleExport.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "programs/RuleFileReader.h"
 #include "util/OutputFile.h"
 #include "util/TextFile.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "classify/Classifier.h"
-#include "classify/RuleFileReader.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 #include <cerrno>
 #include <cmath>

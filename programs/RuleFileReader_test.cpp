@@ -1,4 +1,4 @@
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 #include <gtest/gtest.h>
 

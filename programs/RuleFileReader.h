@@ -1,5 +1,5 @@
-#ifndef LEM_CLASSIFY_RULEFILEREADER_H
-#define LEM_CLASSIFY_RULEFILEREADER_H
+#ifndef LEM_PROGRAMS_RULEFILEREADER_H
+#define LEM_PROGRAMS_RULEFILEREADER_H
 
 #include <string>
 #include <unordered_map>
