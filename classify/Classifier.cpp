@@ -101,9 +101,10 @@ Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(r
     }
 }
 
-bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
+bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount,
+                      MessageSink& messages) {
     infos = tableInfos;
-    if (!FindAttributes(attributeCount)) return false;
+    if (!FindAttributes(attributeCount, messages)) return false;
     keyCanHold.assign(rulesByKey.size(), false);
     keyIsInterval.assign(rulesByKey.size(), false);
     intervalSlots.clear();
@@ -122,14 +123,15 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
     return true;
 }
 
-bool Classifier::FindAttributes(int attributeCount) {
+bool Classifier::FindAttributes(int attributeCount, MessageSink& messages) {
     // Rules may name many attributes: look each up in an index of the table's.
     const AttributeIndex attributes(infos, attributeCount);
     for (Slot& slot : slots) {
         slot.attribute = attributes.Find(slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
-            error = "the rules name the attribute '" + ShowNulBytes(slot.name) + "', which the table does not have";
+            messages.Add(MessageKind::Error, "the rules name the attribute '" + ShowNulBytes(slot.name) +
+                                                 "', which the table does not have");
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
 #include "programs/RuleFileReader.h"
+#include "util/MessageSink.h"
 
 // How an example was decided.
 enum class MatchKind { Complete, Partial, None };
@@ -103,10 +104,12 @@ public:
 
     // Finds the attributes the rules name in the table's descriptors (the
     // first of each name) and picks every rule's key condition by how often
-    // its value occurs among the examples. False with Error() naming the first
-    // condition attribute missing; a table without the rules' decision is
-    // new data, classified without true classes (see HasDecision).
-    bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount);
+    // its value occurs among the examples. False after an error to messages
+    // naming the first condition attribute missing; a table without the
+    // rules' decision is new data, classified without true classes (see
+    // HasDecision).
+    bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount,
+              MessageSink& messages);
     // After Bind: the verdict on one example of that table.
     Classification Classify(const TExample& example);
     // After Bind: the conditions that table can never meet.
@@ -116,8 +119,6 @@ public:
     bool HasDecision() const { return decisionAttribute >= 0; }
     // After Bind: the table's position of the decision attribute, -1 without.
     int DecisionAttribute() const { return decisionAttribute; }
-
-    const std::string& Error() const { return error; }
 
 private:
     // The interval conditions of an attribute that is numeric in the bound
@@ -162,9 +163,10 @@ private:
     // holdable when it holds a number, and indexes those.
     void IndexIntervals(std::size_t s);
     // The stages of Bind: the table's attribute of every slot and of the
-    // decision (false with error set when one is missing), how often each
-    // condition holds among the table's examples, and the trie of the rules.
-    bool FindAttributes(int attributeCount);
+    // decision (false after an error to messages when one is missing), how
+    // often each condition holds among the table's examples, and the trie of
+    // the rules.
+    bool FindAttributes(int attributeCount, MessageSink& messages);
     std::vector<std::uint64_t> ConditionFrequencies(const TExample* examples, int exampleCount);
     void BuildTrie(const std::vector<std::uint64_t>& frequency);
     // The current example's keys into exampleKeys and presentKeys (its
@@ -241,7 +243,6 @@ private:
         std::uint32_t denominator;
     };
     std::vector<Voter> voters;
-    std::string error;
 };
 
 #endif

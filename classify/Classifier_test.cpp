@@ -77,7 +77,8 @@ protected:
         LoadedTable loaded;
         if (!reader.ReadText("r.isf", rules, contents, messages) || !loaded.Read(Write("t.isf", table))) return false;
         Classifier classifier(contents);
-        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()))
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount(),
+                             messages))
             return false;
         result = classifier.Unmatchable();
         return true;
@@ -100,8 +101,9 @@ protected:
         EXPECT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
         EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
         Classifier classifier(contents, scheme);
-        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount())) {
-            ADD_FAILURE() << classifier.Error();
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount(),
+                             messages)) {
+            ADD_FAILURE() << messages.Errors().front();
             return decided;
         }
         const auto meets = [&](const TExample& example, const RuleCondition& condition) {
@@ -188,10 +190,10 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
     for (const Scheme& scheme : schemes) {
         SCOPED_TRACE(VoteSchemeName(scheme.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
+        MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                                  errors, warnings, std::string(), scheme.vote))
-            << (errors.empty() ? "" : errors.front());
+                                  messages, std::string(), scheme.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         EXPECT_EQ(scheme.vote, outcome.vote);
         ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
         for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
@@ -245,10 +247,10 @@ TEST_F(ClassifierTest, CountsCompareFractionsExactly) {
         "1 1 1 1 1 1 1 1 1 0 yes\n"  // yes 4/10, no 2/10 + 1/5: a tie -> yes
         "**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(),
                               VoteScheme::Counts))
-        << (errors.empty() ? "" : errors.front());
+        << (messages.Errors().empty() ? "" : messages.Errors().front());
     ASSERT_EQ(3u, outcome.verdicts.size());
     EXPECT_EQ(0, outcome.verdicts[0].predicted);
     EXPECT_EQ(1, outcome.verdicts[1].predicted);
@@ -266,8 +268,8 @@ TEST_F(ClassifierTest, NumbersMatchAsTheRuleFileWritesThem) {
         "**ATTRIBUTES\nt: (continuous)\nd: [lo, hi]\ndecision: d\n**EXAMPLES\n"
         "0.3333333 lo\n1000000.4 hi\n0.33 lo\n**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages));
     ASSERT_EQ(3u, outcome.verdicts.size());
     EXPECT_EQ(0, outcome.verdicts[0].predicted);
     EXPECT_EQ(1, outcome.verdicts[1].predicted);
@@ -299,11 +301,11 @@ TEST_F(ClassifierTest, IntervalsMatchTheNumbersInThem) {
         "-1e300 ? q yes\n"  // 8: rule 1, its open end: yes 1
         "**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(),
                               VoteScheme::Conditions))
-        << (errors.empty() ? "" : errors.front());
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+        << (messages.Errors().empty() ? "" : messages.Errors().front());
+    EXPECT_TRUE(messages.Warnings().empty()) << messages.Warnings().front();
     struct Case {
         int predicted;
         MatchKind kind;
@@ -410,10 +412,10 @@ TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
     for (const Case& c : cases) {
         SCOPED_TRACE(VoteSchemeName(c.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
-                                  std::string(), c.vote))
-            << (errors.empty() ? "" : errors.front());
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(
+            ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(), c.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         ASSERT_EQ(2u, outcome.verdicts.size());
         EXPECT_EQ(c.first, outcome.verdicts[0].predicted);
         EXPECT_EQ(MatchKind::Complete, outcome.verdicts[1].kind);
@@ -448,10 +450,10 @@ TEST_F(ClassifierTest, NoSupportForAnyClassLeavesTheExampleUnclassified) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", "!\tLEM\n" + header + c.rules + "**END\n"), table, outcome, errors,
-                                  warnings, std::string(), c.vote))
-            << (errors.empty() ? "" : errors.front());
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", "!\tLEM\n" + header + c.rules + "**END\n"), table, outcome, messages,
+                                  std::string(), c.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         ASSERT_EQ(c.predicted.size(), outcome.verdicts.size());
         long unclassified = 0;
         for (std::size_t j = 0; j < c.predicted.size(); ++j) {
@@ -490,10 +492,10 @@ TEST_F(ClassifierTest, ZeroAndMinusZeroAreOneNumber) {
             Write("t.isf", std::string("**ATTRIBUTES\nx: (") + c.kind +
                                ")\nd: [p, q]\ndecision: d\n**EXAMPLES\n-0 p\n0 p\n1 q\n0.0 p\n**END\n");
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", header + rule(c.value) + "**END\n"), table, outcome, errors, warnings))
-            << (errors.empty() ? "" : errors.front());
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", header + rule(c.value) + "**END\n"), table, outcome, messages))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
+        EXPECT_TRUE(messages.Warnings().empty()) << messages.Warnings().front();
         ASSERT_EQ(4u, outcome.verdicts.size());
         for (std::size_t j : {0, 1, 3}) {
             EXPECT_EQ(0, outcome.verdicts[j].predicted) << "example " << j + 1;
@@ -538,9 +540,9 @@ TEST_F(ClassifierTest, ReportsHowSureEachVoteWas) {
     for (const Scheme& scheme : schemes) {
         SCOPED_TRACE(VoteSchemeName(scheme.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
+        MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                                  errors, warnings, std::string(), scheme.vote));
+                                  messages, std::string(), scheme.vote));
         ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
         for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
             SCOPED_TRACE("example " + std::to_string(j + 1));
@@ -576,9 +578,9 @@ TEST_F(ClassifierTest, TopRuleIsTheFirstInTheFileOfThoseThatGaveTheWinnerMost) {
     for (const Case& c : {Case{VoteScheme::Counts, 1, 4.0 / 4.5}, Case{VoteScheme::Conditions, 2, 10.0 / 11}}) {
         SCOPED_TRACE(VoteSchemeName(c.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
-                                  std::string(), c.vote));
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(
+            ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(), c.vote));
         const Classification& verdict = outcome.verdicts.at(0);
         EXPECT_EQ(MatchKind::Partial, verdict.kind);
         EXPECT_EQ(0, verdict.predicted);
@@ -595,8 +597,8 @@ TEST_F(ClassifierTest, TopRuleIsTheFirstInTheFileOfThoseThatGaveTheWinnerMost) {
 TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
     const std::string rules = Write("rules.isf", std::string(Header) + Rules);
     TableClassification known;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(rules, Write("known.isf", Table), known, errors, warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(rules, Write("known.isf", Table), known, messages));
     EXPECT_TRUE(known.scored);
     // The table without its last column, and with ? in it.
     std::string withoutDecision, unknownDecision;
@@ -623,8 +625,8 @@ TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableClassification outcome;
-        ASSERT_TRUE(ClassifyTable(rules, Write(c.name, c.table), outcome, errors, warnings))
-            << (errors.empty() ? "" : errors.front());
+        ASSERT_TRUE(ClassifyTable(rules, Write(c.name, c.table), outcome, messages))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         EXPECT_FALSE(outcome.scored);
         EXPECT_EQ(c.notScored, outcome.notScored);
         ASSERT_EQ(known.verdicts.size(), outcome.verdicts.size());
@@ -662,10 +664,10 @@ TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
         SCOPED_TRACE(c.table);
         const std::string table = Write("bad.isf", c.table);
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
-        ASSERT_EQ(1u, errors.size());
-        EXPECT_EQ(0u, errors[0].find(table + ": " + c.error)) << errors[0];
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(ClassifyTable(rules, table, outcome, messages));
+        ASSERT_EQ(1u, messages.Errors().size());
+        EXPECT_EQ(0u, messages.Errors()[0].find(table + ": " + c.error)) << messages.Errors()[0];
     }
 }
 
@@ -737,27 +739,27 @@ TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
     const char* const always = "rule 2.  => (d = no); [2, 2, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
 
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + number + "**END\n"), table, outcome, errors,
-                              warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + number + "**END\n"), table, outcome, messages));
     EXPECT_EQ((std::vector<std::string>{dir.string() + "/r.isf: 1 of 2 conditions name values the table cannot "
                                                        "hold, such as (x = low)"}),
-              warnings);
+              messages.Warnings());
     EXPECT_EQ(1, outcome.sheet.Correct());
 
-    warnings.clear();
-    EXPECT_FALSE(ClassifyTable(Write("r.isf", std::string(Header) + word + above + "**END\n"), table, outcome, errors,
-                               warnings));
+    messages.Clear();
+    EXPECT_FALSE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + above + "**END\n"), table, outcome, messages));
     EXPECT_EQ((std::vector<std::string>{"no rule of " + dir.string() + "/r.isf can match an example of " + table +
                                         ": 2 of 2 conditions name values the table cannot hold, such as (x = "
                                         "low); were the rules induced from a table declared otherwise?"}),
-              errors);
-    EXPECT_TRUE(warnings.empty());
+              messages.Errors());
+    EXPECT_TRUE(messages.Warnings().empty());
 
-    errors.clear();
-    EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + always + "**END\n"), table, outcome, errors,
-                              warnings));
-    EXPECT_EQ(1u, warnings.size());
+    messages.Clear();
+    EXPECT_TRUE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + always + "**END\n"), table, outcome, messages));
+    EXPECT_EQ(1u, messages.Warnings().size());
 }
 
 // Forty rules share their first condition, so an example meeting it finds its
@@ -808,9 +810,9 @@ TEST_F(ClassifierTest, TableWithoutExamplesIsAnError) {
                                                                  "d: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n") +
                                                          rows);
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
-        EXPECT_EQ((std::vector<std::string>{table + " holds no examples to classify"}), errors);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(ClassifyTable(rules, table, outcome, messages));
+        EXPECT_EQ((std::vector<std::string>{table + " holds no examples to classify"}), messages.Errors());
     }
 }
 

@@ -178,11 +178,11 @@ void PrintBagReport(const BagClassification& bag) {
 // and reports.
 int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors, warnings,
+    MessageSink messages = MessageSink::Keeping();
+    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, messages,
                                   std::string(), options.vote);
-    Warnings(Program, warnings);
-    if (!ok) return RunErrors(Program, errors);
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
     if (!CheckReportFiles(Program, options.reports, outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
         return ExitFailure;
@@ -195,12 +195,12 @@ int ClassifyOneTable(const ClassifyOptions& options) {
 // writes the predictions and reports.
 int ClassifyByBag(const ClassifyOptions& options) {
     BagClassification bag;
-    std::vector<std::string> errors, warnings, rules;
+    std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
-    const bool ok =
-        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
-    Warnings(Program, warnings);
-    if (!ok) return RunErrors(Program, errors);
+    MessageSink messages = MessageSink::Keeping();
+    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages);
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
     if (!CheckReportFiles(Program, options.reports, bag.outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}))
         return ExitFailure;
@@ -213,10 +213,11 @@ int ClassifyByBag(const ClassifyOptions& options) {
 // CONFIG: classifies the test table of every pass with its rules, writes the
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
-    SeriesScorer series(options.vote);
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages, options.vote);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
-    Warnings(Program, series.Warnings());
-    if (!ok) return RunErrors(Program, series.Errors());
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
     std::vector<const TableClassification*> tables;
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);

@@ -10,16 +10,16 @@
 #include "config/PassCount.h"
 #include "util/FileName.h"
 
+bool SeriesScorer::Fail(const std::string& message) {
+    messages.Add(MessageKind::Error, message);
+    return false;
+}
+
 bool SeriesScorer::ReadTemplate(ConfigFile& config, const char* key, std::string& name) {
     const RXString text = config.GetValue(key);
-    if (text.empty()) {
-        errors.push_back(configName + ": the *RIR section has no " + key + " key");
-        return false;
-    }
-    if (!IsValidNameTemplate(text.c_str())) {
-        errors.push_back(configName + ": invalid template of " + key + " parameter (" + text + ")");
-        return false;
-    }
+    if (text.empty()) return Fail(configName + ": the *RIR section has no " + key + " key");
+    if (!IsValidNameTemplate(text.c_str()))
+        return Fail(configName + ": invalid template of " + key + " parameter (" + text + ")");
     name = TemplateFileName(text).c_str();
     return true;
 }
@@ -31,20 +31,14 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
     ConfigFile config;
     MessageSink opening = MessageSink::Keeping();
     if (!config.Open(configName.c_str(), opening)) {
-        errors = opening.Errors();
+        for (const std::string& error : opening.Errors()) messages.Add(MessageKind::Error, error);
         return false;
     }
-    if (!config.FindSection("*RIR")) {
-        errors.push_back(configName + ": *RIR section not found");
-        return false;
-    }
+    if (!config.FindSection("*RIR")) return Fail(configName + ": *RIR section not found");
     if (!ReadTemplate(config, "out", ruleTemplate) || !ReadTemplate(config, "test", testTemplate)) return false;
     const RXString passText = config.GetValue("passes");
     passCount = ParsePasses(passText.c_str());
-    if (passCount <= 0) {
-        errors.push_back(configName + ": invalid value of passes parameter (" + passText + ")");
-        return false;
-    }
+    if (passCount <= 0) return Fail(configName + ": invalid value of passes parameter (" + passText + ")");
     if (!ReadGrouping(config, "bag", passCount, bagSize, bagGiven) ||
         !ReadGrouping(config, "repeat", passCount / bagSize, repeats, repeatGiven))
         return false;
@@ -70,9 +64,8 @@ bool SeriesScorer::ReadGrouping(ConfigFile& config, const char* key, int total, 
     if (!given) return true;
     count = ParseGroupCount(text);
     if (count > 0 && total % count == 0) return true;
-    errors.push_back(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
-                     "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
-    return false;
+    return Fail(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
+                "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
 }
 
 bool SeriesScorer::Run() {
@@ -88,22 +81,17 @@ bool SeriesScorer::Run() {
         if (!FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) ||
             !FormatPassName(testTemplate.c_str(), static_cast<unsigned>(pass), testName) ||
             !FormatPassName(trainingTemplate.c_str(), static_cast<unsigned>(pass), trainingName)) {
-            errors.push_back(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
-                             std::to_string(MaxFileNameLength) + " characters");
-            return false;
+            return Fail(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
+                        std::to_string(MaxFileNameLength) + " characters");
         }
         passes.emplace_back();
-        bool classified = ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName, vote);
+        bool classified = ClassifyTable(rulesName, testName, passes.back(), messages, trainingName, vote);
         if (classified && !passes.back().scored) {
             // New data has no place in a study: each pass must be scored.
-            errors.push_back(std::string(testName.c_str()) + ": " + passes.back().notScored +
-                             ", so the pass cannot be scored: the test tables of a series need their decision values");
-            classified = false;
+            classified = Fail(std::string(testName.c_str()) + ": " + passes.back().notScored +
+                              ", so the pass cannot be scored: the test tables of a series need their decision values");
         }
-        if (!classified) {
-            errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
-            return false;
-        }
+        if (!classified) return Fail("pass " + std::to_string(pass) + " of " + configName + " failed");
     }
     return true;
 }
@@ -122,17 +110,13 @@ bool SeriesScorer::RunFold(int fold) {
         rulesNames.push_back(rulesName.c_str());
         trainingNames.push_back(trainingName.c_str());
     }
-    if (!fits) {
-        errors.push_back(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
-                         std::to_string(MaxFileNameLength) + " characters");
-        return false;
-    }
+    if (!fits)
+        return Fail(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
+                    std::to_string(MaxFileNameLength) + " characters");
     bags.emplace_back();
-    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), errors, warnings)) {
-        errors.push_back("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
-                         std::to_string(last) + ") of " + configName + " failed");
-        return false;
-    }
+    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), messages))
+        return Fail("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
+                    std::to_string(last) + ") of " + configName + " failed");
     passes.push_back(std::move(bags.back().outcome));
     bags.back().outcome = TableClassification();
     return true;

@@ -27,9 +27,11 @@
 // adds the mean and standard deviation of the repetitions' error rates.
 class SeriesScorer {
 public:
-    explicit SeriesScorer(VoteScheme vote = DefaultVoteScheme) : vote(vote) {}
+    // Errors and warnings go to messages, which must outlive the scorer.
+    explicit SeriesScorer(MessageSink& messages, VoteScheme vote = DefaultVoteScheme)
+        : messages(messages), vote(vote) {}
 
-    // Reads the configuration (default extension "cfg"). False with Errors()
+    // Reads the configuration (default extension "cfg"). False after errors
     // saying why.
     bool ReadConfiguration(const std::string& path);
     // Classifies every pass; stops at the first pass that fails (rules not
@@ -55,9 +57,6 @@ public:
     double ErrorRateDeviation() const;
     ScoreSheet Total() const;
 
-    const std::vector<std::string>& Errors() const { return errors; }
-    const std::vector<std::string>& Warnings() const { return warnings; }
-
 private:
     bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
     // The value of "bag" or "repeat" into count (1 without the key); it must
@@ -66,6 +65,10 @@ private:
     bool RunFold(int fold);
     void PrintGrouping(std::FILE* out) const;
 
+    // An error line of the run.
+    bool Fail(const std::string& message);
+
+    MessageSink& messages;
     VoteScheme vote;
     std::string configName;
     std::string trainingTemplate;
@@ -78,8 +81,6 @@ private:
     bool repeatGiven = false;
     std::vector<TableClassification> passes;
     std::vector<BagClassification> bags;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
 };
 
 #endif

@@ -95,9 +95,10 @@ protected:
 };
 
 TEST_F(SeriesScorerTest, SummarisesThreePasses) {
-    SeriesScorer series(VoteScheme::Counts);
-    ASSERT_TRUE(series.ReadConfiguration("cv")) << series.Errors().front();
-    ASSERT_TRUE(series.Run()) << series.Errors().front();
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages, VoteScheme::Counts);
+    ASSERT_TRUE(series.ReadConfiguration("cv")) << messages.Errors().front();
+    ASSERT_TRUE(series.Run()) << messages.Errors().front();
     EXPECT_DOUBLE_EQ(50.0, series.MeanErrorRate());
     EXPECT_DOUBLE_EQ(50.0, series.ErrorRateDeviation());
     const ScoreSheet total = series.Total();
@@ -129,7 +130,8 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
 // The JSON report of the same series: each pass, the fractions unrounded,
 // the summed matrix and the figures of its classes.
 TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     ASSERT_TRUE(series.ReadConfiguration("cv") && series.Run());
     const nlohmann::json report = nlohmann::json::parse(JsonReport(SeriesFigures(series, {"lem-classify", "cv"})));
     EXPECT_EQ("series", report["report"]);
@@ -182,18 +184,21 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
         WriteFixture();
         if (c.config) Write("cv.cfg", c.config);
         if (c.removed) fs::remove(dir / c.removed);
-        SeriesScorer series;
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
         EXPECT_FALSE(series.ReadConfiguration("cv.cfg") && series.Run());
-        ASSERT_FALSE(series.Errors().empty());
-        EXPECT_EQ(c.error, series.Errors().front());
+        ASSERT_FALSE(messages.Errors().empty());
+        EXPECT_EQ(c.error, messages.Errors().front());
     }
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     EXPECT_FALSE(series.ReadConfiguration("absent"));
-    EXPECT_EQ("absent.cfg: configuration file not found: No such file or directory", series.Errors().front());
+    EXPECT_EQ("absent.cfg: configuration file not found: No such file or directory", messages.Errors().front());
     fs::create_directory(dir / "folder.cfg");
-    SeriesScorer folder;
+    MessageSink folderMessages = MessageSink::Keeping();
+    SeriesScorer folder(folderMessages);
     EXPECT_FALSE(folder.ReadConfiguration("folder"));
-    EXPECT_EQ("folder.cfg: is a folder, not a configuration file", folder.Errors().front());
+    EXPECT_EQ("folder.cfg: is a folder, not a configuration file", folderMessages.Errors().front());
 }
 
 // The rules of a pass must come from that pass's training table as lem
@@ -229,22 +234,24 @@ TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
         SCOPED_TRACE(c.error);
         WriteFixture();
         c.change();
-        SeriesScorer series;
-        ASSERT_TRUE(series.ReadConfiguration("cv.cfg")) << series.Errors().front();
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
+        ASSERT_TRUE(series.ReadConfiguration("cv.cfg")) << messages.Errors().front();
         EXPECT_FALSE(series.Run());
-        EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), series.Errors());
+        EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), messages.Errors());
     }
     // A rule file exactly as old as its table is its table's.
     WriteFixture();
     fs::last_write_time(dir / "rules2.isf", fs::last_write_time(dir / "train2.isf"));
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     ASSERT_TRUE(series.ReadConfiguration("cv.cfg"));
-    EXPECT_TRUE(series.Run()) << series.Errors().front();
+    EXPECT_TRUE(series.Run()) << messages.Errors().front();
 
     // Without the in key there is nothing to check the rules against.
     Write("cv.cfg", "*RIR\nout: rules%d\ntest: test%d\npasses: 3\n");
     EXPECT_FALSE(series.ReadConfiguration("cv.cfg"));
-    EXPECT_EQ("cv.cfg: the *RIR section has no in key", series.Errors().back());
+    EXPECT_EQ("cv.cfg: the *RIR section has no in key", messages.Errors().back());
 }
 
 }  // namespace
