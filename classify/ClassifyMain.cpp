@@ -204,7 +204,7 @@ int ClassifyByBag(const ClassifyOptions& options) {
     if (!CheckReportFiles(Program, options.reports, bag.outcome.inputFiles)) return ExitFailure;
     if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}))
         return ExitFailure;
-    if (!WriteReportFiles(Program, options.reports, TableFigures(bag.outcome, options.commandLine))) return ExitFailure;
+    if (!WriteReportFiles(Program, options.reports, BagFigures(bag, options.commandLine))) return ExitFailure;
     PrintBagReport(bag);
     PrintTableReport(bag.outcome, false);
     return ReportStatus(Program);

@@ -1,10 +1,9 @@
 #include "classify/SeriesScorer.h"
 
 #include <charconv>
-#include <cmath>
 #include <utility>
 
-#include "classify/SeriesRepetitions.h"
+#include "classify/ReportFigures.h"
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
 #include "config/PassCount.h"
@@ -122,24 +121,6 @@ bool SeriesScorer::RunFold(int fold) {
     return true;
 }
 
-double SeriesScorer::MeanErrorRate() const {
-    if (passes.empty()) return 0.0;
-    double sum = 0.0;
-    for (const TableClassification& pass : passes) sum += pass.sheet.ErrorRate();
-    return sum / static_cast<double>(passes.size());
-}
-
-double SeriesScorer::ErrorRateDeviation() const {
-    if (passes.size() < 2) return 0.0;
-    const double mean = MeanErrorRate();
-    double squares = 0.0;
-    for (const TableClassification& pass : passes) {
-        const double d = pass.sheet.ErrorRate() - mean;
-        squares += d * d;
-    }
-    return std::sqrt(squares / static_cast<double>(passes.size() - 1));
-}
-
 ScoreSheet SeriesScorer::Total() const {
     ScoreSheet total(passes.empty() ? std::vector<std::string>() : passes.front().classes);
     for (const TableClassification& pass : passes) total.Add(pass.sheet);
@@ -159,11 +140,12 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
                      sheet.Errors(), sheet.ErrorRate());
     }
     const ScoreSheet total = Total();
+    const ReportFigures figures = SeriesFigures(*this, {});
     std::fprintf(out, "\n");
     std::fprintf(out, "vote:                %s\n", VoteSchemeName(vote));
-    std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
-    std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
-    PrintGrouping(out);
+    std::fprintf(out, "mean error rate:     %.2f%%\n", 100.0 * figures.meanErrorFraction);
+    std::fprintf(out, "standard deviation:  %.2f%%\n", 100.0 * figures.errorFractionDeviation);
+    PrintGrouping(out, figures);
     std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n", total.ErrorRate(),
                  total.Errors(), total.Examples(), total.Unclassified());
     std::fprintf(out, "\n");
@@ -173,16 +155,15 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
 }
 
 // The lines of bags and repetitions in the summary.
-void SeriesScorer::PrintGrouping(std::FILE* out) const {
+void SeriesScorer::PrintGrouping(std::FILE* out, const ReportFigures& figures) const {
     if (bagGiven) {
         std::size_t rules = 0;
         for (const TableClassification& fold : passes) rules += fold.ruleCount;
         std::fprintf(out, "rule sets:           %d (%d per fold), %zu rules\n", passCount, bagSize, rules);
     }
     if (!repeatGiven) return;
-    const MeanDeviation figures = MeanAndDeviation(RepetitionErrorRates(passes, repeats));
     std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats,
                  passes.size() / static_cast<std::size_t>(repeats));
-    std::fprintf(out, "mean of repetitions: %.2f%%\n", figures.mean);
-    std::fprintf(out, "sd of repetitions:   %.2f%%\n", figures.deviation);
+    std::fprintf(out, "mean of repetitions: %.2f%%\n", 100.0 * figures.meanRepetitionErrorFraction);
+    std::fprintf(out, "sd of repetitions:   %.2f%%\n", 100.0 * figures.repetitionErrorFractionDeviation);
 }

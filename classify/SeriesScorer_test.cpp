@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "classify/JsonReport.h"
+#include "classify/ReportFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -99,8 +100,9 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
     SeriesScorer series(messages, VoteScheme::Counts);
     ASSERT_TRUE(series.ReadConfiguration("cv")) << messages.Errors().front();
     ASSERT_TRUE(series.Run()) << messages.Errors().front();
-    EXPECT_DOUBLE_EQ(50.0, series.MeanErrorRate());
-    EXPECT_DOUBLE_EQ(50.0, series.ErrorRateDeviation());
+    const ReportFigures figures = SeriesFigures(series, {});
+    EXPECT_DOUBLE_EQ(0.5, figures.meanErrorFraction);
+    EXPECT_DOUBLE_EQ(0.5, figures.errorFractionDeviation);
     const ScoreSheet total = series.Total();
     EXPECT_EQ((std::vector<std::string>{"yes", "no"}), total.Classes());
     EXPECT_EQ(7, total.Examples());
@@ -158,6 +160,39 @@ TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
     EXPECT_EQ(2.0 / 3.0, report["classes"][0]["recall_fraction"].get<double>());
     EXPECT_EQ(4.0 / 7.0, report["classes"][0]["f1_fraction"].get<double>());
     EXPECT_EQ(0.25, report["classes"][1]["recall_fraction"]);
+}
+
+// "repeat" groups the passes into repetitions, one of them too: the text
+// and the JSON report give the repetitions' figures from the same source.
+TEST_F(SeriesScorerTest, RepetitionsAreReportedForEveryRepeatKey) {
+    struct Case {
+        const char* repeat;
+        std::vector<double> fractions;
+        double mean, deviation;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"1", {4.0 / 7}, 4.0 / 7, 0, "mean of repetitions: 57.14%\nsd of repetitions:   0.00%\n"},
+        {"3", {0, 0.5, 1}, 0.5, 0.5, "mean of repetitions: 50.00%\nsd of repetitions:   50.00%\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        Write("cv.cfg", std::string("*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\nrepeat: ") +
+                            c.repeat + "\n");
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
+        ASSERT_TRUE(series.ReadConfiguration("cv") && series.Run());
+        const nlohmann::json report = nlohmann::json::parse(JsonReport(SeriesFigures(series, {})));
+        ASSERT_TRUE(report.contains("repetitions"));
+        const nlohmann::json& repetitions = report["repetitions"];
+        EXPECT_EQ(c.fractions.size(), repetitions["count"]);
+        ASSERT_EQ(c.fractions.size(), repetitions["error_rate_fractions"].size());
+        for (std::size_t r = 0; r < c.fractions.size(); ++r)
+            EXPECT_DOUBLE_EQ(c.fractions[r], repetitions["error_rate_fractions"][r].get<double>());
+        EXPECT_DOUBLE_EQ(c.mean, repetitions["mean_error_rate_fraction"].get<double>());
+        EXPECT_NEAR(c.deviation, repetitions["error_rate_sd_fraction"].get<double>(), 1e-12);
+        EXPECT_NE(std::string::npos, Printed(series).find(c.lines)) << Printed(series);
+    }
 }
 
 TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
