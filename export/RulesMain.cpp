@@ -6,10 +6,10 @@
 
 #include "export/RuleExport.h"
 #include "programs/CommandLine.h"
+#include "programs/OutputSet.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
 #include "programs/RuleFileReader.h"
-#include "util/OutputFile.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -61,16 +61,17 @@ int ParseOptions(int argc, char** argv, RulesOptions& options) {
 }
 
 // Writes text to the file named, which must not be the rule file read; the
-// file appears only once complete.
+// file appears only once complete. Errors go to standard error at once.
 bool WriteFile(const std::string& path, const std::string& rulesPath, const std::string& text) {
     std::vector<InputFile> inputs(1);
     if (!IdentifyFile(rulesPath.c_str(), inputs.front())) inputs.clear();
-    if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty())
-        return Fail(Program, overwritten);
-    OutputFile out;
-    if (!out.Open(path)) return Fail(Program, SystemError("cannot create", path));
-    std::fwrite(text.data(), 1, text.size(), out.Stream());
-    return out.Commit() || Fail(Program, SystemError("cannot write", path));
+    MessageSink messages = MessageSink::Reporting(Program);
+    OutputSet outputs(messages);
+    if (!outputs.RefuseOverwriting({path}, inputs)) return false;
+    std::FILE* out = outputs.Open(path);
+    if (!out) return false;
+    std::fwrite(text.data(), 1, text.size(), out);
+    return outputs.Complete() && outputs.Commit();
 }
 
 }  // namespace
