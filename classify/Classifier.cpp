@@ -35,6 +35,11 @@ bool ParseVoteScheme(const std::string& name, VoteScheme& scheme) {
 }
 
 Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(rules), vote(vote) {
+    IndexConditions();
+    PrepareVotes();
+}
+
+void Classifier::IndexConditions() {
     std::unordered_map<std::string, std::size_t> slotOf;
     std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;  // per condition, in rule order
     conditionStart.push_back(0);
@@ -74,7 +79,9 @@ Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(r
     }
     exampleKeys.assign(slots.size(), -1);
     matched.assign(rules.rules.size(), 0);
+}
 
+void Classifier::PrepareVotes() {
     // The denominators of the votes: 1 for whole votes, and under counts
     // every number of conditions a rule has. No rule of a file held in
     // memory has 2^32 conditions.
@@ -221,15 +228,10 @@ void Classifier::MarkHoldableValues(Slot& slot, std::vector<bool>& holdable) con
 
 void Classifier::IndexIntervals(std::size_t s) {
     Slot& slot = slots[s];
-    IntervalIndex& index = slot.intervals;
-    index = IntervalIndex();
+    slot.intervals = IntervalIndex();
     slot.intervalsOnly = false;
     if (!KindInfo(infos[slot.attribute].GetKind()).numeric) return;
-    struct Interval {
-        double low, high;
-        std::uint32_t key;
-    };
-    std::vector<Interval> intervals;
+    std::vector<IntervalIndex::Interval> intervals;
     std::size_t named = 0;
     for (const auto& [text, id] : slot.ids) {
         double low, high;
@@ -239,44 +241,11 @@ void Classifier::IndexIntervals(std::size_t s) {
         keyIsInterval[key] = true;
         if (!(low < high)) continue;
         keyCanHold[key] = true;
-        intervals.push_back(Interval{low, high, key});
-        if (std::isfinite(low)) index.bounds.push_back(low);
-        if (std::isfinite(high)) index.bounds.push_back(high);
+        intervals.push_back(IntervalIndex::Interval{low, high, key});
     }
     slot.intervalsOnly = named == slot.ids.size();
     if (intervals.empty()) return;
-    // In key order, so that the keys of a number come out in the same order
-    // from run to run.
-    std::sort(intervals.begin(), intervals.end(), [](const Interval& a, const Interval& b) { return a.key < b.key; });
-    std::sort(index.bounds.begin(), index.bounds.end());
-    index.bounds.erase(std::unique(index.bounds.begin(), index.bounds.end()), index.bounds.end());
-    index.leaves = 1;
-    while (index.leaves <= index.bounds.size()) index.leaves *= 2;
-
-    // The segments of [low, high), as leaves: a finite low is a bound, and the
-    // segments at or above it start after it.
-    const auto leafAfter = [&](double bound) {
-        return index.leaves +
-               static_cast<std::size_t>(std::upper_bound(index.bounds.begin(), index.bounds.end(), bound) -
-                                        index.bounds.begin());
-    };
-    const auto forEachNode = [&](const Interval& interval, auto&& visit) {
-        std::size_t first = std::isfinite(interval.low) ? leafAfter(interval.low) : index.leaves;
-        std::size_t last =
-            std::isfinite(interval.high) ? leafAfter(interval.high) : index.leaves + index.bounds.size() + 1;
-        for (; first < last; first /= 2, last /= 2) {
-            if (first & 1) visit(first++);
-            if (last & 1) visit(--last);
-        }
-    };
-    index.nodeStart.assign(2 * index.leaves + 1, 0);
-    for (const Interval& interval : intervals)
-        forEachNode(interval, [&](std::size_t node) { ++index.nodeStart[node + 1]; });
-    for (std::size_t n = 1; n < index.nodeStart.size(); ++n) index.nodeStart[n] += index.nodeStart[n - 1];
-    index.nodeKeys.resize(index.nodeStart.back());
-    std::vector<std::uint32_t> filled(index.nodeStart.begin(), index.nodeStart.end() - 1);
-    for (const Interval& interval : intervals)
-        forEachNode(interval, [&](std::size_t node) { index.nodeKeys[filled[node]++] = interval.key; });
+    slot.intervals.Build(std::move(intervals));
     intervalSlots.push_back(static_cast<std::uint32_t>(s));
 }
 
@@ -328,17 +297,10 @@ void Classifier::ReadIds(const TExample& example) {
     for (std::uint32_t s : intervalSlots) {
         const double value = example.GetValue(slots[s].attribute);
         if (IsMissing(value)) continue;
-        const IntervalIndex& index = slots[s].intervals;
-        std::size_t node =
-            index.leaves + static_cast<std::size_t>(std::upper_bound(index.bounds.begin(), index.bounds.end(), value) -
-                                                    index.bounds.begin());
-        for (; node > 0; node /= 2) {
-            for (std::uint32_t k = index.nodeStart[node]; k < index.nodeStart[node + 1]; ++k) {
-                const std::uint32_t key = index.nodeKeys[k];
-                keyStamp[key] = stamp;
-                presentKeys.push_back(key);
-            }
-        }
+        slots[s].intervals.ForEachKeyOf(value, [this](std::uint32_t key) {
+            keyStamp[key] = stamp;
+            presentKeys.push_back(key);
+        });
     }
 }
 

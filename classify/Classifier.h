@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "classify/IntervalIndex.h"
 #include "classify/VoteTally.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
@@ -121,24 +122,6 @@ public:
     int DecisionAttribute() const { return decisionAttribute; }
 
 private:
-    // The interval conditions of an attribute that is numeric in the bound
-    // table. Their finite bounds, sorted, cut the numbers into segments:
-    // segment s holds the numbers x with bounds[s - 1] <= x < bounds[s], so
-    // x lies in the segment numbered by the bounds at or below it, and an
-    // interval covers a run of segments. Each interval is filed at the nodes
-    // of a segment tree over the segments (leaf s is node leaves + s; node n
-    // spans the leaves of its children 2n and 2n + 1) that together span its
-    // run, at most two a level; the intervals holding x are then those filed
-    // at the nodes from x's leaf up to the root. Nested intervals take no more
-    // room than disjoint ones: a number of the slot is looked up in time
-    // log(bounds) plus the intervals it lies in.
-    struct IntervalIndex {
-        std::vector<double> bounds;
-        std::size_t leaves = 0;                // a power of two above bounds.size()
-        std::vector<std::uint32_t> nodeStart;  // node n's keys: nodeKeys[nodeStart[n] .. nodeStart[n + 1])
-        std::vector<std::uint32_t> nodeKeys;
-    };
-
     // One attribute named by the rules; the condition values met on it get
     // numbers (ids) from firstKey on.
     struct Slot {
@@ -154,6 +137,10 @@ private:
         bool intervalsOnly = false;  // every value names an interval: no text to look up
     };
 
+    // The stages of the constructor: the slots of the attributes and the
+    // keys of the conditions, then the denominators and counts of the votes.
+    void IndexConditions();
+    void PrepareVotes();
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
     std::int64_t IdOf(Slot& slot, double value);
     // Marks in holdable the ids of the slot's values that some stored value of
