@@ -101,7 +101,6 @@ int main(int argc, char** argv) {
         const double residentBefore = ResidentMegabytes();
         const Clock::time_point start = Clock::now();
         Classifier classifier(c->rules);
-        MessageSink messages = MessageSink::Keeping();
         if (!classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount(),
                              messages)) {
             std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), messages.Errors().front().c_str());
