@@ -25,9 +25,9 @@
 
 #include "bench/BenchSupport.h"
 #include "classify/Classifier.h"
-#include "classify/RuleFileReader.h"
 #include "classify/ScoreSheet.h"
 #include "isf/LoadedTable.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 
@@ -50,14 +50,18 @@ void ReadRulesBenchmark(benchmark::State& state, const Case* c) {
 void IndexBenchmark(benchmark::State& state, const Case* c) {
     for (auto _ : state) {
         Classifier classifier(c->rules);
-        classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount());
+        MessageSink messages = MessageSink::Keeping();
+        classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount(),
+                        messages);
         benchmark::DoNotOptimize(&classifier);
     }
 }
 
 void ClassifyBenchmark(benchmark::State& state, const Case* c, VoteScheme vote) {
     Classifier classifier(c->rules, vote);
-    classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount());
+    MessageSink messages = MessageSink::Keeping();
+    classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount(),
+                    messages);
     for (auto _ : state) {
         for (int j = 0; j < c->table.ExampleCount(); ++j) {
             Classification verdict = classifier.Classify(c->table.Examples()[j]);
@@ -97,9 +101,9 @@ int main(int argc, char** argv) {
         const double residentBefore = ResidentMegabytes();
         const Clock::time_point start = Clock::now();
         Classifier classifier(c->rules);
-        if (!classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(),
-                             c->table.ExampleCount())) {
-            std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), classifier.Error().c_str());
+        if (!classifier.Bind(c->table.Infos(), c->table.AttributeCount(), c->table.Examples(), c->table.ExampleCount(),
+                             messages)) {
+            std::fprintf(stderr, "%s: %s\n", tablePath.c_str(), messages.Errors().front().c_str());
             return 1;
         }
         ScoreSheet sheet(c->rules.classes);

@@ -32,8 +32,8 @@
 #include <utility>
 
 #include "classify/Classifier.h"
-#include "classify/RuleFileReader.h"
 #include "isf/LoadedTable.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 
@@ -140,7 +140,9 @@ void IndexBenchmark(benchmark::State& state, Shape shape) {
     const Case& c = *found;
     for (auto _ : state) {
         Classifier classifier(c.rules);
-        classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount());
+        MessageSink messages = MessageSink::Keeping();
+        classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount(),
+                        messages);
         benchmark::DoNotOptimize(&classifier);
     }
     state.SetComplexityN(state.range(0));
@@ -151,7 +153,8 @@ void ClassifyBenchmark(benchmark::State& state, Shape shape) {
     if (!found) return state.SkipWithError("the generated files do not read");
     const Case& c = *found;
     Classifier classifier(c.rules);
-    classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount());
+    MessageSink messages = MessageSink::Keeping();
+    classifier.Bind(c.table.Infos(), c.table.AttributeCount(), c.table.Examples(), c.table.ExampleCount(), messages);
     for (auto _ : state) {
         for (int j = 0; j < c.table.ExampleCount(); ++j) {
             const Classification verdict = classifier.Classify(c.table.Examples()[j]);

@@ -1,6 +1,7 @@
 #include "classify/BagClassification.h"
 
-#include "classify/RuleFileReader.h"
+#include "isf/LoadedTable.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 
@@ -10,52 +11,22 @@ std::string ClassList(const std::vector<std::string>& classes) {
     return "[" + list + "]";
 }
 
-// The decision attribute a rule file names: its classes alone do not say it.
-bool ReadDecision(const std::string& rulesPath, std::string& decision, std::vector<std::string>& errors) {
-    RuleFileContents contents;
-    MessageSink messages = MessageSink::Keeping();
-    if (!RuleFileReader().Read(rulesPath, contents, messages)) {
-        errors.insert(errors.end(), messages.Errors().begin(), messages.Errors().end());
-        return false;
-    }
-    decision = contents.decision;
-    return true;
+// Whether the rule set i agrees with the first: the same decision and the
+// same classes in the same order; false after an error otherwise.
+bool AgreesWithFirst(const BagClassification& bag, const std::vector<TableClassification>& sets,
+                     const std::vector<std::string>& decisions, std::size_t i, MessageSink& messages) {
+    if (decisions[i] == decisions[0] && sets[i].classes == sets[0].classes) return true;
+    messages.Add(MessageKind::Error, bag.rulesPaths[i] + " has decision " + decisions[i] + " and classes " +
+                                         ClassList(sets[i].classes) + ", " + bag.rulesPaths[0] + " decision " +
+                                         decisions[0] + " and classes " + ClassList(sets[0].classes) +
+                                         ": rule sets that vote together must have the same decision and "
+                                         "classes, in the same order");
+    return false;
 }
 
-}  // namespace
-
-bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
-                        const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
-                        std::vector<std::string>& errors, std::vector<std::string>& warnings) {
-    bag = BagClassification();
-    bag.rulesPaths = rulesPaths;
-    std::vector<TableClassification> sets(rulesPaths.size());
-    std::string firstDecision;
-    for (std::size_t i = 0; i < rulesPaths.size(); ++i) {
-        const std::string training = i < trainingPaths.size() ? trainingPaths[i] : std::string();
-        std::vector<std::string> setWarnings;
-        if (!ClassifyTable(rulesPaths[i], tablePath, sets[i], errors, setWarnings, training, vote)) return false;
-        // The table's own warnings once, not once per rule set.
-        for (const std::string& warning : setWarnings)
-            if (i == 0 || warning.compare(0, tablePath.size() + 1, tablePath + ":") != 0) warnings.push_back(warning);
-        std::string decision;
-        if (!ReadDecision(rulesPaths[i], decision, errors)) return false;
-        if (i == 0) {
-            firstDecision = decision;
-        } else if (decision != firstDecision || sets[i].classes != sets[0].classes) {
-            errors.push_back(rulesPaths[i] + " has decision " + decision + " and classes " +
-                             ClassList(sets[i].classes) + ", " + rulesPaths[0] + " decision " + firstDecision +
-                             " and classes " + ClassList(sets[0].classes) +
-                             ": rule sets that vote together must have the same decision and classes, in the "
-                             "same order");
-            return false;
-        }
-        bag.ruleCounts.push_back(sets[i].ruleCount);
-    }
+// The vote of the rule sets on every example into bag.
+void Vote(const std::vector<TableClassification>& sets, BagClassification& bag) {
     TableClassification& outcome = bag.outcome;
-    outcome.rulesPath = rulesPaths.front();
-    outcome.tablePath = tablePath;
-    outcome.vote = vote;
     outcome.classes = sets.front().classes;
     outcome.sheet = ScoreSheet(outcome.classes);
     for (const TableClassification& set : sets) {
@@ -69,5 +40,39 @@ bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::s
         outcome.verdicts.push_back(bag.votes.back().verdict);
         outcome.sheet.Add(outcome.verdicts.back());
     }
+}
+
+}  // namespace
+
+bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
+                        const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
+                        MessageSink& messages) {
+    bag = BagClassification();
+    bag.rulesPaths = rulesPaths;
+    std::vector<TableClassification> sets(rulesPaths.size());
+    std::vector<std::string> decisions(rulesPaths.size());
+    LoadedTable table;
+    for (std::size_t i = 0; i < rulesPaths.size(); ++i) {
+        TableClassification& set = sets[i];
+        set.rulesPath = rulesPaths[i];
+        set.tablePath = tablePath;
+        set.trainingPath = i < trainingPaths.size() ? trainingPaths[i] : std::string();
+        set.vote = vote;
+        RuleFileContents rules;
+        if (!ReadRuleSet(set, rules, messages)) return false;
+        if (i == 0) {
+            if (!ReadTableToClassify(tablePath, table, messages)) return false;
+            bag.outcome.inputFiles = table.InputFiles();
+        }
+        if (!ClassifyWithRules(rules, table, set, messages)) return false;
+        decisions[i] = rules.decision;
+        if (!AgreesWithFirst(bag, sets, decisions, i, messages)) return false;
+        bag.ruleCounts.push_back(set.ruleCount);
+    }
+    TableClassification& outcome = bag.outcome;
+    outcome.rulesPath = rulesPaths.front();
+    outcome.tablePath = tablePath;
+    outcome.vote = vote;
+    Vote(sets, bag);
     return true;
 }

@@ -35,6 +35,11 @@ bool ParseVoteScheme(const std::string& name, VoteScheme& scheme) {
 }
 
 Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(rules), vote(vote) {
+    IndexConditions();
+    PrepareVotes();
+}
+
+void Classifier::IndexConditions() {
     std::unordered_map<std::string, std::size_t> slotOf;
     std::vector<std::pair<std::size_t, std::uint32_t>> slotAndId;  // per condition, in rule order
     conditionStart.push_back(0);
@@ -74,7 +79,9 @@ Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(r
     }
     exampleKeys.assign(slots.size(), -1);
     matched.assign(rules.rules.size(), 0);
+}
 
+void Classifier::PrepareVotes() {
     // The denominators of the votes: 1 for whole votes, and under counts
     // every number of conditions a rule has. No rule of a file held in
     // memory has 2^32 conditions.
@@ -101,14 +108,15 @@ Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(r
     }
 }
 
-bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount) {
+bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const TExample* examples, int exampleCount,
+                      MessageSink& messages) {
     infos = tableInfos;
-    if (!FindAttributes(attributeCount)) return false;
+    if (!FindAttributes(attributeCount, messages)) return false;
     keyCanHold.assign(rulesByKey.size(), false);
     keyIsInterval.assign(rulesByKey.size(), false);
     intervalSlots.clear();
     for (std::size_t s = 0; s < slots.size(); ++s) {
-        const Slot& slot = slots[s];
+        Slot& slot = slots[s];
         std::vector<bool> holdable(slot.ids.size(), false);
         MarkHoldableValues(slot, holdable);
         for (std::uint32_t id = 0; id < holdable.size(); ++id) keyCanHold[slot.firstKey + id] = holdable[id];
@@ -122,14 +130,15 @@ bool Classifier::Bind(const AttributeInfo* tableInfos, int attributeCount, const
     return true;
 }
 
-bool Classifier::FindAttributes(int attributeCount) {
+bool Classifier::FindAttributes(int attributeCount, MessageSink& messages) {
     // Rules may name many attributes: look each up in an index of the table's.
     const AttributeIndex attributes(infos, attributeCount);
     for (Slot& slot : slots) {
         slot.attribute = attributes.Find(slot.name);
         slot.idByValue.clear();
         if (slot.attribute < 0) {
-            error = "the rules name the attribute '" + ShowNulBytes(slot.name) + "', which the table does not have";
+            messages.Add(MessageKind::Error, "the rules name the attribute '" + ShowNulBytes(slot.name) +
+                                                 "', which the table does not have");
             return false;
         }
     }
@@ -184,8 +193,9 @@ void Classifier::BuildTrie(const std::vector<std::uint64_t>& frequency) {
     }
 }
 
-void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const {
+void Classifier::MarkHoldableValues(Slot& slot, std::vector<bool>& holdable) const {
     const AttributeInfo& info = infos[slot.attribute];
+    slot.zeroId = -1;
     const auto mark = [&](const std::string& text) {
         const auto found = slot.ids.find(text);
         if (found != slot.ids.end()) holdable[found->second] = true;
@@ -206,7 +216,9 @@ void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdabl
         // back as the same text.
         for (const auto& [text, id] : slot.ids) {
             double value = 0;
-            if (ReadNumberValue(reading, RXString(text), value) && info.ValueText(value) == text) holdable[id] = true;
+            if (!ReadNumberValue(reading, RXString(text), value) || info.ValueText(value) != text) continue;
+            holdable[id] = true;
+            if (value == 0 && (slot.zeroId < 0 || id < slot.zeroId)) slot.zeroId = id;
         }
         break;
     case ValueReading::NoValue:
@@ -216,15 +228,10 @@ void Classifier::MarkHoldableValues(const Slot& slot, std::vector<bool>& holdabl
 
 void Classifier::IndexIntervals(std::size_t s) {
     Slot& slot = slots[s];
-    IntervalIndex& index = slot.intervals;
-    index = IntervalIndex();
+    slot.intervals = IntervalIndex();
     slot.intervalsOnly = false;
     if (!KindInfo(infos[slot.attribute].GetKind()).numeric) return;
-    struct Interval {
-        double low, high;
-        std::uint32_t key;
-    };
-    std::vector<Interval> intervals;
+    std::vector<IntervalIndex::Interval> intervals;
     std::size_t named = 0;
     for (const auto& [text, id] : slot.ids) {
         double low, high;
@@ -234,42 +241,11 @@ void Classifier::IndexIntervals(std::size_t s) {
         keyIsInterval[key] = true;
         if (!(low < high)) continue;
         keyCanHold[key] = true;
-        intervals.push_back(Interval{low, high, key});
-        if (std::isfinite(low)) index.bounds.push_back(low);
-        if (std::isfinite(high)) index.bounds.push_back(high);
+        intervals.push_back(IntervalIndex::Interval{low, high, key});
     }
     slot.intervalsOnly = named == slot.ids.size();
     if (intervals.empty()) return;
-    // In key order, so that the keys of a number come out in the same order
-    // from run to run.
-    std::sort(intervals.begin(), intervals.end(), [](const Interval& a, const Interval& b) { return a.key < b.key; });
-    std::sort(index.bounds.begin(), index.bounds.end());
-    index.bounds.erase(std::unique(index.bounds.begin(), index.bounds.end()), index.bounds.end());
-    index.leaves = 1;
-    while (index.leaves <= index.bounds.size()) index.leaves *= 2;
-
-    // The segments of [low, high), as leaves: a finite low is a bound, and the
-    // segments at or above it start after it.
-    const auto leafAfter = [&](double bound) {
-        return index.leaves +
-               static_cast<std::size_t>(std::upper_bound(index.bounds.begin(), index.bounds.end(), bound) -
-                                        index.bounds.begin());
-    };
-    const auto forEachNode = [&](const Interval& interval, auto&& visit) {
-        std::size_t first = std::isfinite(interval.low) ? leafAfter(interval.low) : index.leaves;
-        std::size_t last = std::isfinite(interval.high) ? leafAfter(interval.high) : index.leaves + index.bounds.size() + 1;
-        for (; first < last; first /= 2, last /= 2) {
-            if (first & 1) visit(first++);
-            if (last & 1) visit(--last);
-        }
-    };
-    index.nodeStart.assign(2 * index.leaves + 1, 0);
-    for (const Interval& interval : intervals) forEachNode(interval, [&](std::size_t node) { ++index.nodeStart[node + 1]; });
-    for (std::size_t n = 1; n < index.nodeStart.size(); ++n) index.nodeStart[n] += index.nodeStart[n - 1];
-    index.nodeKeys.resize(index.nodeStart.back());
-    std::vector<std::uint32_t> filled(index.nodeStart.begin(), index.nodeStart.end() - 1);
-    for (const Interval& interval : intervals)
-        forEachNode(interval, [&](std::size_t node) { index.nodeKeys[filled[node]++] = interval.key; });
+    slot.intervals.Build(std::move(intervals));
     intervalSlots.push_back(static_cast<std::uint32_t>(s));
 }
 
@@ -294,8 +270,13 @@ std::int64_t Classifier::IdOf(Slot& slot, double value) {
     std::memcpy(&bits, &value, sizeof bits);
     const auto cached = slot.idByValue.find(bits);
     if (cached != slot.idByValue.end()) return cached->second;
-    const auto found = slot.ids.find(infos[slot.attribute].ValueText(value));
-    const std::int64_t id = found == slot.ids.end() ? -1 : static_cast<std::int64_t>(found->second);
+    std::int64_t id = -1;
+    if (value == 0 && slot.zeroId >= 0) {
+        id = slot.zeroId;
+    } else {
+        const auto found = slot.ids.find(infos[slot.attribute].ValueText(value));
+        if (found != slot.ids.end()) id = found->second;
+    }
     slot.idByValue.emplace(bits, id);
     return id;
 }
@@ -316,17 +297,10 @@ void Classifier::ReadIds(const TExample& example) {
     for (std::uint32_t s : intervalSlots) {
         const double value = example.GetValue(slots[s].attribute);
         if (IsMissing(value)) continue;
-        const IntervalIndex& index = slots[s].intervals;
-        std::size_t node = index.leaves + static_cast<std::size_t>(
-                                              std::upper_bound(index.bounds.begin(), index.bounds.end(), value) -
-                                              index.bounds.begin());
-        for (; node > 0; node /= 2) {
-            for (std::uint32_t k = index.nodeStart[node]; k < index.nodeStart[node + 1]; ++k) {
-                const std::uint32_t key = index.nodeKeys[k];
-                keyStamp[key] = stamp;
-                presentKeys.push_back(key);
-            }
-        }
+        slots[s].intervals.ForEachKeyOf(value, [this](std::uint32_t key) {
+            keyStamp[key] = stamp;
+            presentKeys.push_back(key);
+        });
     }
 }
 
@@ -387,8 +361,8 @@ unsigned Classifier::TopVoter(std::size_t concept) const {
     const Voter* best = nullptr;
     Whole bestVote = 0;
     for (const Voter& voter : voters) {
-        const Whole vote = static_cast<Whole>(voter.weight) *
-                           static_cast<std::uint64_t>(rules.rules[voter.rule].counts[concept]);
+        const Whole vote =
+            static_cast<Whole>(voter.weight) * static_cast<std::uint64_t>(rules.rules[voter.rule].counts[concept]);
         if (best) {
             const Whole left = vote * best->denominator, right = bestVote * voter.denominator;
             if (left < right || (left == right && voter.rule > best->rule)) continue;

@@ -6,10 +6,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "classify/RuleFileReader.h"
+#include "classify/IntervalIndex.h"
 #include "classify/VoteTally.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
+#include "util/MessageSink.h"
 
 // How an example was decided.
 enum class MatchKind { Complete, Partial, None };
@@ -54,8 +56,8 @@ struct Classification {
 // attribute, and an attribute declared omitted may hold any text.
 struct UnmatchableConditions {
     std::size_t count = 0;
-    std::size_t total = 0;        // the conditions of all rules
-    std::string first;            // the first of them in file order, "(a = v)"; empty when there is none
+    std::size_t total = 0;  // the conditions of all rules
+    std::string first;      // the first of them in file order, "(a = v)"; empty when there is none
     // Some condition, and none of them can ever hold, and no rule goes
     // without conditions: no example can match any rule at all.
     bool nothingCanMatch = false;
@@ -63,7 +65,8 @@ struct UnmatchableConditions {
 
 // Classifies the examples of a table with the rules of a rule file. A
 // condition (a = v) matches an example when its value of the attribute named
-// a, written as the rule file writes values, is the text v; on an attribute
+// a, written as the rule file writes values, is the text v (numbers compare
+// by value there: 0 and -0, which print apart, are one number); on an attribute
 // that is numeric in the table, a v that names an interval ("..c", "c..",
 // "c1..c2", see isf/IntervalName) matches every number in it instead
 // (c1 <= value < c2), and "?" none. Rules whose
@@ -74,7 +77,8 @@ struct UnmatchableConditions {
 //   counts      complete: count; partial: (matching / all conditions) x count
 // The supports are summed and compared exactly (see VoteTally). The largest
 // support wins, a tie going to the concept listed first; an example no rule
-// matches at all stays unclassified.
+// matches at all stays unclassified, and so does one whose matching rules
+// give no concept any support (a tie at 0 is no verdict).
 //
 // The rules are indexed by condition, so an example meets only rules that
 // share a condition with it. Complete matches are found in a trie of the
@@ -101,10 +105,12 @@ public:
 
     // Finds the attributes the rules name in the table's descriptors (the
     // first of each name) and picks every rule's key condition by how often
-    // its value occurs among the examples. False with Error() naming the first
-    // condition attribute missing; a table without the rules' decision is
-    // new data, classified without true classes (see HasDecision).
-    bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount);
+    // its value occurs among the examples. False after an error to messages
+    // naming the first condition attribute missing; a table without the
+    // rules' decision is new data, classified without true classes (see
+    // HasDecision).
+    bool Bind(const AttributeInfo* infos, int attributeCount, const TExample* examples, int exampleCount,
+              MessageSink& messages);
     // After Bind: the verdict on one example of that table.
     Classification Classify(const TExample& example);
     // After Bind: the conditions that table can never meet.
@@ -115,27 +121,7 @@ public:
     // After Bind: the table's position of the decision attribute, -1 without.
     int DecisionAttribute() const { return decisionAttribute; }
 
-    const std::string& Error() const { return error; }
-
 private:
-    // The interval conditions of an attribute that is numeric in the bound
-    // table. Their finite bounds, sorted, cut the numbers into segments:
-    // segment s holds the numbers x with bounds[s - 1] <= x < bounds[s], so
-    // x lies in the segment numbered by the bounds at or below it, and an
-    // interval covers a run of segments. Each interval is filed at the nodes
-    // of a segment tree over the segments (leaf s is node leaves + s; node n
-    // spans the leaves of its children 2n and 2n + 1) that together span its
-    // run, at most two a level; the intervals holding x are then those filed
-    // at the nodes from x's leaf up to the root. Nested intervals take no more
-    // room than disjoint ones: a number of the slot is looked up in time
-    // log(bounds) plus the intervals it lies in.
-    struct IntervalIndex {
-        std::vector<double> bounds;
-        std::size_t leaves = 0;                // a power of two above bounds.size()
-        std::vector<std::uint32_t> nodeStart;  // node n's keys: nodeKeys[nodeStart[n] .. nodeStart[n + 1])
-        std::vector<std::uint32_t> nodeKeys;
-    };
-
     // One attribute named by the rules; the condition values met on it get
     // numbers (ids) from firstKey on.
     struct Slot {
@@ -144,22 +130,30 @@ private:
         std::uint32_t firstKey = 0;
         std::unordered_map<std::string, std::uint32_t> ids;
         std::unordered_map<std::uint64_t, std::int64_t> idByValue;  // stored value bits -> id, -1: none
-        IntervalIndex intervals;  // empty unless the attribute is numeric and some value names an interval
+        // On a numeric attribute, the id of the first value written as a zero
+        // ("0" or "-0"): 0 and -0 are one number, matched by either; -1: none.
+        std::int64_t zeroId = -1;
+        IntervalIndex intervals;     // empty unless the attribute is numeric and some value names an interval
         bool intervalsOnly = false;  // every value names an interval: no text to look up
     };
 
+    // The stages of the constructor: the slots of the attributes and the
+    // keys of the conditions, then the denominators and counts of the votes.
+    void IndexConditions();
+    void PrepareVotes();
     // The id of a stored value of the slot's attribute, -1 when no condition names its text.
     std::int64_t IdOf(Slot& slot, double value);
     // Marks in holdable the ids of the slot's values that some stored value of
-    // its attribute is written as.
-    void MarkHoldableValues(const Slot& slot, std::vector<bool>& holdable) const;
+    // its attribute is written as, and finds the slot's zeroId.
+    void MarkHoldableValues(Slot& slot, std::vector<bool>& holdable) const;
     // On a numeric attribute: marks the slot's values that name an interval,
     // holdable when it holds a number, and indexes those.
     void IndexIntervals(std::size_t s);
     // The stages of Bind: the table's attribute of every slot and of the
-    // decision (false with error set when one is missing), how often each
-    // condition holds among the table's examples, and the trie of the rules.
-    bool FindAttributes(int attributeCount);
+    // decision (false after an error to messages when one is missing), how
+    // often each condition holds among the table's examples, and the trie of
+    // the rules.
+    bool FindAttributes(int attributeCount, MessageSink& messages);
     std::vector<std::uint64_t> ConditionFrequencies(const TExample* examples, int exampleCount);
     void BuildTrie(const std::vector<std::uint64_t>& frequency);
     // The current example's keys into exampleKeys and presentKeys (its
@@ -177,9 +171,9 @@ private:
     std::vector<std::uint32_t> conditionKey;  // firstKey of its slot + id
     std::vector<std::uint32_t> conditionSlot;
     std::vector<std::vector<std::uint32_t>> rulesByKey;  // every rule with a condition on the key
-    std::vector<bool> keyCanHold;                         // per key, whether the bound table can hold its value
-    std::vector<bool> keyIsInterval;                      // per key, whether it names an interval of a numeric attribute
-    std::vector<std::uint32_t> intervalSlots;             // the slots with intervals indexed
+    std::vector<bool> keyCanHold;                        // per key, whether the bound table can hold its value
+    std::vector<bool> keyIsInterval;                     // per key, whether it names an interval of a numeric attribute
+    std::vector<std::uint32_t> intervalSlots;            // the slots with intervals indexed
     // The trie of complete matches: node 0 is the root; a rule ends at the
     // node its last condition leads to.
     struct TrieEdge {
@@ -212,7 +206,7 @@ private:
     // The children of the nodes below the root: (node << 32 | key) -> child.
     std::unordered_map<std::uint64_t, std::uint32_t> childByEdge;
     std::vector<std::uint32_t> unconditionalRules;  // the rules without conditions
-    std::vector<std::uint32_t> rootChild;  // per key, the root's child for it or 0
+    std::vector<std::uint32_t> rootChild;           // per key, the root's child for it or 0
     std::vector<std::uint32_t> slotOfKey;
     std::vector<std::int64_t> exampleKeys;   // per slot, the current example's key or -1
     std::vector<std::uint32_t> presentKeys;  // the current example's keys: those not -1, then its intervals
@@ -236,7 +230,6 @@ private:
         std::uint32_t denominator;
     };
     std::vector<Voter> voters;
-    std::string error;
 };
 
 #endif

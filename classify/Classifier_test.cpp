@@ -1,6 +1,7 @@
 #include "classify/Classifier.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <numeric>
 #include <random>
 #include <sstream>
-#include <unistd.h>
 
 #include "classify/TableClassification.h"
 #include "isf/AttributeKind.h"
@@ -77,7 +77,8 @@ protected:
         LoadedTable loaded;
         if (!reader.ReadText("r.isf", rules, contents, messages) || !loaded.Read(Write("t.isf", table))) return false;
         Classifier classifier(contents);
-        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount()))
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount(),
+                             messages))
             return false;
         result = classifier.Unmatchable();
         return true;
@@ -100,8 +101,9 @@ protected:
         EXPECT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
         EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
         Classifier classifier(contents, scheme);
-        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount())) {
-            ADD_FAILURE() << classifier.Error();
+        if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount(),
+                             messages)) {
+            ADD_FAILURE() << messages.Errors().front();
             return decided;
         }
         const auto meets = [&](const TExample& example, const RuleCondition& condition) {
@@ -137,13 +139,13 @@ protected:
                 }
             }
             const std::vector<long>& support = anyFull ? full : partial;
-            const int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
+            int best = static_cast<int>(std::max_element(support.begin(), support.end()) - support.begin());
+            if (support[static_cast<std::size_t>(best)] == 0) best = -1;  // no class has any support
             const Classification verdict = classifier.Classify(example);
             const MatchKind kind = anyFull ? MatchKind::Complete : anyPartial ? MatchKind::Partial : MatchKind::None;
             EXPECT_EQ(kind, verdict.kind);
             EXPECT_EQ(kind == MatchKind::None ? -1 : best, verdict.predicted);
-            const double expected =
-                kind == MatchKind::None ? 0 : static_cast<double>(support[static_cast<std::size_t>(best)]) / scale;
+            const double expected = best < 0 ? 0 : static_cast<double>(support[static_cast<std::size_t>(best)]) / scale;
             EXPECT_NEAR(expected, verdict.support, 1e-12 * expected);
             ++decided[static_cast<std::size_t>(kind)];
         }
@@ -154,27 +156,44 @@ protected:
 };
 
 TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
-    struct Case { int trueClass; int predicted; MatchKind kind; double support; };
-    struct Scheme { VoteScheme vote; std::vector<Case> cases; long correct; };
+    struct Case {
+        int trueClass;
+        int predicted;
+        MatchKind kind;
+        double support;
+    };
+    struct Scheme {
+        VoteScheme vote;
+        std::vector<Case> cases;
+        long correct;
+    };
     const Scheme schemes[] = {
         {VoteScheme::Conditions,
-         {{0, 0, MatchKind::Complete, 6}, {1, 2, MatchKind::Complete, 8}, {2, 0, MatchKind::Partial, 4},
-          {0, 0, MatchKind::Complete, 1}, {1, 0, MatchKind::Partial, 5}, {0, -1, MatchKind::None, 0},
+         {{0, 0, MatchKind::Complete, 6},
+          {1, 2, MatchKind::Complete, 8},
+          {2, 0, MatchKind::Partial, 4},
+          {0, 0, MatchKind::Complete, 1},
+          {1, 0, MatchKind::Partial, 5},
+          {0, -1, MatchKind::None, 0},
           {-1, 0, MatchKind::Complete, 6}},
          2},
         {VoteScheme::Counts,
-         {{0, 0, MatchKind::Complete, 3}, {1, 2, MatchKind::Complete, 4}, {2, 2, MatchKind::Partial, 2},
-          {0, 0, MatchKind::Complete, 1}, {1, 0, MatchKind::Partial, 13.0 / 6}, {0, -1, MatchKind::None, 0},
+         {{0, 0, MatchKind::Complete, 3},
+          {1, 2, MatchKind::Complete, 4},
+          {2, 2, MatchKind::Partial, 2},
+          {0, 0, MatchKind::Complete, 1},
+          {1, 0, MatchKind::Partial, 13.0 / 6},
+          {0, -1, MatchKind::None, 0},
           {-1, 0, MatchKind::Complete, 3}},
          3},
     };
     for (const Scheme& scheme : schemes) {
         SCOPED_TRACE(VoteSchemeName(scheme.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
+        MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                                  errors, warnings, std::string(), scheme.vote))
-            << (errors.empty() ? "" : errors.front());
+                                  messages, std::string(), scheme.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         EXPECT_EQ(scheme.vote, outcome.vote);
         ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
         for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
@@ -196,10 +215,10 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
         EXPECT_EQ(4, sheet.Decided(MatchKind::Complete));
         EXPECT_EQ(2, sheet.Decided(MatchKind::Partial));
         EXPECT_EQ(1, sheet.Decided(MatchKind::None));
-        EXPECT_EQ(2, sheet.Cell(0, 0));   // yes taken for yes
-        EXPECT_EQ(1, sheet.Cell(0, 3));   // yes left unclassified
-        EXPECT_EQ(1, sheet.Cell(1, 2));   // no taken for maybe
-        EXPECT_EQ(1, sheet.Cell(3, 0));   // "?" taken for yes
+        EXPECT_EQ(2, sheet.Cell(0, 0));  // yes taken for yes
+        EXPECT_EQ(1, sheet.Cell(0, 3));  // yes left unclassified
+        EXPECT_EQ(1, sheet.Cell(1, 2));  // no taken for maybe
+        EXPECT_EQ(1, sheet.Cell(3, 0));  // "?" taken for yes
     }
 }
 
@@ -208,27 +227,30 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
 // no is a tie, which goes to yes, the class listed first. A larger fraction
 // still wins.
 TEST_F(ClassifierTest, CountsCompareFractionsExactly) {
-    const std::string tenConditions = "(a = 1) & (b = 1) & (c = 1) & (d = 0) & (e = 0) & (f = 0) & (g = 0) & (h = 0) & "
-                                      "(i = 0) & (j = 0)";
+    const std::string tenConditions =
+        "(a = 1) & (b = 1) & (c = 1) & (d = 0) & (e = 0) & (f = 0) & (g = 0) & (h = 0) & "
+        "(i = 0) & (j = 0)";
     const std::string rules =
-        std::string(Header).replace(std::string(Header).find("decision = d"), 12, "decision = k") +
-        "rule 1. " + tenConditions + " => (k = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
+        std::string(Header).replace(std::string(Header).find("decision = d"), 12, "decision = k") + "rule 1. " +
+        tenConditions +
+        " => (k = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
         "rule 2. (a = 1) & (b = 0) & (c = 0) & (d = 0) & (e = 0) & (f = 0) & (g = 0) & (h = 0) & (i = 0) & (j = 0) => "
         "(k = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n"
         "rule 3. (a = 1) & (b = 0) & (c = 0) & (d = 0) & (e = 0) => (k = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n"
         "[{}, {}, {}]\n**END\n";
     std::string table = "**ATTRIBUTES\n";
     for (char name = 'a'; name <= 'j'; ++name) table += std::string(1, name) + ": [0, 1]\n";
-    table += "k: [yes, no, maybe]\ndecision: k\n**EXAMPLES\n"
-             "1 1 1 1 1 1 1 1 1 1 no\n"   // yes 3/10, no 1/10 + 1/5: a tie -> yes
-             "1 1 0 1 1 1 1 1 1 1 no\n"   // yes 2/10, no 2/10 + 2/5 -> no
-             "1 1 1 1 1 1 1 1 1 0 yes\n"  // yes 4/10, no 2/10 + 1/5: a tie -> yes
-             "**END\n";
+    table +=
+        "k: [yes, no, maybe]\ndecision: k\n**EXAMPLES\n"
+        "1 1 1 1 1 1 1 1 1 1 no\n"   // yes 3/10, no 1/10 + 1/5: a tie -> yes
+        "1 1 0 1 1 1 1 1 1 1 no\n"   // yes 2/10, no 2/10 + 2/5 -> no
+        "1 1 1 1 1 1 1 1 1 0 yes\n"  // yes 4/10, no 2/10 + 1/5: a tie -> yes
+        "**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(),
                               VoteScheme::Counts))
-        << (errors.empty() ? "" : errors.front());
+        << (messages.Errors().empty() ? "" : messages.Errors().front());
     ASSERT_EQ(3u, outcome.verdicts.size());
     EXPECT_EQ(0, outcome.verdicts[0].predicted);
     EXPECT_EQ(1, outcome.verdicts[1].predicted);
@@ -238,14 +260,16 @@ TEST_F(ClassifierTest, CountsCompareFractionsExactly) {
 }
 
 TEST_F(ClassifierTest, NumbersMatchAsTheRuleFileWritesThem) {
-    const std::string rules = std::string(Header).replace(std::string(Header).find("{yes, no, maybe}"), 16, "{lo, hi}") +
-                              "rule 1. (t = 0.333333) => (d = lo); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
-                              "rule 2. (t = 1e+06) => (d = hi); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n**END\n";
-    const std::string table = "**ATTRIBUTES\nt: (continuous)\nd: [lo, hi]\ndecision: d\n**EXAMPLES\n"
-                              "0.3333333 lo\n1000000.4 hi\n0.33 lo\n**END\n";
+    const std::string rules =
+        std::string(Header).replace(std::string(Header).find("{yes, no, maybe}"), 16, "{lo, hi}") +
+        "rule 1. (t = 0.333333) => (d = lo); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
+        "rule 2. (t = 1e+06) => (d = hi); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n**END\n";
+    const std::string table =
+        "**ATTRIBUTES\nt: (continuous)\nd: [lo, hi]\ndecision: d\n**EXAMPLES\n"
+        "0.3333333 lo\n1000000.4 hi\n0.33 lo\n**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages));
     ASSERT_EQ(3u, outcome.verdicts.size());
     EXPECT_EQ(0, outcome.verdicts[0].predicted);
     EXPECT_EQ(1, outcome.verdicts[1].predicted);
@@ -267,22 +291,26 @@ TEST_F(ClassifierTest, IntervalsMatchTheNumbersInThem) {
         "[{}, {}, {}]\n**END\n";
     const std::string table =
         "**ATTRIBUTES\nx: (continuous)\nn: (integer)\na: [p, q]\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n"
-        "2.4999 0 q yes\n"   // 1: rule 1: yes 1
-        "2.5 3 q no\n"       // 2: on the cut, so above it: rule 2, no 2 x 1
-        "7 3 q maybe\n"      // 3: partial: rules 2 (no 1), 3 (maybe 1) and 4 (maybe 2): maybe 3
-        "? 20 p no\n"        // 4: "?" lies in no interval (its stored 99999.99 would be in 7.. and 2.5..): rule 5, no 3
-        "1e9 20 p maybe\n"   // 5: the open ends: rules 3 (maybe 2 x 1) and 4 (2 x 2): maybe 6
-        "3 10 q maybe\n"     // 6: n on its cut: rule 4, maybe 4
-        "150 0 q yes\n"      // 7: partial: rule 6 two of three (yes 2 x 5), 3 (maybe 1), 4 (maybe 2): yes 10
-        "-1e300 ? q yes\n"   // 8: rule 1, its open end: yes 1
+        "2.4999 0 q yes\n"  // 1: rule 1: yes 1
+        "2.5 3 q no\n"      // 2: on the cut, so above it: rule 2, no 2 x 1
+        "7 3 q maybe\n"     // 3: partial: rules 2 (no 1), 3 (maybe 1) and 4 (maybe 2): maybe 3
+        "? 20 p no\n"       // 4: "?" lies in no interval (its stored 99999.99 would be in 7.. and 2.5..): rule 5, no 3
+        "1e9 20 p maybe\n"  // 5: the open ends: rules 3 (maybe 2 x 1) and 4 (2 x 2): maybe 6
+        "3 10 q maybe\n"    // 6: n on its cut: rule 4, maybe 4
+        "150 0 q yes\n"     // 7: partial: rule 6 two of three (yes 2 x 5), 3 (maybe 1), 4 (maybe 2): yes 10
+        "-1e300 ? q yes\n"  // 8: rule 1, its open end: yes 1
         "**END\n";
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings, std::string(),
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(),
                               VoteScheme::Conditions))
-        << (errors.empty() ? "" : errors.front());
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
-    struct Case { int predicted; MatchKind kind; double support; };
+        << (messages.Errors().empty() ? "" : messages.Errors().front());
+    EXPECT_TRUE(messages.Warnings().empty()) << messages.Warnings().front();
+    struct Case {
+        int predicted;
+        MatchKind kind;
+        double support;
+    };
     const Case cases[] = {
         {0, MatchKind::Complete, 1}, {1, MatchKind::Complete, 2}, {2, MatchKind::Partial, 3},
         {1, MatchKind::Complete, 3}, {2, MatchKind::Complete, 6}, {2, MatchKind::Complete, 4},
@@ -304,11 +332,12 @@ TEST_F(ClassifierTest, IntervalThatHoldsNoNumberMatchesNothing) {
         std::string(Header) +
         "rule 1. (x = 5..3) & (y = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n"
         "rule 2. (y = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n**END\n";
-    const std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
-                              "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
+    const std::string table =
+        "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
+        "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
     for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
         const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote);
-        EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);   // by MatchKind: complete, partial, none
+        EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);  // by MatchKind: complete, partial, none
     }
     UnmatchableConditions result;
     ASSERT_TRUE(Unmatchable(rules, table, result));
@@ -326,8 +355,8 @@ TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
         return texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(random)];
     };
     const std::vector<std::string> cuts = {"", "-1", "0", "0.5", "1.5", "2", "3.25", "1e-05"};
-    const std::vector<std::string> xs = {"-1", "-0.999", "0", "1e-05", "0.5", "1.4999", "1.5", "2", "3.25", "3.3",
-                                         "-5", "10", "?"};
+    const std::vector<std::string> xs = {"-1", "-0.999", "0",   "1e-05", "0.5", "1.4999", "1.5",
+                                         "2",  "3.25",   "3.3", "-5",    "10",  "?"};
     const std::vector<std::string> ys = {"-2", "-1", "0", "1", "2", "3", "4", "?"};
     const std::vector<std::string> zs = {"p", "q", "r", "?", "0..1"};
     std::string rules = std::string(Header);
@@ -345,8 +374,9 @@ TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
                  "]\n[{}, {}, {}]\n";
     }
     rules += "**END\n";
-    std::string table = "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nz: [p, q, r, 0..1]\nd: [yes, no, maybe]\n"
-                        "decision: d\n**EXAMPLES\n";
+    std::string table =
+        "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nz: [p, q, r, 0..1]\nd: [yes, no, maybe]\n"
+        "decision: d\n**EXAMPLES\n";
     for (int j = 0; j < 300; ++j) table += pick(xs) + " " + pick(ys) + " " + pick(zs) + " yes\n";
     table += "**END\n";
 
@@ -360,27 +390,32 @@ TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
 
 // A rule without conditions (lem writes one when a goal holds every example)
 // matches every example completely, so partial matches are not counted. By
-// conditions, times its zero conditions it adds nothing, and a tie of zeros
-// goes to the first class; by counts it adds its counts.
+// conditions, times its zero conditions it adds nothing, and with no support
+// for any class the example is unclassified; by counts it adds its counts.
 TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
     const std::string rules = std::string(Header) +
                               "rule 1.  => (d = no); [3, 3, 100.00%, 100.00%][0, 3, 0]\n[{}, {}, {}]\n"
                               "rule 2. (a = x) & (b = q) => (d = maybe); [1, 1, 100.00%, 100.00%][0, 0, 1]\n"
                               "[{}, {}, {}]\n**END\n";
-    const std::string table = "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no, maybe]\n"
-                              "decision: d\n**EXAMPLES\nx q 1 maybe\nx p 1 no\n**END\n";
-    struct Case { VoteScheme vote; int first, second; double secondSupport; };
+    const std::string table =
+        "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no, maybe]\n"
+        "decision: d\n**EXAMPLES\nx q 1 maybe\nx p 1 no\n**END\n";
+    struct Case {
+        VoteScheme vote;
+        int first, second;
+        double secondSupport;
+    };
     const Case cases[] = {
-        {VoteScheme::Conditions, 2, 0, 0},   // rule 2 complete: maybe 1 x 2; then only rule 1: all zero
+        {VoteScheme::Conditions, 2, -1, 0},  // rule 2 complete: maybe 1 x 2; then only rule 1: all zero
         {VoteScheme::Counts, 1, 1, 3},       // no 3 against maybe 1; then no 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(VoteSchemeName(c.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
-                                  std::string(), c.vote))
-            << (errors.empty() ? "" : errors.front());
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(
+            ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(), c.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         ASSERT_EQ(2u, outcome.verdicts.size());
         EXPECT_EQ(c.first, outcome.verdicts[0].predicted);
         EXPECT_EQ(MatchKind::Complete, outcome.verdicts[1].kind);
@@ -389,26 +424,125 @@ TEST_F(ClassifierTest, RuleWithoutConditionsMatchesEveryExample) {
     }
 }
 
+// An example whose matching rules give no class any support is unclassified
+// under every scheme, never the first class by a tie at 0: the only rule of a
+// training set of one class (no conditions), and rules whose decision part is
+// empty (all counts 0), matched completely or in part.
+TEST_F(ClassifierTest, NoSupportForAnyClassLeavesTheExampleUnclassified) {
+    const std::string header = "!\tt\n!\tobjects = 3\n!\tattributes = 2\n!\tdecision = d\n!\tclasses = {p, q}\n!\n";
+    const std::string table = Write("t.isf",
+                                    "**ATTRIBUTES\nx: [a, b]\ny: [u, v]\nd: [p, q]\ndecision: d\n"
+                                    "**EXAMPLES\na u q\nb v q\na v p\n**END\n");
+    const char* const oneClass = "rule 1.  => (d = q); [3, 3, 100.00%, 100.00%][0, 3]\n[{}, {1, 2, 3}]\n";
+    const char* const empty = "rule 1. (x = a) & (y = u) => ; [1, 1, 100.00%, 100.00%][0, 0]\n[{}, {}]\n";
+    struct Case {
+        const char* what;
+        std::string rules;
+        VoteScheme vote;
+        std::vector<int> predicted;
+    };
+    const Case cases[] = {
+        {"one class, conditions", oneClass, VoteScheme::Conditions, {-1, -1, -1}},
+        {"one class, counts", oneClass, VoteScheme::Counts, {1, 1, 1}},
+        {"empty decision, conditions", empty, VoteScheme::Conditions, {-1, -1, -1}},
+        {"empty decision, counts", empty, VoteScheme::Counts, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableClassification outcome;
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", "!\tLEM\n" + header + c.rules + "**END\n"), table, outcome, messages,
+                                  std::string(), c.vote))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
+        ASSERT_EQ(c.predicted.size(), outcome.verdicts.size());
+        long unclassified = 0;
+        for (std::size_t j = 0; j < c.predicted.size(); ++j) {
+            const Classification& verdict = outcome.verdicts[j];
+            EXPECT_EQ(c.predicted[j], verdict.predicted) << "example " << j + 1;
+            if (verdict.predicted >= 0) continue;
+            ++unclassified;
+            EXPECT_EQ(0, verdict.support);
+            EXPECT_EQ(-1, verdict.runnerUp);
+            EXPECT_EQ(0u, verdict.topRule);
+        }
+        EXPECT_EQ(unclassified, outcome.sheet.Unclassified());
+    }
+}
+
+// 0 and -0 are one number, whichever the rule file writes and whichever the
+// row holds, as the rule learner takes them; an integer writes both as 0. An
+// interval holds them alike.
+TEST_F(ClassifierTest, ZeroAndMinusZeroAreOneNumber) {
+    const std::string header =
+        "!\tLEM\n!\tt\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
+        "!\tclasses = {p, q}\n!\n";
+    const auto rule = [](const char* value) {
+        return std::string("rule 1. (x = ") + value + ") => (d = p); [3, 3, 100.00%, 100.00%][3, 0]\n[{1, 2, 4}, {}]\n";
+    };
+    struct Case {
+        const char* kind;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"continuous", "-0"}, {"continuous", "0"}, {"integer", "0"}, {"continuous", "-0..1"}, {"continuous", "0..1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.value);
+        const std::string table =
+            Write("t.isf", std::string("**ATTRIBUTES\nx: (") + c.kind +
+                               ")\nd: [p, q]\ndecision: d\n**EXAMPLES\n-0 p\n0 p\n1 q\n0.0 p\n**END\n");
+        TableClassification outcome;
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(ClassifyTable(Write("r.isf", header + rule(c.value) + "**END\n"), table, outcome, messages))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
+        EXPECT_TRUE(messages.Warnings().empty()) << messages.Warnings().front();
+        ASSERT_EQ(4u, outcome.verdicts.size());
+        for (std::size_t j : {0, 1, 3}) {
+            EXPECT_EQ(0, outcome.verdicts[j].predicted) << "example " << j + 1;
+            EXPECT_EQ(MatchKind::Complete, outcome.verdicts[j].kind) << "example " << j + 1;
+        }
+        EXPECT_EQ(-1, outcome.verdicts[2].predicted);
+    }
+}
+
 // How sure each vote of the table above was: the runner-up and its support,
 // the winner's share, the rules that voted and the one that gave the winner
 // most.
 TEST_F(ClassifierTest, ReportsHowSureEachVoteWas) {
-    struct Case { int runnerUp; double runnerUpSupport, share; std::size_t rules; unsigned topRule; };
-    struct Scheme { VoteScheme vote; std::vector<Case> cases; };
+    struct Case {
+        int runnerUp;
+        double runnerUpSupport, share;
+        std::size_t rules;
+        unsigned topRule;
+    };
+    struct Scheme {
+        VoteScheme vote;
+        std::vector<Case> cases;
+    };
     const Scheme schemes[] = {
         {VoteScheme::Conditions,
-         {{1, 4, 0.6, 2, 1}, {1, 2, 0.8, 2, 3}, {2, 4, 0.5, 2, 4}, {1, 1, 0.5, 1, 5}, {1, 1, 5.0 / 6, 2, 1},
-          {-1, 0, 0, 0, 0}, {1, 4, 0.6, 2, 1}}},
+         {{1, 4, 0.6, 2, 1},
+          {1, 2, 0.8, 2, 3},
+          {2, 4, 0.5, 2, 4},
+          {1, 1, 0.5, 1, 5},
+          {1, 1, 5.0 / 6, 2, 1},
+          {-1, 0, 0, 0, 0},
+          {1, 4, 0.6, 2, 1}}},
         {VoteScheme::Counts,
-         {{1, 3, 0.5, 2, 1}, {1, 2, 4.0 / 6, 2, 3}, {0, 4.0 / 3, 0.6, 2, 3}, {1, 1, 0.5, 1, 5},
-          {1, 0.5, 0.8125, 2, 1}, {-1, 0, 0, 0, 0}, {1, 3, 0.5, 2, 1}}},
+         {{1, 3, 0.5, 2, 1},
+          {1, 2, 4.0 / 6, 2, 3},
+          {0, 4.0 / 3, 0.6, 2, 3},
+          {1, 1, 0.5, 1, 5},
+          {1, 0.5, 0.8125, 2, 1},
+          {-1, 0, 0, 0, 0},
+          {1, 3, 0.5, 2, 1}}},
     };
     for (const Scheme& scheme : schemes) {
         SCOPED_TRACE(VoteSchemeName(scheme.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
+        MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                                  errors, warnings, std::string(), scheme.vote));
+                                  messages, std::string(), scheme.vote));
         ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
         for (std::size_t j = 0; j < scheme.cases.size(); ++j) {
             SCOPED_TRACE("example " + std::to_string(j + 1));
@@ -434,14 +568,19 @@ TEST_F(ClassifierTest, TopRuleIsTheFirstInTheFileOfThoseThatGaveTheWinnerMost) {
         "rule 2. (c = 5) & (b = p) & (a = z) => (d = yes); [3, 3, 50.00%, 100.00%][3, 0]\n[{}, {}]\n"
         "rule 3. (c = 5) & (a = y) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {}]\n**END\n";
     const std::string table =
-        "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\nx p 5 yes\n**END\n";
-    struct Case { VoteScheme vote; unsigned topRule; double share; };
+        "**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\nd: [yes, no]\ndecision: d\n**EXAMPLES\nx p 5 "
+        "yes\n**END\n";
+    struct Case {
+        VoteScheme vote;
+        unsigned topRule;
+        double share;
+    };
     for (const Case& c : {Case{VoteScheme::Counts, 1, 4.0 / 4.5}, Case{VoteScheme::Conditions, 2, 10.0 / 11}}) {
         SCOPED_TRACE(VoteSchemeName(c.vote));
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        ASSERT_TRUE(ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, errors, warnings,
-                                  std::string(), c.vote));
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(
+            ClassifyTable(Write("r.isf", rules), Write("t.isf", table), outcome, messages, std::string(), c.vote));
         const Classification& verdict = outcome.verdicts.at(0);
         EXPECT_EQ(MatchKind::Partial, verdict.kind);
         EXPECT_EQ(0, verdict.predicted);
@@ -458,8 +597,8 @@ TEST_F(ClassifierTest, TopRuleIsTheFirstInTheFileOfThoseThatGaveTheWinnerMost) {
 TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
     const std::string rules = Write("rules.isf", std::string(Header) + Rules);
     TableClassification known;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(rules, Write("known.isf", Table), known, errors, warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(ClassifyTable(rules, Write("known.isf", Table), known, messages));
     EXPECT_TRUE(known.scored);
     // The table without its last column, and with ? in it.
     std::string withoutDecision, unknownDecision;
@@ -474,7 +613,11 @@ TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
         withoutDecision += (row ? line.substr(0, blank) : line) + "\n";
         unknownDecision += (row ? line.substr(0, blank) + " ?" : line) + "\n";
     }
-    struct Case { const char* name; const std::string& table; const char* notScored; };
+    struct Case {
+        const char* name;
+        const std::string& table;
+        const char* notScored;
+    };
     const Case cases[] = {
         {"new.isf", withoutDecision, "the table has no attribute 'd' (the decision of the rules)"},
         {"unknown.isf", unknownDecision, "every example of the table has ? for 'd' (the decision of the rules)"},
@@ -482,8 +625,8 @@ TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TableClassification outcome;
-        ASSERT_TRUE(ClassifyTable(rules, Write(c.name, c.table), outcome, errors, warnings))
-            << (errors.empty() ? "" : errors.front());
+        ASSERT_TRUE(ClassifyTable(rules, Write(c.name, c.table), outcome, messages))
+            << (messages.Errors().empty() ? "" : messages.Errors().front());
         EXPECT_FALSE(outcome.scored);
         EXPECT_EQ(c.notScored, outcome.notScored);
         ASSERT_EQ(known.verdicts.size(), outcome.verdicts.size());
@@ -506,7 +649,10 @@ TEST_F(ClassifierTest, NewDataIsClassifiedAsTheSameRowsWithTheirClasses) {
 }
 
 TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
-    struct Case { const char* table; const char* error; };
+    struct Case {
+        const char* table;
+        const char* error;
+    };
     const Case cases[] = {
         {"**ATTRIBUTES\na: [x, y, z]\nc: (integer)\nd: [yes, no, maybe]\n**EXAMPLES\nx 5 yes\n",
          "the rules name the attribute 'b', which the table does not have"},
@@ -518,10 +664,10 @@ TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
         SCOPED_TRACE(c.table);
         const std::string table = Write("bad.isf", c.table);
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
-        ASSERT_EQ(1u, errors.size());
-        EXPECT_EQ(0u, errors[0].find(table + ": " + c.error)) << errors[0];
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(ClassifyTable(rules, table, outcome, messages));
+        ASSERT_EQ(1u, messages.Errors().size());
+        EXPECT_EQ(0u, messages.Errors()[0].find(table + ": " + c.error)) << messages.Errors()[0];
     }
 }
 
@@ -529,18 +675,41 @@ TEST_F(ClassifierTest, RulesAndTableThatDoNotFitAreErrors) {
 // its text: a declared name, a number of the kind written back as itself; or,
 // on a numeric attribute, when it names an interval that holds a number.
 TEST_F(ClassifierTest, ValuesTheTableCannotHoldAreCounted) {
-    struct Case { const char* declaration; const char* value; bool canHold; };
+    struct Case {
+        const char* declaration;
+        const char* value;
+        bool canHold;
+    };
     const Case cases[] = {
-        {"[lo, hi]", "hi", true},           {"[lo, hi]", "mid", false},        {"[lo, hi]", "?", true},
-        {"<..2.5, 2.5..>", "2.5..", true},  {"<..2.5, 2.5..>", "2.5", false},  {"(continuous)", "0.25", true},
-        {"(continuous)", "0.5..0.75", true}, {"(continuous)", "0.250", false}, {"(continuous)", "1e+06", true},
-        {"(continuous)", "1e6", false},     {"(continuous)", "inf", false},    {"(continuous)", "0x10", false},
-        {"(continuous)", "?", true},        {"(integer)", "-2", true},         {"(integer)", "2.5", false},
-        {"(integer)", "99999999999", false}, {"(numbercoded)", "7", true},     {"(numbercoded)", "7x", false},
-        {"(omit)", "anything", true},       {"(integer)", "..7", true},        {"(numbercoded)", "2..", true},
-        {"(continuous)", "..", true},       {"(continuous)", "0.75..0.5", false}, {"(continuous)", "1..1", false},
-        {"(continuous)", "0.5-0.75", false}, {"(continuous)", "..inf", false}, {"[lo, hi]", "0.5..0.75", false},
-        {"<..2.5, 2.5..>", "..2.50", false}, {"(omit)", "..2.5", true},
+        {"[lo, hi]", "hi", true},
+        {"[lo, hi]", "mid", false},
+        {"[lo, hi]", "?", true},
+        {"<..2.5, 2.5..>", "2.5..", true},
+        {"<..2.5, 2.5..>", "2.5", false},
+        {"(continuous)", "0.25", true},
+        {"(continuous)", "0.5..0.75", true},
+        {"(continuous)", "0.250", false},
+        {"(continuous)", "1e+06", true},
+        {"(continuous)", "1e6", false},
+        {"(continuous)", "inf", false},
+        {"(continuous)", "0x10", false},
+        {"(continuous)", "?", true},
+        {"(integer)", "-2", true},
+        {"(integer)", "2.5", false},
+        {"(integer)", "99999999999", false},
+        {"(numbercoded)", "7", true},
+        {"(numbercoded)", "7x", false},
+        {"(omit)", "anything", true},
+        {"(integer)", "..7", true},
+        {"(numbercoded)", "2..", true},
+        {"(continuous)", "..", true},
+        {"(continuous)", "0.75..0.5", false},
+        {"(continuous)", "1..1", false},
+        {"(continuous)", "0.5-0.75", false},
+        {"(continuous)", "..inf", false},
+        {"[lo, hi]", "0.5..0.75", false},
+        {"<..2.5, 2.5..>", "..2.50", false},
+        {"(omit)", "..2.5", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.declaration) + " " + c.value);
@@ -561,35 +730,36 @@ TEST_F(ClassifierTest, ValuesTheTableCannotHoldAreCounted) {
 // the first; none that can: no example could match a rule, an error. A rule
 // without conditions still matches every example.
 TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
-    const std::string table = Write("t.isf", "**ATTRIBUTES\nx: (continuous)\nd: [yes, no, maybe]\ndecision: d\n"
-                                             "**EXAMPLES\n0.6 yes\n0.8 no\n**END\n");
+    const std::string table = Write("t.isf",
+                                    "**ATTRIBUTES\nx: (continuous)\nd: [yes, no, maybe]\ndecision: d\n"
+                                    "**EXAMPLES\n0.6 yes\n0.8 no\n**END\n");
     const char* const word = "rule 1. (x = low) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0, 0]\n[{}, {}, {}]\n";
     const char* const above = "rule 2. (x = 0.75..0.5) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
     const char* const number = "rule 2. (x = 0.8) => (d = no); [1, 1, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
     const char* const always = "rule 2.  => (d = no); [2, 2, 100.00%, 100.00%][0, 1, 0]\n[{}, {}, {}]\n";
 
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    ASSERT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + number + "**END\n"), table, outcome,
-                              errors, warnings));
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + number + "**END\n"), table, outcome, messages));
     EXPECT_EQ((std::vector<std::string>{dir.string() + "/r.isf: 1 of 2 conditions name values the table cannot "
-                                        "hold, such as (x = low)"}),
-              warnings);
+                                                       "hold, such as (x = low)"}),
+              messages.Warnings());
     EXPECT_EQ(1, outcome.sheet.Correct());
 
-    warnings.clear();
-    EXPECT_FALSE(ClassifyTable(Write("r.isf", std::string(Header) + word + above + "**END\n"), table, outcome,
-                               errors, warnings));
+    messages.Clear();
+    EXPECT_FALSE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + above + "**END\n"), table, outcome, messages));
     EXPECT_EQ((std::vector<std::string>{"no rule of " + dir.string() + "/r.isf can match an example of " + table +
                                         ": 2 of 2 conditions name values the table cannot hold, such as (x = "
                                         "low); were the rules induced from a table declared otherwise?"}),
-              errors);
-    EXPECT_TRUE(warnings.empty());
+              messages.Errors());
+    EXPECT_TRUE(messages.Warnings().empty());
 
-    errors.clear();
-    EXPECT_TRUE(ClassifyTable(Write("r.isf", std::string(Header) + word + always + "**END\n"), table, outcome,
-                              errors, warnings));
-    EXPECT_EQ(1u, warnings.size());
+    messages.Clear();
+    EXPECT_TRUE(
+        ClassifyTable(Write("r.isf", std::string(Header) + word + always + "**END\n"), table, outcome, messages));
+    EXPECT_EQ(1u, messages.Warnings().size());
 }
 
 // Forty rules share their first condition, so an example meeting it finds its
@@ -597,7 +767,12 @@ TEST_F(ClassifierTest, RulesTheTableCannotMatchAreReported) {
 // must be the one the voting gives when each rule is matched on its own. The
 // shared condition is a name, then an interval.
 TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
-    struct Case { const char* declaration; const char* condition; const char* meets; const char* misses; };
+    struct Case {
+        const char* declaration;
+        const char* condition;
+        const char* meets;
+        const char* misses;
+    };
     const Case cases[] = {{"[x, y]", "(a = x)", "x", "y"}, {"(continuous)", "(a = 0..1)", "0.5", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -622,7 +797,8 @@ TEST_F(ClassifierTest, RulesSharingTheirFirstConditionVoteAsEachOnItsOwn) {
                      std::to_string(j % 3) + " yes\n";
         table += "**END\n";
         for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts})
-            EXPECT_EQ(5, ExpectVotesOfEachRuleOnItsOwn(rules, table, vote)[static_cast<std::size_t>(MatchKind::Complete)]);
+            EXPECT_EQ(5,
+                      ExpectVotesOfEachRuleOnItsOwn(rules, table, vote)[static_cast<std::size_t>(MatchKind::Complete)]);
     }
 }
 
@@ -631,11 +807,12 @@ TEST_F(ClassifierTest, TableWithoutExamplesIsAnError) {
     for (const char* rows : {"! no rows\n**END\n", "\n"}) {
         SCOPED_TRACE(rows);
         const std::string table = Write("empty.isf", std::string("**ATTRIBUTES\na: [x, y, z]\nb: [p, q]\nc: (integer)\n"
-                                                                 "d: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n") + rows);
+                                                                 "d: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n") +
+                                                         rows);
         TableClassification outcome;
-        std::vector<std::string> errors, warnings;
-        EXPECT_FALSE(ClassifyTable(rules, table, outcome, errors, warnings));
-        EXPECT_EQ((std::vector<std::string>{table + " holds no examples to classify"}), errors);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(ClassifyTable(rules, table, outcome, messages));
+        EXPECT_EQ((std::vector<std::string>{table + " holds no examples to classify"}), messages.Errors());
     }
 }
 

@@ -19,10 +19,10 @@
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
+#include "programs/OutputSet.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
 #include "util/CsvField.h"
-#include "util/OutputFile.h"
 
 namespace {
 
@@ -128,25 +128,35 @@ void WritePredictionRows(std::FILE* out, const TableClassification& table, int p
     }
 }
 
-// Writes the predictions of every table; pass numbers when there are several.
-// With bags the support is the winner's votes, and the confidence columns
-// are the vote's. Refuses a file that is one of the
-// inputs (the configuration, a rule file, a table); the file appears only
-// once complete.
-bool WritePredictions(const std::string& path, const std::vector<const TableClassification*>& tables, bool series,
-                      std::vector<InputFile> inputs) {
+// Writes the predictions of every table into outputs; pass numbers when
+// there are several. With bags the support is the winner's votes, and the
+// confidence columns are the vote's.
+bool WritePredictions(OutputSet& outputs, const std::string& path,
+                      const std::vector<const TableClassification*>& tables, bool series) {
+    std::FILE* out = outputs.Open(path, "predictions file");
+    if (!out) return false;
+    std::fprintf(out, "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "", ConfidenceHeader());
+    for (std::size_t t = 0; t < tables.size(); ++t)
+        WritePredictionRows(out, *tables[t], series ? static_cast<int>(t + 1) : 0);
+    return outputs.Complete();
+}
+
+// Writes every output asked for, put in place together once all are
+// complete: the predictions of tables and the reports of figures. Refuses
+// first any that would replace one of the inputs (the configuration, a
+// rule file, a table). Errors go to standard error at once.
+bool WriteOutputs(const ClassifyOptions& options, const std::vector<const TableClassification*>& tables, bool series,
+                  std::vector<InputFile> inputs, const ReportFigures& figures) {
     for (const TableClassification* table : tables)
         inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
-    if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty()) {
-        return Fail(Program, "predictions file " + overwritten);
-    }
-    OutputFile out;
-    if (!out.Open(path)) return Fail(Program, SystemError("cannot create predictions file", path));
-    std::fprintf(out.Stream(), "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "",
-                 ConfidenceHeader());
-    for (std::size_t t = 0; t < tables.size(); ++t)
-        WritePredictionRows(out.Stream(), *tables[t], series ? static_cast<int>(t + 1) : 0);
-    return out.Commit() || Fail(Program, SystemError("cannot write predictions file", path));
+    MessageSink messages = MessageSink::Reporting(Program);
+    OutputSet outputs(messages);
+    if (!RefuseReportFiles(outputs, options.reports, inputs)) return false;
+    if (!options.predictions.empty() &&
+        (!outputs.RefuseOverwriting({options.predictions}, inputs, "predictions file") ||
+         !WritePredictions(outputs, options.predictions, tables, series)))
+        return false;
+    return WriteReportFiles(outputs, options.reports, figures) && outputs.Commit();
 }
 
 // The width the confusion matrix may take on standard output.
@@ -178,15 +188,12 @@ void PrintBagReport(const BagClassification& bag) {
 // and reports.
 int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
-    std::vector<std::string> errors, warnings;
-    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, errors, warnings,
+    MessageSink messages = MessageSink::Keeping();
+    const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, messages,
                                   std::string(), options.vote);
-    Warnings(Program, warnings);
-    if (!ok) return RunErrors(Program, errors);
-    if (!CheckReportFiles(Program, options.reports, outcome.inputFiles)) return ExitFailure;
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, {&outcome}, false, {}))
-        return ExitFailure;
-    if (!WriteReportFiles(Program, options.reports, TableFigures(outcome, options.commandLine))) return ExitFailure;
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
+    if (!WriteOutputs(options, {&outcome}, false, {}, TableFigures(outcome, options.commandLine))) return ExitFailure;
     PrintTableReport(outcome);
     return ReportStatus(Program);
 }
@@ -195,16 +202,13 @@ int ClassifyOneTable(const ClassifyOptions& options) {
 // writes the predictions and reports.
 int ClassifyByBag(const ClassifyOptions& options) {
     BagClassification bag;
-    std::vector<std::string> errors, warnings, rules;
+    std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
-    const bool ok =
-        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, errors, warnings);
-    Warnings(Program, warnings);
-    if (!ok) return RunErrors(Program, errors);
-    if (!CheckReportFiles(Program, options.reports, bag.outcome.inputFiles)) return ExitFailure;
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, {&bag.outcome}, false, {}))
-        return ExitFailure;
-    if (!WriteReportFiles(Program, options.reports, TableFigures(bag.outcome, options.commandLine))) return ExitFailure;
+    MessageSink messages = MessageSink::Keeping();
+    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages);
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
+    if (!WriteOutputs(options, {&bag.outcome}, false, {}, BagFigures(bag, options.commandLine))) return ExitFailure;
     PrintBagReport(bag);
     PrintTableReport(bag.outcome, false);
     return ReportStatus(Program);
@@ -213,21 +217,17 @@ int ClassifyByBag(const ClassifyOptions& options) {
 // CONFIG: classifies the test table of every pass with its rules, writes the
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
-    SeriesScorer series(options.vote);
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages, options.vote);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
-    Warnings(Program, series.Warnings());
-    if (!ok) return RunErrors(Program, series.Errors());
+    Warnings(Program, messages.Warnings());
+    if (!ok) return RunErrors(Program, messages.Errors());
     std::vector<const TableClassification*> tables;
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    std::vector<InputFile> inputs(configFile);
-    for (const TableClassification* table : tables)
-        inputs.insert(inputs.end(), table->inputFiles.begin(), table->inputFiles.end());
-    if (!CheckReportFiles(Program, options.reports, inputs)) return ExitFailure;
-    if (!options.predictions.empty() && !WritePredictions(options.predictions, tables, true, configFile))
+    if (!WriteOutputs(options, tables, true, configFile, SeriesFigures(series, options.commandLine)))
         return ExitFailure;
-    if (!WriteReportFiles(Program, options.reports, SeriesFigures(series, options.commandLine))) return ExitFailure;
     series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
 }

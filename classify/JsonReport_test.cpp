@@ -36,7 +36,8 @@ TableClassification HandTable() {
 }
 
 TEST(JsonReportTest, OneTableGivesCountsMatrixAndClassFigures) {
-    const Json report = Json::parse(JsonReport(TableFigures(HandTable(), {"lem-classify", "--json", "o.json", "r", "t"})));
+    const Json report =
+        Json::parse(JsonReport(TableFigures(HandTable(), {"lem-classify", "--json", "o.json", "r", "t"})));
     EXPECT_EQ("table", report["report"]);
     EXPECT_EQ((Json{"lem-classify", "--json", "o.json", "r", "t"}), report["command_line"]);
     EXPECT_EQ("counts", report["vote"]);
@@ -63,7 +64,11 @@ TEST(JsonReportTest, OneTableGivesCountsMatrixAndClassFigures) {
     // yes: 4 examples, predicted 4 times (once for a true value that is no
     // class), 3 right; no: 2 examples, predicted twice, 1 right; maybe: nothing
     // to measure, so no figure has a value.
-    struct Row { const char* name; long examples, predicted, correct; Json precision, recall, f1; };
+    struct Row {
+        const char* name;
+        long examples, predicted, correct;
+        Json precision, recall, f1;
+    };
     const Row rows[] = {
         {"yes", 4, 4, 3, 0.75, 0.75, 0.75},
         {"no", 2, 2, 1, 0.5, 0.5, 0.5},
@@ -99,6 +104,21 @@ TEST(JsonReportTest, FiguresWithoutValueAndOddNamesStayValid) {
     EXPECT_TRUE(report["classes"][1]["precision_fraction"].is_null());
     EXPECT_EQ(0.0, report["classes"][1]["recall_fraction"]);
     EXPECT_EQ(1.0, report["error_rate_fraction"]);
+}
+
+// A table classified by the vote of rule sets names every rule file with
+// its own rules.
+TEST(JsonReportTest, BagNamesEveryRuleFile) {
+    BagClassification bag;
+    bag.outcome = HandTable();
+    bag.rulesPaths = {"r1.isf", "r2.isf", "r3.isf"};
+    bag.ruleCounts = {1, 2, 1};
+    const Json report = Json::parse(JsonReport(BagFigures(bag, {"lem-classify"})));
+    EXPECT_EQ((Json::array({{{"file", "r1.isf"}, {"rules", 1}},
+                            {{"file", "r2.isf"}, {"rules", 2}},
+                            {{"file", "r3.isf"}, {"rules", 1}}})),
+              report["rule_files"]);
+    EXPECT_EQ("r.isf", report["rules_file"]);
 }
 
 }  // namespace

@@ -6,6 +6,26 @@
 
 namespace {
 
+// The mean and the sample standard deviation (n - 1; 0 for fewer than two)
+// of values.
+struct MeanDeviation {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+MeanDeviation MeanAndDeviation(const std::vector<double>& values) {
+    MeanDeviation figures;
+    if (values.empty()) return figures;
+    double sum = 0.0;
+    for (double value : values) sum += value;
+    figures.mean = sum / static_cast<double>(values.size());
+    if (values.size() < 2) return figures;
+    double squares = 0.0;
+    for (double value : values) squares += (value - figures.mean) * (value - figures.mean);
+    figures.deviation = std::sqrt(squares / static_cast<double>(values.size() - 1));
+    return figures;
+}
+
 double Fraction(long part, long whole) {
     return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
 }
@@ -53,24 +73,17 @@ void Summarise(const ScoreSheet& sheet, ReportFigures& figures) {
         figures.classFigures.push_back(row);
     }
 
-    const std::size_t n = figures.passes.size();
-    if (n == 0) return;
-    double sum = 0;
-    for (const PassFigures& pass : figures.passes) sum += pass.errorFraction;
-    figures.meanErrorFraction = sum / static_cast<double>(n);
-    if (n < 2) return;
-    double squares = 0;
-    for (const PassFigures& pass : figures.passes) {
-        const double d = pass.errorFraction - figures.meanErrorFraction;
-        squares += d * d;
-    }
-    figures.errorFractionDeviation = std::sqrt(squares / static_cast<double>(n - 1));
+    std::vector<double> passFractions;
+    for (const PassFigures& pass : figures.passes) passFractions.push_back(pass.errorFraction);
+    const MeanDeviation passes = MeanAndDeviation(passFractions);
+    figures.meanErrorFraction = passes.mean;
+    figures.errorFractionDeviation = passes.deviation;
 }
 
 // The figures of R repetitions of the passes, repetition r holding the
-// passes (r - 1) K + 1 to r K; nothing for one repetition.
+// passes (r - 1) K + 1 to r K.
 void RepetitionFigures(int repeats, ReportFigures& figures) {
-    if (repeats < 2 || figures.passes.size() % static_cast<std::size_t>(repeats) != 0) return;
+    if (repeats < 1 || figures.passes.size() % static_cast<std::size_t>(repeats) != 0) return;
     const std::size_t folds = figures.passes.size() / static_cast<std::size_t>(repeats);
     for (std::size_t r = 0; r < static_cast<std::size_t>(repeats); ++r) {
         long examples = 0, errors = 0;
@@ -78,17 +91,11 @@ void RepetitionFigures(int repeats, ReportFigures& figures) {
             examples += figures.passes[p].examples;
             errors += figures.passes[p].Errors();
         }
-        figures.repetitionErrorFractions.push_back(
-            examples == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(examples));
+        figures.repetitionErrorFractions.push_back(Fraction(errors, examples));
     }
-    const std::vector<double>& rates = figures.repetitionErrorFractions;
-    double sum = 0;
-    for (double rate : rates) sum += rate;
-    figures.meanRepetitionErrorFraction = sum / static_cast<double>(rates.size());
-    double squares = 0;
-    for (double rate : rates)
-        squares += (rate - figures.meanRepetitionErrorFraction) * (rate - figures.meanRepetitionErrorFraction);
-    figures.repetitionErrorFractionDeviation = std::sqrt(squares / static_cast<double>(rates.size() - 1));
+    const MeanDeviation repetitions = MeanAndDeviation(figures.repetitionErrorFractions);
+    figures.meanRepetitionErrorFraction = repetitions.mean;
+    figures.repetitionErrorFractionDeviation = repetitions.deviation;
 }
 
 }  // namespace
@@ -124,6 +131,13 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
         figures.passes[p].bagRuleCounts = series.Bags()[p].ruleCounts;
     }
     Summarise(series.Total(), figures);
-    RepetitionFigures(series.Repeats(), figures);
+    if (series.RepeatGiven()) RepetitionFigures(series.Repeats(), figures);
+    return figures;
+}
+
+ReportFigures BagFigures(const BagClassification& bag, const std::vector<std::string>& commandLine) {
+    ReportFigures figures = TableFigures(bag.outcome, commandLine);
+    figures.passes.front().bagRulesPaths = bag.rulesPaths;
+    figures.passes.front().bagRuleCounts = bag.ruleCounts;
     return figures;
 }

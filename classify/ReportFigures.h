@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "classify/BagClassification.h"
 #include "classify/TableClassification.h"
 
 class SeriesScorer;
@@ -68,9 +69,10 @@ struct ReportFigures {
     double errorFractionDeviation = 0;
     // A series with bags: the rule sets voting in each pass (1 without).
     int ruleSetsPerPass = 1;
-    // A repeated cross-validation (its configuration says "repeat"): each
-    // repetition's error fraction over all its test examples, their mean and
-    // sample standard deviation; empty otherwise.
+    // A repeated cross-validation (its configuration says "repeat", even
+    // "repeat: 1"): each repetition's error fraction over all its test
+    // examples, their mean and sample standard deviation (0 for one
+    // repetition); empty otherwise.
     std::vector<double> repetitionErrorFractions;
     double meanRepetitionErrorFraction = 0;
     double repetitionErrorFractionDeviation = 0;
@@ -89,6 +91,9 @@ struct ReportFigures {
 
 // The figures of one table classified with one rule file.
 ReportFigures TableFigures(const TableClassification& table, const std::vector<std::string>& commandLine);
+// The figures of one table classified by the vote of several rule sets: its
+// pass names every rule set.
+ReportFigures BagFigures(const BagClassification& bag, const std::vector<std::string>& commandLine);
 // The figures of a series that has run: each pass, and the matrix summed
 // over the passes.
 ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::string>& commandLine);

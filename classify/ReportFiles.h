@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "classify/ReportFigures.h"
+#include "programs/OutputSet.h"
 #include "util/TextFile.h"
 
 // The reports lem-classify writes to files on request: the JSON report
@@ -14,12 +15,13 @@ struct ReportFileNames {
     std::string html;
 };
 
-// Refuses a report file that is one of inputs (by any name or link), with an
-// error line of program; false then. Runs before anything is written.
-bool CheckReportFiles(const char* program, const ReportFileNames& names, const std::vector<InputFile>& inputs);
+// Refuses a report file that is one of inputs (by any name or link); false
+// after the error. Runs before anything is written.
+bool RefuseReportFiles(OutputSet& outputs, const ReportFileNames& names, const std::vector<InputFile>& inputs);
 
-// Writes each report asked for; each appears under its name only once
-// complete. False after an error line when one cannot be written.
-bool WriteReportFiles(const char* program, const ReportFileNames& names, const ReportFigures& figures);
+// Writes and completes each report asked for as a file of outputs, which
+// puts it in place with the others. False after the error when one cannot
+// be written.
+bool WriteReportFiles(OutputSet& outputs, const ReportFileNames& names, const ReportFigures& figures);
 
 #endif

@@ -2,9 +2,9 @@
 #define LEM_CLASSIFY_RULEPROVENANCE_H
 
 #include <string>
-#include <vector>
 
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
+#include "util/MessageSink.h"
 
 // Whether a rule file still belongs to the training table of its pass. The
 // rule learner writes into the header the table's name as the configuration
@@ -16,11 +16,11 @@
 //
 // trainingPath is the pass's training table as the configuration formats it
 // (the same text the rule learner writes). True when the rules belong to it;
-// otherwise false with errors holding why, each naming its file, ending in
+// otherwise false after errors to messages saying why, each naming its file, ending in
 // "run lem again" where inducing the rules again is the remedy. Times are
 // compared to the nanosecond where the file system keeps them; a rule file
 // as old as its table belongs to it.
-bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents& rules,
-                           const std::string& trainingPath, std::vector<std::string>& errors);
+bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents& rules, const std::string& trainingPath,
+                           MessageSink& messages);
 
 #endif

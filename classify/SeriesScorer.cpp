@@ -1,24 +1,24 @@
 #include "classify/SeriesScorer.h"
 
-#include <cmath>
+#include <charconv>
 #include <utility>
 
-#include "classify/SeriesRepetitions.h"
+#include "classify/ReportFigures.h"
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
 #include "config/PassCount.h"
 #include "util/FileName.h"
 
+bool SeriesScorer::Fail(const std::string& message) {
+    messages.Add(MessageKind::Error, message);
+    return false;
+}
+
 bool SeriesScorer::ReadTemplate(ConfigFile& config, const char* key, std::string& name) {
     const RXString text = config.GetValue(key);
-    if (text.empty()) {
-        errors.push_back(configName + ": the *RIR section has no " + key + " key");
-        return false;
-    }
-    if (!IsValidNameTemplate(text.c_str())) {
-        errors.push_back(configName + ": invalid template of " + key + " parameter (" + text + ")");
-        return false;
-    }
+    if (text.empty()) return Fail(configName + ": the *RIR section has no " + key + " key");
+    if (!IsValidNameTemplate(text.c_str()))
+        return Fail(configName + ": invalid template of " + key + " parameter (" + text + ")");
     name = TemplateFileName(text).c_str();
     return true;
 }
@@ -30,35 +30,41 @@ bool SeriesScorer::ReadConfiguration(const std::string& path) {
     ConfigFile config;
     MessageSink opening = MessageSink::Keeping();
     if (!config.Open(configName.c_str(), opening)) {
-        errors = opening.Errors();
+        for (const std::string& error : opening.Errors()) messages.Add(MessageKind::Error, error);
         return false;
     }
-    if (!config.FindSection("*RIR")) {
-        errors.push_back(configName + ": *RIR section not found");
-        return false;
-    }
+    if (!config.FindSection("*RIR")) return Fail(configName + ": *RIR section not found");
     if (!ReadTemplate(config, "out", ruleTemplate) || !ReadTemplate(config, "test", testTemplate)) return false;
     const RXString passText = config.GetValue("passes");
     passCount = ParsePasses(passText.c_str());
-    if (passCount <= 0) {
-        errors.push_back(configName + ": invalid value of passes parameter (" + passText + ")");
-        return false;
-    }
+    if (passCount <= 0) return Fail(configName + ": invalid value of passes parameter (" + passText + ")");
     if (!ReadGrouping(config, "bag", passCount, bagSize, bagGiven) ||
         !ReadGrouping(config, "repeat", passCount / bagSize, repeats, repeatGiven))
         return false;
     return ReadTemplate(config, "in", trainingTemplate);
 }
 
+namespace {
+
+// A count of bags or repetitions: digits alone ("2x" is no count); 0 for
+// anything else.
+int ParseGroupCount(const RXString& text) {
+    int count = 0;
+    const char* const end = text.c_str() + text.length();
+    const std::from_chars_result read = std::from_chars(text.c_str(), end, count);
+    return read.ec == std::errc() && read.ptr == end && text.c_str()[0] != '-' ? count : 0;
+}
+
+}  // namespace
+
 bool SeriesScorer::ReadGrouping(ConfigFile& config, const char* key, int total, int& count, bool& given) {
     const RXString text = config.GetValue(key);
     given = !text.empty();
     if (!given) return true;
-    count = ParsePasses(text.c_str());
+    count = ParseGroupCount(text);
     if (count > 0 && total % count == 0) return true;
-    errors.push_back(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
-                     "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
-    return false;
+    return Fail(configName + ": invalid value of " + key + " parameter (" + text + "): a whole number that " +
+                "divides " + std::to_string(total) + (key == std::string("bag") ? " passes" : " folds"));
 }
 
 bool SeriesScorer::Run() {
@@ -74,22 +80,17 @@ bool SeriesScorer::Run() {
         if (!FormatPassName(ruleTemplate.c_str(), static_cast<unsigned>(pass), rulesName) ||
             !FormatPassName(testTemplate.c_str(), static_cast<unsigned>(pass), testName) ||
             !FormatPassName(trainingTemplate.c_str(), static_cast<unsigned>(pass), trainingName)) {
-            errors.push_back(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
-                             std::to_string(MaxFileNameLength) + " characters");
-            return false;
+            return Fail(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
+                        std::to_string(MaxFileNameLength) + " characters");
         }
         passes.emplace_back();
-        bool classified = ClassifyTable(rulesName, testName, passes.back(), errors, warnings, trainingName, vote);
+        bool classified = ClassifyTable(rulesName, testName, passes.back(), messages, trainingName, vote);
         if (classified && !passes.back().scored) {
             // New data has no place in a study: each pass must be scored.
-            errors.push_back(std::string(testName.c_str()) + ": " + passes.back().notScored +
-                             ", so the pass cannot be scored: the test tables of a series need their decision values");
-            classified = false;
+            classified = Fail(std::string(testName.c_str()) + ": " + passes.back().notScored +
+                              ", so the pass cannot be scored: the test tables of a series need their decision values");
         }
-        if (!classified) {
-            errors.push_back("pass " + std::to_string(pass) + " of " + configName + " failed");
-            return false;
-        }
+        if (!classified) return Fail("pass " + std::to_string(pass) + " of " + configName + " failed");
     }
     return true;
 }
@@ -108,38 +109,16 @@ bool SeriesScorer::RunFold(int fold) {
         rulesNames.push_back(rulesName.c_str());
         trainingNames.push_back(trainingName.c_str());
     }
-    if (!fits) {
-        errors.push_back(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
-                         std::to_string(MaxFileNameLength) + " characters");
-        return false;
-    }
+    if (!fits)
+        return Fail(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
+                    std::to_string(MaxFileNameLength) + " characters");
     bags.emplace_back();
-    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), errors, warnings)) {
-        errors.push_back("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
-                         std::to_string(last) + ") of " + configName + " failed");
-        return false;
-    }
+    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), messages))
+        return Fail("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
+                    std::to_string(last) + ") of " + configName + " failed");
     passes.push_back(std::move(bags.back().outcome));
     bags.back().outcome = TableClassification();
     return true;
-}
-
-double SeriesScorer::MeanErrorRate() const {
-    if (passes.empty()) return 0.0;
-    double sum = 0.0;
-    for (const TableClassification& pass : passes) sum += pass.sheet.ErrorRate();
-    return sum / static_cast<double>(passes.size());
-}
-
-double SeriesScorer::ErrorRateDeviation() const {
-    if (passes.size() < 2) return 0.0;
-    const double mean = MeanErrorRate();
-    double squares = 0.0;
-    for (const TableClassification& pass : passes) {
-        const double d = pass.sheet.ErrorRate() - mean;
-        squares += d * d;
-    }
-    return std::sqrt(squares / static_cast<double>(passes.size() - 1));
 }
 
 ScoreSheet SeriesScorer::Total() const {
@@ -161,13 +140,14 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
                      sheet.Errors(), sheet.ErrorRate());
     }
     const ScoreSheet total = Total();
+    const ReportFigures figures = SeriesFigures(*this, {});
     std::fprintf(out, "\n");
     std::fprintf(out, "vote:                %s\n", VoteSchemeName(vote));
-    std::fprintf(out, "mean error rate:     %.2f%%\n", MeanErrorRate());
-    std::fprintf(out, "standard deviation:  %.2f%%\n", ErrorRateDeviation());
-    PrintGrouping(out);
-    std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n",
-                 total.ErrorRate(), total.Errors(), total.Examples(), total.Unclassified());
+    std::fprintf(out, "mean error rate:     %.2f%%\n", 100.0 * figures.meanErrorFraction);
+    std::fprintf(out, "standard deviation:  %.2f%%\n", 100.0 * figures.errorFractionDeviation);
+    PrintGrouping(out, figures);
+    std::fprintf(out, "overall error rate:  %.2f%% (%ld errors in %ld examples, unclassified %ld)\n", total.ErrorRate(),
+                 total.Errors(), total.Examples(), total.Unclassified());
     std::fprintf(out, "\n");
     total.PrintMatrix(out, width);
     std::fprintf(out, "\n");
@@ -175,15 +155,15 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
 }
 
 // The lines of bags and repetitions in the summary.
-void SeriesScorer::PrintGrouping(std::FILE* out) const {
+void SeriesScorer::PrintGrouping(std::FILE* out, const ReportFigures& figures) const {
     if (bagGiven) {
         std::size_t rules = 0;
         for (const TableClassification& fold : passes) rules += fold.ruleCount;
         std::fprintf(out, "rule sets:           %d (%d per fold), %zu rules\n", passCount, bagSize, rules);
     }
     if (!repeatGiven) return;
-    const MeanDeviation figures = MeanAndDeviation(RepetitionErrorRates(passes, repeats));
-    std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats, passes.size() / static_cast<std::size_t>(repeats));
-    std::fprintf(out, "mean of repetitions: %.2f%%\n", figures.mean);
-    std::fprintf(out, "sd of repetitions:   %.2f%%\n", figures.deviation);
+    std::fprintf(out, "repetitions:         %d of %zu folds\n", repeats,
+                 passes.size() / static_cast<std::size_t>(repeats));
+    std::fprintf(out, "mean of repetitions: %.2f%%\n", 100.0 * figures.meanRepetitionErrorFraction);
+    std::fprintf(out, "sd of repetitions:   %.2f%%\n", 100.0 * figures.repetitionErrorFractionDeviation);
 }

@@ -8,6 +8,8 @@
 #include "classify/BagClassification.h"
 #include "classify/TableClassification.h"
 
+struct ReportFigures;
+
 // A cross-validation series: the "*RIR" section of a rule learner's
 // configuration read as the learner reads it (the "in" and "out" templates,
 // "passes"), plus the key "test", a file name template like "in" and "out"
@@ -27,9 +29,11 @@
 // adds the mean and standard deviation of the repetitions' error rates.
 class SeriesScorer {
 public:
-    explicit SeriesScorer(VoteScheme vote = DefaultVoteScheme) : vote(vote) {}
+    // Errors and warnings go to messages, which must outlive the scorer.
+    explicit SeriesScorer(MessageSink& messages, VoteScheme vote = DefaultVoteScheme)
+        : messages(messages), vote(vote) {}
 
-    // Reads the configuration (default extension "cfg"). False with Errors()
+    // Reads the configuration (default extension "cfg"). False after errors
     // saying why.
     bool ReadConfiguration(const std::string& path);
     // Classifies every pass; stops at the first pass that fails (rules not
@@ -39,6 +43,8 @@ public:
 
     // The pass lines, the summary, the summed confusion matrix (see
     // ScoreSheet::PrintMatrix for width) and the figures of every class.
+    // The figures are those of SeriesFigures, as the reports in files give
+    // them, in percent.
     void Print(std::FILE* out, std::size_t width = DefaultReportWidth) const;
 
     // One per fold: with bags, the outcome of the fold's vote.
@@ -47,16 +53,12 @@ public:
     const std::vector<BagClassification>& Bags() const { return bags; }
     int BagSize() const { return bagSize; }
     int Repeats() const { return repeats; }
+    // Whether the configuration has the key "repeat" (even "repeat: 1").
+    bool RepeatGiven() const { return repeatGiven; }
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
     VoteScheme Vote() const { return vote; }
-    double MeanErrorRate() const;
-    // The sample standard deviation (n - 1); 0 for a single pass.
-    double ErrorRateDeviation() const;
     ScoreSheet Total() const;
-
-    const std::vector<std::string>& Errors() const { return errors; }
-    const std::vector<std::string>& Warnings() const { return warnings; }
 
 private:
     bool ReadTemplate(class ConfigFile& config, const char* key, std::string& name);
@@ -64,8 +66,12 @@ private:
     // divide total.
     bool ReadGrouping(class ConfigFile& config, const char* key, int total, int& count, bool& given);
     bool RunFold(int fold);
-    void PrintGrouping(std::FILE* out) const;
+    void PrintGrouping(std::FILE* out, const ReportFigures& figures) const;
 
+    // An error line of the run.
+    bool Fail(const std::string& message);
+
+    MessageSink& messages;
     VoteScheme vote;
     std::string configName;
     std::string trainingTemplate;
@@ -78,8 +84,6 @@ private:
     bool repeatGiven = false;
     std::vector<TableClassification> passes;
     std::vector<BagClassification> bags;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
 };
 
 #endif

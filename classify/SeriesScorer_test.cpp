@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
 #include <nlohmann/json.hpp>
 
 #include "classify/JsonReport.h"
+#include "classify/ReportFigures.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +19,13 @@ namespace {
 
 // A rule file as lem writes it after reading training, a table of four rows.
 std::string RuleFile(const std::string& training, const char* classes, const std::string& rules) {
-    return "!\tLEM Single Local Covering\n!\t" + training + "\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
-           "!\tclasses = {" + classes + "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n"
-           "!\tDefault parameters\n!\t0 s\n!\n" + rules + "**END\n";
+    return "!\tLEM Single Local Covering\n!\t" + training +
+           "\n!\tobjects = 4\n!\tattributes = 2\n!\tdecision = d\n"
+           "!\tclasses = {" +
+           classes +
+           "}\n!\tSat Dec 12 19:07:46 2026\n!\tLEM2 Single Local Covering\n"
+           "!\tDefault parameters\n!\t0 s\n!\n" +
+           rules + "**END\n";
 }
 
 std::string Table(const char* rows) {
@@ -49,10 +53,12 @@ protected:
     // Writes (or rewrites) every file of the three passes.
     void WriteFixture() {
         fs::create_directories(dir);
-        const std::string yesNo = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
-                                  "rule 2. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n";
-        const std::string noYes = "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
-                                  "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
+        const std::string yesNo =
+            "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n"
+            "rule 2. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {2}]\n";
+        const std::string noYes =
+            "rule 1. (a = 2) => (d = no); [1, 1, 100.00%, 100.00%][1, 0]\n[{2}, {}]\n"
+            "rule 2. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][0, 1]\n[{}, {1}]\n";
         Write("cv.cfg", "*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\n");
         for (const char* pass : {"1", "2", "3"}) {
             Write(std::string("train") + pass + ".isf", Table("1 yes\n2 no\n3 no\n1 yes\n"));
@@ -66,7 +72,9 @@ protected:
         Write("test3.isf", Table("2 yes\n1 no\n3 no\n"));
     }
 
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
 
     // Sets the file's modification time to now + offset.
     void SetModified(const std::string& name, fs::file_time_type::duration offset) {
@@ -88,11 +96,13 @@ protected:
 };
 
 TEST_F(SeriesScorerTest, SummarisesThreePasses) {
-    SeriesScorer series(VoteScheme::Counts);
-    ASSERT_TRUE(series.ReadConfiguration("cv")) << series.Errors().front();
-    ASSERT_TRUE(series.Run()) << series.Errors().front();
-    EXPECT_DOUBLE_EQ(50.0, series.MeanErrorRate());
-    EXPECT_DOUBLE_EQ(50.0, series.ErrorRateDeviation());
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages, VoteScheme::Counts);
+    ASSERT_TRUE(series.ReadConfiguration("cv")) << messages.Errors().front();
+    ASSERT_TRUE(series.Run()) << messages.Errors().front();
+    const ReportFigures figures = SeriesFigures(series, {});
+    EXPECT_DOUBLE_EQ(0.5, figures.meanErrorFraction);
+    EXPECT_DOUBLE_EQ(0.5, figures.errorFractionDeviation);
     const ScoreSheet total = series.Total();
     EXPECT_EQ((std::vector<std::string>{"yes", "no"}), total.Classes());
     EXPECT_EQ(7, total.Examples());
@@ -122,7 +132,8 @@ TEST_F(SeriesScorerTest, SummarisesThreePasses) {
 // The JSON report of the same series: each pass, the fractions unrounded,
 // the summed matrix and the figures of its classes.
 TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     ASSERT_TRUE(series.ReadConfiguration("cv") && series.Run());
     const nlohmann::json report = nlohmann::json::parse(JsonReport(SeriesFigures(series, {"lem-classify", "cv"})));
     EXPECT_EQ("series", report["report"]);
@@ -151,14 +162,56 @@ TEST_F(SeriesScorerTest, JsonReportHoldsEveryPassAndTheSums) {
     EXPECT_EQ(0.25, report["classes"][1]["recall_fraction"]);
 }
 
+// "repeat" groups the passes into repetitions, one of them too: the text
+// and the JSON report give the repetitions' figures from the same source.
+TEST_F(SeriesScorerTest, RepetitionsAreReportedForEveryRepeatKey) {
+    struct Case {
+        const char* repeat;
+        std::vector<double> fractions;
+        double mean, deviation;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"1", {4.0 / 7}, 4.0 / 7, 0, "mean of repetitions: 57.14%\nsd of repetitions:   0.00%\n"},
+        {"3", {0, 0.5, 1}, 0.5, 0.5, "mean of repetitions: 50.00%\nsd of repetitions:   50.00%\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        Write("cv.cfg", std::string("*RIR\nin: train%d\nout: rules%d\ntest: test%d\npasses: 3\ndecision: d\nrepeat: ") +
+                            c.repeat + "\n");
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
+        ASSERT_TRUE(series.ReadConfiguration("cv") && series.Run());
+        const nlohmann::json report = nlohmann::json::parse(JsonReport(SeriesFigures(series, {})));
+        ASSERT_TRUE(report.contains("repetitions"));
+        const nlohmann::json& repetitions = report["repetitions"];
+        EXPECT_EQ(c.fractions.size(), repetitions["count"]);
+        ASSERT_EQ(c.fractions.size(), repetitions["error_rate_fractions"].size());
+        for (std::size_t r = 0; r < c.fractions.size(); ++r)
+            EXPECT_DOUBLE_EQ(c.fractions[r], repetitions["error_rate_fractions"][r].get<double>());
+        EXPECT_DOUBLE_EQ(c.mean, repetitions["mean_error_rate_fraction"].get<double>());
+        EXPECT_NEAR(c.deviation, repetitions["error_rate_sd_fraction"].get<double>(), 1e-12);
+        EXPECT_NE(std::string::npos, Printed(series).find(c.lines)) << Printed(series);
+    }
+}
+
 TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
-    struct Case { const char* config; const char* removed; const char* error; };
+    struct Case {
+        const char* config;
+        const char* removed;
+        const char* error;
+    };
     const Case cases[] = {
         {nullptr, "rules2.isf", "rules2.isf: cannot open rule file: No such file or directory"},
         {nullptr, "test3.isf", "test3.isf: cannot be opened: No such file or directory"},
         {"*RIR\nout: rules%d\npasses: 3\n", nullptr, "cv.cfg: the *RIR section has no test key"},
-        {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr, "cv.cfg: invalid template of test parameter (test%s)"},
+        {"*RIR\nout: rules%d\ntest: test%s\npasses: 3\n", nullptr,
+         "cv.cfg: invalid template of test parameter (test%s)"},
         {"*RIR\nout: rules%d\ntest: test%d\npasses: x\n", nullptr, "cv.cfg: invalid value of passes parameter (x)"},
+        {"*RIR\nout: rules%d\ntest: test%d\npasses: 3\nbag: 3x\n", nullptr,
+         "cv.cfg: invalid value of bag parameter (3x): a whole number that divides 3 passes"},
+        {"*RIR\nout: rules%d\ntest: test%d\npasses: 3\nrepeat: 1.5\n", nullptr,
+         "cv.cfg: invalid value of repeat parameter (1.5): a whole number that divides 3 folds"},
         {"! no section\n", nullptr, "cv.cfg: *RIR section not found"},
     };
     for (const Case& c : cases) {
@@ -166,18 +219,21 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
         WriteFixture();
         if (c.config) Write("cv.cfg", c.config);
         if (c.removed) fs::remove(dir / c.removed);
-        SeriesScorer series;
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
         EXPECT_FALSE(series.ReadConfiguration("cv.cfg") && series.Run());
-        ASSERT_FALSE(series.Errors().empty());
-        EXPECT_EQ(c.error, series.Errors().front());
+        ASSERT_FALSE(messages.Errors().empty());
+        EXPECT_EQ(c.error, messages.Errors().front());
     }
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     EXPECT_FALSE(series.ReadConfiguration("absent"));
-    EXPECT_EQ("absent.cfg: configuration file not found: No such file or directory", series.Errors().front());
+    EXPECT_EQ("absent.cfg: configuration file not found: No such file or directory", messages.Errors().front());
     fs::create_directory(dir / "folder.cfg");
-    SeriesScorer folder;
+    MessageSink folderMessages = MessageSink::Keeping();
+    SeriesScorer folder(folderMessages);
     EXPECT_FALSE(folder.ReadConfiguration("folder"));
-    EXPECT_EQ("folder.cfg: is a folder, not a configuration file", folder.Errors().front());
+    EXPECT_EQ("folder.cfg: is a folder, not a configuration file", folderMessages.Errors().front());
 }
 
 // The rules of a pass must come from that pass's training table as lem
@@ -185,7 +241,10 @@ TEST_F(SeriesScorerTest, MissingFilesAndBadKeysStopTheSeries) {
 // written after it. And every pass needs examples to classify.
 TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
     const std::string rules = "rule 1. (a = 1) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n";
-    struct Case { std::function<void()> change; std::string error; };
+    struct Case {
+        std::function<void()> change;
+        std::string error;
+    };
     const Case cases[] = {
         {[&] { Write("rules2.isf", RuleFile("other2.isf", "yes, no", rules)); },
          "rules2.isf was induced from other2.isf (4 examples), not from the training table train2.isf (4 examples): "
@@ -210,22 +269,24 @@ TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
         SCOPED_TRACE(c.error);
         WriteFixture();
         c.change();
-        SeriesScorer series;
-        ASSERT_TRUE(series.ReadConfiguration("cv.cfg")) << series.Errors().front();
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
+        ASSERT_TRUE(series.ReadConfiguration("cv.cfg")) << messages.Errors().front();
         EXPECT_FALSE(series.Run());
-        EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), series.Errors());
+        EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), messages.Errors());
     }
     // A rule file exactly as old as its table is its table's.
     WriteFixture();
     fs::last_write_time(dir / "rules2.isf", fs::last_write_time(dir / "train2.isf"));
-    SeriesScorer series;
+    MessageSink messages = MessageSink::Keeping();
+    SeriesScorer series(messages);
     ASSERT_TRUE(series.ReadConfiguration("cv.cfg"));
-    EXPECT_TRUE(series.Run()) << series.Errors().front();
+    EXPECT_TRUE(series.Run()) << messages.Errors().front();
 
     // Without the in key there is nothing to check the rules against.
     Write("cv.cfg", "*RIR\nout: rules%d\ntest: test%d\npasses: 3\n");
     EXPECT_FALSE(series.ReadConfiguration("cv.cfg"));
-    EXPECT_EQ("cv.cfg: the *RIR section has no in key", series.Errors().back());
+    EXPECT_EQ("cv.cfg: the *RIR section has no in key", messages.Errors().back());
 }
 
 }  // namespace

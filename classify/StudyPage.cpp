@@ -7,13 +7,39 @@
 
 namespace {
 
+const char* const ReplacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at text[at] (overlong forms,
+// surrogates and numbers past U+10FFFF are not), 0 when there is none.
+std::size_t SequenceLength(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else
+        return 0;
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
 // Text for HTML, in element content and in quoted attributes alike. A NUL
-// byte shows as \0 (as in the programs' messages), other control characters
-// as U+FFFD, so that no text of a file can end an element or open one.
+// byte shows as \0 (as in the programs' messages); other control characters,
+// C1 ones (U+0080 to U+009F) included, and every byte that is not part of
+// well-formed UTF-8 as U+FFFD, as the JSON report shows them, so that the
+// page is valid UTF-8 and no text of a file can end an element or open one.
 std::string Escaped(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         switch (c) {
         case '&':
             out += "&amp;";
@@ -34,10 +60,19 @@ std::string Escaped(const std::string& text) {
             out += "\\0";
             break;
         default:
-            if ((c >= 0 && c < ' ' && c != '\t') || c == 0x7f)
-                out += "\xEF\xBF\xBD";
-            else
+            if ((c >= 0 && c < ' ' && c != '\t') || c == 0x7f) {
+                out += ReplacementCharacter;
+            } else if (c >= 0) {
                 out += c;
+            } else if (const std::size_t length = SequenceLength(text, at)) {
+                // U+0080 to U+009F are written C2 80 to C2 9F.
+                const bool c1 =
+                    static_cast<unsigned char>(c) == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+                out += c1 ? std::string(ReplacementCharacter) : text.substr(at, length);
+                at += length - 1;
+            } else {
+                out += ReplacementCharacter;
+            }
         }
     }
     return out;
@@ -245,8 +280,63 @@ std::string Shade(double share) {
     return Format("rgb(%d,%d,%d)", mix(255, 8), mix(255, 48), mix(255, 107));
 }
 
+// Past this many classes the matrix is drawn in blocks of classes, so that
+// the page stays small (a cell per pair of classes would take about 160
+// bytes: 160 MB for 1,000 classes), at most MatrixBlocks of them a side.
+constexpr std::size_t MatrixClassLimit = 100;
+constexpr std::size_t MatrixBlocks = 50;
+
+// The matrix of more than MatrixClassLimit classes: consecutive classes in
+// groups of size, so that at most MatrixBlocks groups remain,
+// each cell the sum of a group of true classes by a group of predicted ones,
+// shaded by its share of the group's examples; then the unclassified column
+// and the row of true values that are no class, as in the full matrix.
+std::string BlockMatrixSection(const ReportFigures& figures) {
+    const std::size_t k = figures.classes.size();
+    const std::size_t size = (k + MatrixBlocks - 1) / MatrixBlocks;
+    const std::size_t groups = (k + size - 1) / size;
+    const auto groupName = [&](std::size_t g) {
+        const std::size_t first = g * size, last = std::min(k, first + size) - 1;
+        return Format("classes %zu to %zu (", first + 1, last + 1) + figures.classes[first] + " to " +
+               figures.classes[last] + ")";
+    };
+    const bool notAClass = figures.NotAClass() > 0;
+    const std::size_t rows = groups + (notAClass ? 1 : 0), columns = groups + 1;
+    const double left = 40, header = 30, margin = 4;
+    const double cell = (PageWidth - left - margin) / static_cast<double>(columns);
+    std::string svg =
+        SvgOpen(PageWidth, header + cell * static_cast<double>(rows) + margin, "confusion matrix in blocks of classes");
+    for (std::size_t t = 0; t < rows; ++t) {
+        const std::string rowName = t < groups ? groupName(t) : "(not a class)";
+        std::vector<long> sums(columns, 0);
+        const std::size_t firstRow = t < groups ? t * size : k,
+                          endRow = t < groups ? std::min(k, firstRow + size) : k + 1;
+        for (std::size_t r = firstRow; r < endRow; ++r)
+            for (std::size_t p = 0; p <= k; ++p) sums[p < k ? p / size : groups] += figures.matrix[r][p];
+        long total = 0;
+        for (long count : sums) total += count;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double share = total == 0 ? 0 : static_cast<double>(sums[c]) / static_cast<double>(total);
+            svg += Rect(left + cell * static_cast<double>(c), header + cell * static_cast<double>(t), cell, cell,
+                        Shade(share),
+                        "true " + rowName + ", predicted " + (c < groups ? groupName(c) : "unclassified") +
+                            Format(": %ld of %ld (", sums[c], total) + Percent(share) + ")",
+                        t < groups && c == t ? " class=\"cell hit\"" : " class=\"cell\"");
+        }
+    }
+    svg += "</svg>\n";
+    return "<h2>Confusion matrix</h2>\n<p>With " + std::to_string(k) + " classes the matrix is drawn in blocks of " +
+           std::to_string(size) +
+           " classes in the order of the classes: each cell sums the examples of a block of true classes (by row) "
+           "predicted as a block of classes (by column), the last column the unclassified ones, and its shade is "
+           "its share of the row. Each cell's title names its classes and counts; the table below gives every "
+           "class.</p>\n" +
+           svg;
+}
+
 std::string MatrixSection(const ReportFigures& figures) {
     const std::size_t k = figures.classes.size();
+    if (k > MatrixClassLimit) return BlockMatrixSection(figures);
     std::vector<std::string> rowNames(figures.classes);
     if (figures.NotAClass() > 0) rowNames.push_back("(not a class)");
     std::vector<std::string> columnNames(figures.classes);
@@ -350,6 +440,16 @@ std::string ShellWord(const std::string& word) {
     return quoted + "'";
 }
 
+// The rule file of a pass, or every rule set of its vote with its rules.
+std::string RuleFiles(const PassFigures& pass) {
+    if (pass.bagRulesPaths.empty()) return "<code>" + Escaped(pass.rulesPath) + "</code>";
+    std::string html;
+    for (std::size_t b = 0; b < pass.bagRulesPaths.size(); ++b)
+        html += (b == 0 ? "" : "<br>") + std::string("<code>") + Escaped(pass.bagRulesPaths[b]) + "</code>" +
+                Format(" (%zu)", pass.bagRuleCounts[b]);
+    return html;
+}
+
 std::string FilesSection(const ReportFigures& figures) {
     std::string command;
     for (const std::string& word : figures.commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
@@ -367,9 +467,8 @@ std::string FilesSection(const ReportFigures& figures) {
         const PassFigures& pass = figures.passes[p];
         html += "<tr>";
         if (figures.series) html += Format("<td>%zu</td>", p + 1);
-        html += "<td class=\"name\"><code>" + Escaped(pass.rulesPath) + "</code></td>" +
-                Format("<td>%zu</td>", pass.ruleCount) + "<td class=\"name\"><code>" + Escaped(pass.tablePath) +
-                "</code></td>";
+        html += "<td class=\"name\">" + RuleFiles(pass) + "</td>" + Format("<td>%zu</td>", pass.ruleCount) +
+                "<td class=\"name\"><code>" + Escaped(pass.tablePath) + "</code></td>";
         if (figures.series) html += "<td class=\"name\"><code>" + Escaped(pass.trainingPath) + "</code></td>";
         if (!figures.scored) {
             html += Format("<td>%ld</td><td>%ld</td></tr>\n", pass.examples, pass.unclassified);
@@ -424,9 +523,12 @@ const char* const Style =
 }  // namespace
 
 std::string StudyPage(const ReportFigures& figures) {
+    const PassFigures& first = figures.passes.front();
     const std::string title = figures.series ? "Cross-validation of " + figures.configPath
-                                             : "Classification of " + figures.passes.front().tablePath + " with " +
-                                                   figures.passes.front().rulesPath;
+                              : first.bagRulesPaths.empty()
+                                  ? "Classification of " + first.tablePath + " with " + first.rulesPath
+                                  : "Classification of " + first.tablePath + " by the vote of " +
+                                        std::to_string(first.bagRulesPaths.size()) + " rule sets";
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                        Escaped(title) + "</title>\n<style>\n" + Style + "</style>\n</head>\n<body>\n<h1>" +
                        Escaped(title) + "</h1>\n";

@@ -38,7 +38,8 @@ ReportFigures MadeUp(std::size_t classes, std::size_t passes, bool series = true
         figure.name = figures.classes.back();
         for (long count : figures.matrix[c]) figure.examples += count;
         figure.correct = figures.matrix[c][c];
-        if (figure.examples > 0) figure.recall = static_cast<double>(figure.correct) / static_cast<double>(figure.examples);
+        if (figure.examples > 0)
+            figure.recall = static_cast<double>(figure.correct) / static_cast<double>(figure.examples);
         figures.classFigures.push_back(figure);
     }
     return figures;
@@ -86,7 +87,9 @@ std::map<std::string, int> CheckGeometry(const std::string& page) {
 }
 
 TEST(StudyPageTest, EveryBarAndCellLiesInsideItsDrawing) {
-    struct Case { std::size_t classes, passes; };
+    struct Case {
+        std::size_t classes, passes;
+    };
     const Case cases[] = {{2, 2}, {3, 10}, {2, 100}, {100, 2}, {100, 100}, {37, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.classes) + " classes, " + std::to_string(c.passes) + " passes");
@@ -113,8 +116,8 @@ TEST(StudyPageTest, OneTableDrawsTheMatrixRecallAndRules) {
 TEST(StudyPageTest, FiguresAppearAsText) {
     const std::string page = StudyPage(MadeUp(4, 5));
     // The mean and deviation, each pass's error rate, counts in the cells.
-    for (const char* part : {"mean 30.00%", "either side, 20.00%", "<td>25.00%</td>", "<td>40.00%</td>",
-                             ">14</text>", ">21</text>", "<td>-</td>"})
+    for (const char* part : {"mean 30.00%", "either side, 20.00%", "<td>25.00%</td>", "<td>40.00%</td>", ">14</text>",
+                             ">21</text>", "<td>-</td>"})
         EXPECT_NE(std::string::npos, page.find(part)) << part;
 }
 
@@ -163,6 +166,77 @@ TEST(StudyPageTest, TextsAreEscapedShortenedAndSelfContained) {
     EXPECT_NE(std::string::npos, page.find("\xE2\x80\xA6<title>true " + accents));
     EXPECT_TRUE(ValidUtf8(page));
     CheckGeometry(page);
+}
+
+// Bytes that are no UTF-8 (a lone continuation byte, a cut sequence, an
+// overlong form, a surrogate) and C1 control characters are shown as U+FFFD,
+// as the JSON report shows them, so the page stays valid UTF-8; well-formed
+// characters of every length stay as they are.
+TEST(StudyPageTest, NamesThatAreNoUtf8AreShownAsReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a\x80z", "a" + replacement + "z"},
+        {"a\xC3", "a" + replacement},
+        {"a\xC0\xAFz", "a" + replacement + replacement + "z"},
+        {"a\xED\xA0\x80z", "a" + replacement + replacement + replacement + "z"},
+        {"a\xC2\x85z", "a" + replacement + "z"},
+        {"a\xC2\x9Fz", "a" + replacement + "z"},
+        {"\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFigures figures = MadeUp(3, 2);
+        figures.classes[1] = figures.classFigures[1].name = c.name;
+        const std::string page = StudyPage(figures);
+        EXPECT_TRUE(ValidUtf8(page));
+        EXPECT_NE(std::string::npos, page.find("title=\"" + c.shown + "\""));
+    }
+}
+
+// Past 100 classes the matrix is drawn in blocks of classes, and the page
+// says so: its size grows with the classes, not with their square.
+TEST(StudyPageTest, ManyClassesDrawTheMatrixInBlocks) {
+    struct Case {
+        std::size_t classes, blocks;
+    };
+    const Case cases[] = {{101, 34}, {1000, 50}, {3000, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.classes) + " classes");
+        const std::string page = StudyPage(MadeUp(c.classes, 3));
+        const std::map<std::string, int> rects = CheckGeometry(page);
+        // The blocks, the unclassified column and the row of no class.
+        EXPECT_EQ(static_cast<int>((c.blocks + 1) * (c.blocks + 1)), rects.at("cell") + rects.at("cell hit"));
+        EXPECT_NE(std::string::npos, page.find("the matrix is drawn in blocks of"));
+        EXPECT_LT(page.size(), 4000000u);
+        EXPECT_NE(std::string::npos,
+                  page.find(">class " + std::to_string(c.classes - 1) + "<"));  // every class in the table
+    }
+    // The sums of a block: classes 1 to 3 (0 to 2 in the names) of 101.
+    const ReportFigures figures = MadeUp(101, 3);
+    const std::string page = StudyPage(figures);
+    long block = 0, row = 0;
+    for (std::size_t t = 0; t < 3; ++t)
+        for (std::size_t p = 0; p < figures.matrix[t].size(); ++p) {
+            row += figures.matrix[t][p];
+            if (p < 3) block += figures.matrix[t][p];
+        }
+    EXPECT_NE(std::string::npos, page.find("<title>true classes 1 to 3 (class 0 to class 2), predicted classes 1 to 3 "
+                                           "(class 0 to class 2): " +
+                                           std::to_string(block) + " of " + std::to_string(row) + " ("));
+}
+
+// With bags the page names every rule set of the vote.
+TEST(StudyPageTest, BagsNameEveryRuleSet) {
+    ReportFigures figures = MadeUp(3, 1, false);
+    figures.passes[0].bagRulesPaths = {"b1.isf", "b2.isf"};
+    figures.passes[0].bagRuleCounts = {4, 7};
+    const std::string page = StudyPage(figures);
+    EXPECT_NE(std::string::npos, page.find("<code>b1.isf</code> (4)<br><code>b2.isf</code> (7)"));
+    EXPECT_NE(std::string::npos, page.find("<h1>Classification of t1.isf by the vote of 2 rule sets</h1>"));
 }
 
 }  // namespace

@@ -1,39 +1,11 @@
 #include "classify/TableClassification.h"
 
-#include "classify/RuleFileReader.h"
 #include "classify/RuleProvenance.h"
-#include "isf/TExample.h"
 #include "isf/LoadedTable.h"
-#include "util/MessageSink.h"
+#include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
-
-// Reads the rule file, checks it against its training table when there is
-// one, and reads the table; false with errors set.
-bool ReadRulesAndTable(const std::string& rulesPath, const std::string& tablePath, const std::string& trainingPath,
-                       RuleFileContents& rules, LoadedTable& table, TableClassification& outcome,
-                       std::vector<std::string>& errors, std::vector<std::string>& warnings) {
-    for (const std::string& path : {rulesPath, trainingPath}) {
-        InputFile file;
-        if (!path.empty() && IdentifyFile(path.c_str(), file)) outcome.inputFiles.push_back(file);
-    }
-    MessageSink messages = MessageSink::Keeping();
-    if (!RuleFileReader().Read(rulesPath, rules, messages)) {
-        errors.insert(errors.end(), messages.Errors().begin(), messages.Errors().end());
-        return false;
-    }
-    if (!trainingPath.empty() && !CheckRulesInducedFrom(rulesPath, rules, trainingPath, errors)) return false;
-    const bool read = table.Read(tablePath);
-    for (const std::string& warning : table.Messages().Warnings()) warnings.push_back(tablePath + ": " + warning);
-    if (!read) {
-        for (const std::string& error : table.Messages().Errors()) errors.push_back(tablePath + ": " + error);
-        return false;
-    }
-    outcome.inputFiles.insert(outcome.inputFiles.end(), table.InputFiles().begin(), table.InputFiles().end());
-    if (table.ExampleCount() > 0) return true;
-    errors.push_back(tablePath + " holds no examples to classify");
-    return false;
-}
 
 std::string NothingMatches(const std::string& rulesPath, const char* verb, const std::string& tablePath,
                            const std::string& cannotHold) {
@@ -80,20 +52,38 @@ void CheckDecisionValues(const Classifier& classifier, const RuleFileContents& r
 
 }  // namespace
 
-bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
-                   std::vector<std::string>& errors, std::vector<std::string>& warnings,
-                   const std::string& trainingPath, VoteScheme vote) {
-    outcome = TableClassification();
-    outcome.rulesPath = rulesPath;
-    outcome.tablePath = tablePath;
-    outcome.trainingPath = trainingPath;
-    outcome.vote = vote;
-    RuleFileContents rules;
-    LoadedTable table;
-    if (!ReadRulesAndTable(rulesPath, tablePath, trainingPath, rules, table, outcome, errors, warnings)) return false;
-    Classifier classifier(rules, vote);
-    if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount())) {
-        errors.push_back(tablePath + ": " + classifier.Error() + " (rules from " + rulesPath + ")");
+bool ReadRuleSet(TableClassification& outcome, RuleFileContents& rules, MessageSink& messages) {
+    for (const std::string& path : {outcome.rulesPath, outcome.trainingPath}) {
+        InputFile file;
+        if (!path.empty() && IdentifyFile(path.c_str(), file)) outcome.inputFiles.push_back(file);
+    }
+    if (!RuleFileReader().Read(outcome.rulesPath, rules, messages)) return false;
+    return outcome.trainingPath.empty() ||
+           CheckRulesInducedFrom(outcome.rulesPath, rules, outcome.trainingPath, messages);
+}
+
+bool ReadTableToClassify(const std::string& tablePath, LoadedTable& table, MessageSink& messages) {
+    const bool read = table.Read(tablePath);
+    for (const std::string& warning : table.Messages().Warnings())
+        messages.Add(MessageKind::Warning, tablePath + ": " + warning);
+    if (!read) {
+        for (const std::string& error : table.Messages().Errors())
+            messages.Add(MessageKind::Error, tablePath + ": " + error);
+        return false;
+    }
+    if (table.ExampleCount() > 0) return true;
+    messages.Add(MessageKind::Error, tablePath + " holds no examples to classify");
+    return false;
+}
+
+bool ClassifyWithRules(const RuleFileContents& rules, const LoadedTable& table, TableClassification& outcome,
+                       MessageSink& messages) {
+    Classifier classifier(rules, outcome.vote);
+    MessageSink binding = MessageSink::Keeping();
+    if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount(), binding)) {
+        for (const std::string& error : binding.Errors())
+            messages.Add(MessageKind::Error,
+                         outcome.tablePath + ": " + error + " (rules from " + outcome.rulesPath + ")");
         return false;
     }
     CheckDecisionValues(classifier, rules, table, outcome);
@@ -101,16 +91,30 @@ bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, T
     const std::string cannotHold = std::to_string(unmatchable.count) + " of " + std::to_string(unmatchable.total) +
                                    " conditions name values the table cannot hold, such as " + unmatchable.first;
     if (unmatchable.nothingCanMatch) {
-        errors.push_back(NothingMatches(rulesPath, "can match", tablePath, cannotHold));
+        messages.Add(MessageKind::Error, NothingMatches(outcome.rulesPath, "can match", outcome.tablePath, cannotHold));
         return false;
     }
     // When the conditions that could hold met no example either, every
     // example is unclassified for want of rules that fit the table: that is
     // no measure of the rules.
     if (!ClassifyEvery(classifier, rules, table, outcome) && unmatchable.count > 0) {
-        errors.push_back(NothingMatches(rulesPath, "matched", tablePath, cannotHold));
+        messages.Add(MessageKind::Error, NothingMatches(outcome.rulesPath, "matched", outcome.tablePath, cannotHold));
         return false;
     }
-    if (unmatchable.count > 0) warnings.push_back(rulesPath + ": " + cannotHold);
+    if (unmatchable.count > 0) messages.Add(MessageKind::Warning, outcome.rulesPath + ": " + cannotHold);
     return true;
+}
+
+bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
+                   MessageSink& messages, const std::string& trainingPath, VoteScheme vote) {
+    outcome = TableClassification();
+    outcome.rulesPath = rulesPath;
+    outcome.tablePath = tablePath;
+    outcome.trainingPath = trainingPath;
+    outcome.vote = vote;
+    RuleFileContents rules;
+    LoadedTable table;
+    if (!ReadRuleSet(outcome, rules, messages) || !ReadTableToClassify(tablePath, table, messages)) return false;
+    outcome.inputFiles.insert(outcome.inputFiles.end(), table.InputFiles().begin(), table.InputFiles().end());
+    return ClassifyWithRules(rules, table, outcome, messages);
 }

@@ -6,18 +6,21 @@
 
 #include "classify/Classifier.h"
 #include "classify/ScoreSheet.h"
+#include "util/MessageSink.h"
 #include "util/TextFile.h"
+
+class LoadedTable;
 
 // The outcome of classifying one table with one rule file.
 struct TableClassification {
     std::string rulesPath;
     std::string tablePath;
-    std::string trainingPath;   // the table the rules were checked against; empty when none
+    std::string trainingPath;  // the table the rules were checked against; empty when none
     std::size_t ruleCount = 0;
     VoteScheme vote = DefaultVoteScheme;
     ScoreSheet sheet;
-    std::vector<Classification> verdicts;   // one per example, in table order
-    std::vector<std::string> classes;       // of the rule file, concept order
+    std::vector<Classification> verdicts;  // one per example, in table order
+    std::vector<std::string> classes;      // of the rule file, concept order
     // False for new data: a table without the decision attribute of the
     // rules, or with "?" there for every example. Its verdicts then have no
     // true class (trueText empty), and notScored says why in a few words.
@@ -29,10 +32,10 @@ struct TableClassification {
 };
 
 // Reads the rule file, then the table, and classifies every example, the
-// rules voting by the scheme vote. False
-// when either cannot be read or they do not fit together; errors then holds
-// the messages, each naming its file. warnings receives the table reader's
-// warnings either way.
+// rules voting by the scheme vote. False when either cannot be read or they
+// do not fit together, after errors to messages, each naming its file; the
+// warnings of the rule file and of the table go there either way, the
+// table's each after "TABLE: ".
 //
 // Refused as not fitting: a table without examples (there is nothing to
 // score), rules of which no example can match any condition, every
@@ -47,7 +50,21 @@ struct TableClassification {
 // A table that lacks the decision attribute of the rules, or has "?" there
 // for every example, is new data: classified, but not scored (see scored).
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
-                   std::vector<std::string>& errors, std::vector<std::string>& warnings,
-                   const std::string& trainingPath = std::string(), VoteScheme vote = DefaultVoteScheme);
+                   MessageSink& messages, const std::string& trainingPath = std::string(),
+                   VoteScheme vote = DefaultVoteScheme);
+
+// The steps of ClassifyTable, for classifying one table with several rule
+// files while reading it once. Each step is false after errors to messages.
+//
+// Reads outcome.rulesPath into rules and checks it against
+// outcome.trainingPath when that is not empty; the files read join
+// outcome.inputFiles.
+bool ReadRuleSet(TableClassification& outcome, RuleFileContents& rules, MessageSink& messages);
+// Reads the table to classify; false too when it holds no examples.
+bool ReadTableToClassify(const std::string& tablePath, LoadedTable& table, MessageSink& messages);
+// Classifies every example of table, read from outcome.tablePath, with
+// rules, read from outcome.rulesPath, by outcome.vote.
+bool ClassifyWithRules(const RuleFileContents& rules, const LoadedTable& table, TableClassification& outcome,
+                       MessageSink& messages);
 
 #endif

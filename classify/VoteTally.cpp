@@ -106,9 +106,7 @@ double VoteTally::Share(std::size_t position) const {
 }
 
 int VoteTally::Largest() const {
-    if (concepts == 0) return -1;
-    if (used.empty()) return 0;
-    return LargestOf(-1, false);
+    return used.empty() ? -1 : LargestOf(-1, true);
 }
 
 int VoteTally::RunnerUp(int winner) const {

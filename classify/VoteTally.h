@@ -45,8 +45,9 @@ public:
         Whole* sum = &sums[denominator * concepts];
         for (; first != last; ++first) sum[first->position] += static_cast<Whole>(weight) * first->count;
     }
-    // The position of the largest support, the first of those equal; -1
-    // without concepts. Without votes every support is 0, and that is 0.
+    // The position of the largest support, the first of those equal, among
+    // the concepts with some support; -1 when none has any (no votes, or
+    // votes of 0 only): a tie at 0 names no concept.
     int Largest() const;
     // The largest support among the concepts other than winner that have
     // some support, compared exactly as Largest compares them, the first of

@@ -29,9 +29,15 @@ TEST(VoteTallyTest, ComparesSupportsExactly) {
     // Three primes just under 2^32.
     const std::uint32_t p = 4294967291u, q = 4294967279u, r = 4294967231u;
     VoteTally tally(3, {1, 10, 5, 3, p, q, r});
-    struct Case { const char* what; std::vector<Vote> votes; int winner; };
+    struct Case {
+        const char* what;
+        std::vector<Vote> votes;
+        int winner;
+    };
     const Case cases[] = {
-        {"no votes", {}, 0},
+        {"no votes", {}, -1},
+        {"votes of 0 only: a tie at 0 names no concept", {{0, 0, 0}, {1, 3, 0}}, -1},
+        {"votes of 0 but one", {{0, 0, 0}, {2, 3, 1}}, 2},
         {"whole votes", {{1, 0, 2}, {2, 0, 3}, {0, 0, 1}}, 2},
         {"3/10 against 1/10 + 1/5, a tie", {{0, 1, 3}, {1, 1, 1}, {1, 2, 1}}, 0},
         {"1/10 + 1/5 against 3/10, a tie", {{1, 1, 1}, {1, 2, 1}, {2, 1, 3}}, 1},
@@ -42,7 +48,8 @@ TEST(VoteTallyTest, ComparesSupportsExactly) {
         {"2^100/p + 1/q against 2^100/p", {{0, 4, TwoTo(100)}, {1, 4, TwoTo(100)}, {1, 5, 1}}, 1},
         {"2^100/p + 1/q against 2^100/p + 1/r", {{0, 4, TwoTo(100)}, {0, 6, 1}, {1, 4, TwoTo(100)}, {1, 5, 1}}, 0},
         {"3 against p/p + q/q + (r - 1)/r + 1/r, a tie",
-         {{1, 0, 3}, {2, 4, p}, {2, 5, q}, {2, 6, r - 1}, {2, 6, 1}, {0, 0, 1}}, 1},
+         {{1, 0, 3}, {2, 4, p}, {2, 5, q}, {2, 6, r - 1}, {2, 6, 1}, {0, 0, 1}},
+         1},
         {"2p/p against p/p + q/q, a tie", {{2, 4, 2ull * p}, {1, 4, p}, {1, 5, q}}, 1},
     };
     for (const Case& c : cases) {
@@ -56,14 +63,22 @@ TEST(VoteTallyTest, ComparesSupportsExactly) {
 TEST(VoteTallyTest, FindsTheRunnerUpExactly) {
     const std::uint32_t p = 4294967291u, q = 4294967279u, r = 4294967231u;
     VoteTally tally(4, {1, 10, 5, 3, p, q, r});
-    struct Case { const char* what; std::vector<Vote> votes; int winner, runnerUp; double share; };
+    struct Case {
+        const char* what;
+        std::vector<Vote> votes;
+        int winner, runnerUp;
+        double share;
+    };
     const Case cases[] = {
-        {"no votes", {}, 0, -1, 0},
+        {"no votes", {}, -1, -1, -1},
         {"one concept with support", {{2, 0, 5}}, 2, -1, 1},
         {"whole votes", {{0, 0, 5}, {1, 0, 3}, {2, 0, 4}}, 0, 2, 5.0 / 12},
         {"3/10 against 1/10 + 1/5 after 1, a tie", {{0, 0, 1}, {2, 1, 3}, {1, 1, 1}, {1, 2, 1}}, 0, 1, 1 / 1.6},
         {"2^100/p + 1/q against 2^100/p + 1/r after 2^100",
-         {{3, 0, TwoTo(100)}, {1, 4, TwoTo(100)}, {1, 5, 1}, {2, 4, TwoTo(100)}, {2, 6, 1}}, 3, 2, -1},
+         {{3, 0, TwoTo(100)}, {1, 4, TwoTo(100)}, {1, 5, 1}, {2, 4, TwoTo(100)}, {2, 6, 1}},
+         3,
+         2,
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +99,7 @@ TEST(VoteTallyTest, SupportsAreShownAsTheirFractions) {
     EXPECT_EQ(0.0, tally.Support(1));
     tally.Clear();
     EXPECT_EQ(0.0, tally.Support(0));
-    EXPECT_EQ(0, tally.Largest());
+    EXPECT_EQ(-1, tally.Largest());
     EXPECT_EQ(-1, VoteTally(0, {1}).Largest());
 }
 

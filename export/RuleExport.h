@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 // The rules of a rule file in forms that spreadsheets and scripts load: CSV
 // and JSON. Both hold, for every rule: its number, its kind ("exact", or

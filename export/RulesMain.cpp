@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "classify/RuleFileReader.h"
 #include "export/RuleExport.h"
 #include "programs/CommandLine.h"
+#include "programs/OutputSet.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
-#include "util/OutputFile.h"
+#include "programs/RuleFileReader.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -35,8 +35,8 @@ enum class Format { Csv, Json };
 
 struct RulesOptions {
     Format format = Format::Csv;
-    std::string out;          // --out, or "" for standard output
-    std::string rulesPath;    // its default extension added
+    std::string out;        // --out, or "" for standard output
+    std::string rulesPath;  // its default extension added
 };
 
 int ParseOptions(int argc, char** argv, RulesOptions& options) {
@@ -44,9 +44,12 @@ int ParseOptions(int argc, char** argv, RulesOptions& options) {
         {"format", 'f', "FORMAT", "csv (default) or json",
          [&options](const char* name) {
              const std::string format = name;
-             if (format == "csv") options.format = Format::Csv;
-             else if (format == "json") options.format = Format::Json;
-             else return "unknown format '" + format + "' (expected csv or json)";
+             if (format == "csv")
+                 options.format = Format::Csv;
+             else if (format == "json")
+                 options.format = Format::Json;
+             else
+                 return "unknown format '" + format + "' (expected csv or json)";
              return std::string();
          }},
         {"out", 'o', "FILE", "write to FILE instead of standard output", StoreArgument(options.out)},
@@ -58,16 +61,17 @@ int ParseOptions(int argc, char** argv, RulesOptions& options) {
 }
 
 // Writes text to the file named, which must not be the rule file read; the
-// file appears only once complete.
+// file appears only once complete. Errors go to standard error at once.
 bool WriteFile(const std::string& path, const std::string& rulesPath, const std::string& text) {
     std::vector<InputFile> inputs(1);
     if (!IdentifyFile(rulesPath.c_str(), inputs.front())) inputs.clear();
-    if (const std::string overwritten = OverwrittenInput({path}, inputs); !overwritten.empty())
-        return Fail(Program, overwritten);
-    OutputFile out;
-    if (!out.Open(path)) return Fail(Program, SystemError("cannot create", path));
-    std::fwrite(text.data(), 1, text.size(), out.Stream());
-    return out.Commit() || Fail(Program, SystemError("cannot write", path));
+    MessageSink messages = MessageSink::Reporting(Program);
+    OutputSet outputs(messages);
+    if (!outputs.RefuseOverwriting({path}, inputs)) return false;
+    std::FILE* out = outputs.Open(path);
+    if (!out) return false;
+    std::fwrite(text.data(), 1, text.size(), out);
+    return outputs.Complete() && outputs.Commit();
 }
 
 }  // namespace
@@ -78,11 +82,12 @@ int LemRulesMain(int argc, char** argv) {
 
     RuleFileContents rules;
     MessageSink messages = MessageSink::Keeping();
-    if (!RuleFileReader().Read(options.rulesPath, rules, messages)) return RunErrors(Program, messages.Errors());
+    const bool read = RuleFileReader().Read(options.rulesPath, rules, messages);
+    Warnings(Program, messages.Warnings());
+    if (!read) return RunErrors(Program, messages.Errors());
 
     bool replacedBytes = false;
-    const std::string text =
-        options.format == Format::Csv ? RulesCsv(rules) : RulesJson(rules, replacedBytes);
+    const std::string text = options.format == Format::Csv ? RulesCsv(rules) : RulesJson(rules, replacedBytes);
     if (replacedBytes)
         Warning(Program, options.rulesPath + " holds bytes that are not UTF-8 text; the JSON shows each as U+FFFD");
 

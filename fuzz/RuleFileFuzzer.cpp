@@ -11,9 +11,9 @@
 #include <string>
 
 #include "classify/Classifier.h"
-#include "classify/RuleFileReader.h"
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "programs/RuleFileReader.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
         Classifier classifier(contents, vote);
-        if (!classifier.Bind(table.infos, 4, table.examples, 3)) return 0;
+        if (!classifier.Bind(table.infos, 4, table.examples, 3, messages)) return 0;
         classifier.Unmatchable();
         for (const TExample& example : table.examples) classifier.Classify(example);
     }

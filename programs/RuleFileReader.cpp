@@ -1,6 +1,7 @@
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +28,22 @@ bool ReadCount(const std::string& text, std::size_t& at, long& value) {
     return at > start;
 }
 
-// Reads a percentage "d.dd%" at text[at]; at moves past the '%'.
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads a percentage "d.dd%" at text[at] (digits, and at most one point
+// followed by digits); at moves past the '%'.
 bool ReadPercent(const std::string& text, std::size_t& at, double& value) {
     const std::size_t start = at;
-    while (at < text.size() && ((text[at] >= '0' && text[at] <= '9') || text[at] == '.')) ++at;
-    if (at == start || at >= text.size() || text[at] != '%') return false;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at == start) return false;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t point = ++at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        if (at == point) return false;
+    }
+    if (at >= text.size() || text[at] != '%') return false;
     value = std::strtod(text.substr(start, at - start).c_str(), nullptr);
     ++at;
     return true;
@@ -68,7 +80,32 @@ bool SplitPair(const std::string& text, std::string& name, std::string& value) {
     return name.find(' ') == std::string::npos && value.find(' ') == std::string::npos;
 }
 
+// Whether text, a whole decimal number, lies beyond the range of a double:
+// too large (it reads as infinity) or too small (digits not all 0 that read
+// as 0). Any other text is not.
+const char* OutOfRange(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("+-.0123456789eE") != std::string::npos) return nullptr;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return nullptr;
+    if (std::isinf(value)) return "too large for a number";
+    const std::string mantissa = text.substr(0, text.find_first_of("eE"));
+    if (value == 0 && mantissa.find_first_of("123456789") != std::string::npos)
+        return "too small for a number and reads as 0";
+    return nullptr;
+}
+
 }  // namespace
+
+void RuleFileReader::WarnOfBounds(const RuleCondition& condition) {
+    const std::size_t dots = condition.value.find("..");
+    if (dots == std::string::npos) return;
+    for (const std::string& bound : {condition.value.substr(0, dots), condition.value.substr(dots + 2)})
+        if (const char* what = OutOfRange(bound))
+            messages->Add(MessageKind::Warning, name + ":" + std::to_string(lineNumber) + ": the interval bound " +
+                                                    bound + " of (" + messages->Quoted(condition.attribute) + " = " +
+                                                    messages->Quoted(condition.value) + ") is " + what);
+}
 
 bool RuleFileReader::Fail(int line, const std::string& expected) {
     messages->Add(MessageKind::Error, name + ":" + std::to_string(line) + ": " + expected);
@@ -170,6 +207,7 @@ bool RuleFileReader::ReadRuleLine(const std::string& line, RuleFileContents& con
         RuleCondition condition;
         if (!SplitPair(part, condition.attribute, condition.value))
             return Fail(lineNumber, "a condition \"(attribute = value)\", found \"" + messages->Quoted(part) + "\"");
+        WarnOfBounds(condition);
         rule.conditions.push_back(condition);
     }
     at = arrow + 4;

@@ -1,4 +1,4 @@
-#include "classify/RuleFileReader.h"
+#include "programs/RuleFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -133,26 +133,34 @@ TEST(RuleFileReaderTest, RuleFilesOfTheFixturesRoundTrip) {
 }
 
 TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
-    struct Case { const char* from; const char* to; const char* error; };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
     const Case cases[] = {
         {"!\tobjects = 5\n", "!\tobjects = five\n", "r.isf:3: \"!\\tobjects = N\""},
         {"!\tclasses = {yes, no}\n", "!\tclasses = yes, no\n", "r.isf:6: \"!\\tclasses = {...}\""},
         {"!\t0 s\n!\n", "!\t0 s\nrule 1.", "r.isf:11: a header line \"!\\t...\" or \"!\" alone"},
         {"rule 1. (a", "rule 7. (a", "r.isf:12: rule number 1"},
         {"rule 1. (a = 1) =>", "rule 1. a = 1 =>", "r.isf:12: a condition \"(attribute = value)\", found \"a = 1\""},
-        {"(b = 1) & (a = 2)", "(b = 1) (a = 2)", "r.isf:14: a condition \"(attribute = value)\", found \"(b = 1) (a = 2)\""},
+        {"(b = 1) & (a = 2)", "(b = 1) (a = 2)",
+         "r.isf:14: a condition \"(attribute = value)\", found \"(b = 1) (a = 2)\""},
         {"(a = 1) => (d = yes)", "(a = 1) (d = yes)", "r.isf:12: \" => \" after the conditions"},
         {"=> (d = no);", "=> (d = maybe);", "r.isf:14: a decision value listed in the classes, found \"maybe\""},
         {"=> (d = no);", "=> (e = no);", "r.isf:14: a decision \"(d = value)\", found \"(e = no)\""},
         {"[1, 1, 50.00%, 100.00%]", "[1, 1, 50.00, 100.00%]", "r.isf:14: the statistics \"[n, m, p%, q%]\""},
+        {"[1, 1, 50.00%, 100.00%]", "[1, 1, 1.2.3%, 100.00%]", "r.isf:14: the statistics \"[n, m, p%, q%]\""},
+        {"[1, 1, 50.00%, 100.00%]", "[1, 1, 50.00%, .5%]", "r.isf:14: the statistics \"[n, m, p%, q%]\""},
+        {"[1, 1, 50.00%, 100.00%]", "[1, 1, 50.%, 100.00%]", "r.isf:14: the statistics \"[n, m, p%, q%]\""},
         {"[0, 1]\n[{}, {3}]", "[0]\n[{}, {3}]", "r.isf:14: 2 concept counts \"[c1, ..., ck]\""},
-        {"[0, 1]\n[{}, {3}]", "[0, 1, 2]\n[{}, {3}]",
-         "r.isf:14: 2 concept counts \"[c1, ..., ck]\" ending the line"},
+        {"[0, 1]\n[{}, {3}]", "[0, 1, 2]\n[{}, {3}]", "r.isf:14: 2 concept counts \"[c1, ..., ck]\" ending the line"},
         {"[{}, {3}]", "[{}, {3]", "r.isf:15: the example sets of the rule \"[{...}, ...]\", one per concept"},
         {"[{}, {3}]", "[{}]", "r.isf:15: the example sets of the rule \"[{...}, ...]\", one per concept"},
         {"! Approximate rules\n", "! Approximate rules\n! Approximate rules\n",
          "r.isf:17: a rule or \"**END\" (a second marker)"},
-        {"[{4}, {5}]\n**END\n", "[{4}, {5}]\n", "r.isf:19: a rule, \"! Approximate rules\" or \"**END\" (the file ends)"},
+        {"[{4}, {5}]\n**END\n", "[{4}, {5}]\n",
+         "r.isf:19: a rule, \"! Approximate rules\" or \"**END\" (the file ends)"},
         {"[{4}, {5}]\n**END\n", "[{4}, {5}]\n**End\n", "r.isf:19: a rule, \"! Approximate rules\" or \"**END\""},
         {"**END\n", "**END\nrule 4.\n", "r.isf:20: nothing after \"**END\""},
         {"rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n[{4}, {5}]\n**END\n",
@@ -173,15 +181,54 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
     }
 }
 
+// An interval bound beyond the range of a double reads (as 0, or as no
+// interval at all) with a warning naming the file and the line; bounds in
+// range, subnormal ones included, and values that are no numbers warn of
+// nothing.
+TEST(RuleFileReaderTest, IntervalBoundsOutOfRangeAreWarnedOf) {
+    struct Case {
+        const char* value;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"1e-400..1",
+         "r.isf:12: the interval bound 1e-400 of (a = 1e-400..1) is too small for a number and reads as 0"},
+        {"..-2.5e-999",
+         "r.isf:12: the interval bound -2.5e-999 of (a = ..-2.5e-999) is too small for a number and "
+         "reads as 0"},
+        {"1e400..", "r.isf:12: the interval bound 1e400 of (a = 1e400..) is too large for a number"},
+        {"0.0e-999..5e-324", ""},
+        {"-1.5..2", ""},
+        {"1", ""},
+        {"high..1e999x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string text = SmallRules;
+        text.replace(text.find("(a = 1) =>"), std::strlen("(a = 1) =>"), std::string("(a = ") + c.value + ") =>");
+        RuleFileContents contents;
+        MessageSink messages = MessageSink::Keeping();
+        ASSERT_TRUE(RuleFileReader().ReadText("r.isf", text, contents, messages)) << ErrorsOf(messages);
+        EXPECT_EQ(c.value, contents.rules[0].conditions[0].value);
+        std::string warnings;
+        for (const std::string& warning : messages.Warnings()) warnings += warning;
+        EXPECT_EQ(c.warning, warnings);
+    }
+}
+
 // The texts a message quotes are shown whole: a NUL byte as \0.
 TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
-    struct Case { const char* from; std::string to; const char* error; };
+    struct Case {
+        const char* from;
+        std::string to;
+        const char* error;
+    };
     const std::string nul(1, '\0');
     const Case cases[] = {
-        {"=> (d = no);", "=> (d = n" + nul + "o);", "r.isf:14: a decision value listed in the classes, found \"n\\0o\""},
+        {"=> (d = no);", "=> (d = n" + nul + "o);",
+         "r.isf:14: a decision value listed in the classes, found \"n\\0o\""},
         {"=> (d = no);", "=> (d" + nul + " = no);", "r.isf:14: a decision \"(d = value)\", found \"(d\\0 = no)\""},
-        {"(a = 1) =>", "(a = 1" + nul + " =>",
-         "r.isf:12: a condition \"(attribute = value)\", found \"(a = 1\\0\""},
+        {"(a = 1) =>", "(a = 1" + nul + " =>", "r.isf:12: a condition \"(attribute = value)\", found \"(a = 1\\0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -1,5 +1,5 @@
-#ifndef LEM_CLASSIFY_RULEFILEREADER_H
-#define LEM_CLASSIFY_RULEFILEREADER_H
+#ifndef LEM_PROGRAMS_RULEFILEREADER_H
+#define LEM_PROGRAMS_RULEFILEREADER_H
 
 #include <string>
 #include <unordered_map>
@@ -18,20 +18,20 @@ struct RuleCondition {
 // concept, in the order of the header's classes.
 struct ReadRule {
     unsigned number = 0;
-    int line = 0;                      // the line of the rule in its file
-    bool approximate = false;          // after the approximate-rules marker
+    int line = 0;              // the line of the rule in its file
+    bool approximate = false;  // after the approximate-rules marker
     std::vector<RuleCondition> conditions;
-    std::vector<int> decisions;        // concept positions in the classes list
-    long matching = 0;                 // n
-    long inReference = 0;              // m
-    double referencePercent = 0;       // p
-    double matchingPercent = 0;        // q
-    std::vector<long> counts;          // one per concept
+    std::vector<int> decisions;   // concept positions in the classes list
+    long matching = 0;            // n
+    long inReference = 0;         // m
+    double referencePercent = 0;  // p
+    double matchingPercent = 0;   // q
+    std::vector<long> counts;     // one per concept
 };
 
 // What a rule file holds: the header fields and the rules in file order.
 struct RuleFileContents {
-    std::string title;                 // the first header line, after "!\t"
+    std::string title;  // the first header line, after "!\t"
     std::string inputName;
     long objects = 0;
     long attributes = 0;
@@ -53,14 +53,18 @@ class RuleFileReader {
 public:
     // False when the file cannot be opened or is malformed, after one error
     // to messages: "FILE:LINE: what was expected" (or why the file could not
-    // be read). The texts it quotes from the file are shown as messages
-    // quotes them (a keeping sink shows a NUL byte as \0).
+    // be read). A warning "FILE:LINE: ..." goes there for each interval
+    // bound too small or too large for a number (1e-400, 1e400). The texts it quotes from the file are shown as
+    // messages quotes them (a keeping sink shows a NUL byte as \0).
     bool Read(const std::string& path, RuleFileContents& contents, MessageSink& messages);
     // The same on text already in memory; name stands for the file in messages.
     bool ReadText(const std::string& name, const std::string& text, RuleFileContents& contents, MessageSink& messages);
 
 private:
     bool Fail(int line, const std::string& expected);
+    // A warning for each bound of an interval value beyond the range of a
+    // double: it would be read as 0 or name no interval.
+    void WarnOfBounds(const RuleCondition& condition);
     bool ReadHeader(RuleFileContents& contents);
     bool ReadRuleLine(const std::string& line, RuleFileContents& contents, ReadRule& rule);
     bool ReadSetLine(const std::string& line, std::size_t conceptCount);
