@@ -121,16 +121,18 @@ void PrintReport(const DiscretizeOptions& options, const StoredTable& table, con
 int LemDiscretizeMain(int argc, char** argv) {
     DiscretizeOptions options;
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    MessageSink messages = MessageSink::Reporting(Program);
     StoredTable table;
     int decision = -1;
     if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
-        !RefuseOverwriting(Program, table, options.cutsIn, options.outPath, options.cutsOut))
+        !RefuseOverwriting(table, options.cutsIn, options.outPath, options.cutsOut, messages))
         return ExitFailure;
     std::vector<AttributeCuts> cuts;
     if (!CutTable(options, table, decision, cuts)) return ExitFailure;
     const std::string comment = options.tablePath + " discretized by " + Program + " with " + CutsSource(options);
-    if (!WriteTableAndSide(Program, table, options.outPath, comment, options.cutsOut,
-                           [&cuts](std::FILE* stream) { return CutsFile::Write(stream, cuts); }))
+    if (!WriteTableAndSide(
+            table, options.outPath, comment, options.cutsOut,
+            [&cuts](std::FILE* stream) { return CutsFile::Write(stream, cuts); }, messages))
         return ExitFailure;
     PrintReport(options, table, cuts);
     return ReportStatus(Program);

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "isf/LoadedTable.h"
-#include "programs/ProgramMessages.h"
-#include "util/OutputFile.h"
+#include "programs/OutputSet.h"
 
 bool LoadStoredTable(const char* program, const std::string& path, const DecisionChoice& choice, StoredTable& table,
                      int& decision) {
@@ -15,8 +14,8 @@ bool LoadStoredTable(const char* program, const std::string& path, const Decisio
     return true;  // the reader's copy of the values goes with read
 }
 
-bool RefuseOverwriting(const char* program, const StoredTable& table, const std::string& sideIn,
-                       const std::string& outPath, const std::string& sideOut) {
+bool RefuseOverwriting(const StoredTable& table, const std::string& sideIn, const std::string& outPath,
+                       const std::string& sideOut, MessageSink& messages) {
     std::vector<InputFile> inputs = table.inputFiles;
     if (InputFile sideFile; !sideIn.empty() && IdentifyFile(sideIn.c_str(), sideFile)) {
         sideFile.name = sideIn.c_str();
@@ -24,22 +23,21 @@ bool RefuseOverwriting(const char* program, const StoredTable& table, const std:
     }
     std::vector<std::string> outputs{outPath};
     if (!sideOut.empty()) outputs.push_back(sideOut);
-    const std::string overwritten = OverwrittenInput(outputs, inputs);
-    return overwritten.empty() || Fail(program, overwritten);
+    return OutputSet(messages).RefuseOverwriting(outputs, inputs);
 }
 
-bool WriteTableAndSide(const char* program, const StoredTable& table, const std::string& outPath,
-                       const std::string& comment, const std::string& sideOut,
-                       const std::function<bool(std::FILE*)>& writeSide) {
-    const bool withSide = !sideOut.empty();
-    OutputFile out, sideFile;
-    if (!out.Open(outPath)) return Fail(program, SystemError("cannot create", outPath));
-    if (withSide && !sideFile.Open(sideOut)) return Fail(program, SystemError("cannot create", sideOut));
-    if (std::string error; !table.Write(out.Stream(), {comment}, error))
-        return Fail(program,
-                    error.empty() ? SystemError("cannot write", outPath) : "cannot write " + outPath + ": " + error);
-    if (withSide && !writeSide(sideFile.Stream())) return Fail(program, SystemError("cannot write", sideOut));
-    if (!out.Commit()) return Fail(program, SystemError("cannot write", outPath));
-    if (withSide && !sideFile.Commit()) return Fail(program, SystemError("cannot write", sideOut));
-    return true;
+bool WriteTableAndSide(const StoredTable& table, const std::string& outPath, const std::string& comment,
+                       const std::string& sideOut, const std::function<bool(std::FILE*)>& writeSide,
+                       MessageSink& messages) {
+    OutputSet outputs(messages);
+    std::FILE* out = outputs.Open(outPath);
+    if (!out) return false;
+    std::string error;
+    const bool written = table.Write(out, {comment}, error);
+    if (!outputs.Complete(written, error)) return false;
+    if (!sideOut.empty()) {
+        std::FILE* side = outputs.Open(sideOut);
+        if (!side || !outputs.Complete(writeSide(side))) return false;
+    }
+    return outputs.Commit();
 }

@@ -152,18 +152,20 @@ void PrintReport(const ImputeOptions& options, const StoredTable& table, const s
 int LemImputeMain(int argc, char** argv) {
     ImputeOptions options;
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    MessageSink messages = MessageSink::Reporting(Program);
     StoredTable table;
     int decision = -1;
     if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
-        !RefuseOverwriting(Program, table, options.fillsIn, options.outPath, options.fillsOut))
+        !RefuseOverwriting(table, options.fillsIn, options.outPath, options.fillsOut, messages))
         return ExitFailure;
     std::vector<AttributeFill> fills;
     if (!FindFills(options, table, decision, fills)) return ExitFailure;
     const std::vector<int> missing = FillTable(options, table, decision, fills);
     const std::string source = FillsSource(options, table, decision);
     const std::string comment = options.tablePath + " filled by " + Program + " with " + source;
-    if (!WriteTableAndSide(Program, table, options.outPath, comment, options.fillsOut,
-                           [&fills](std::FILE* stream) { return FillsFile::Write(stream, fills); }))
+    if (!WriteTableAndSide(
+            table, options.outPath, comment, options.fillsOut,
+            [&fills](std::FILE* stream) { return FillsFile::Write(stream, fills); }, messages))
         return ExitFailure;
     PrintReport(options, table, source, fills, missing);
     return ReportStatus(Program);

@@ -36,6 +36,10 @@ MessageSink MessageSink::Keeping() {
     return MessageSink(nullptr, false);
 }
 
+MessageSink MessageSink::Reporting(const char* program) {
+    return MessageSink(nullptr, false, program);
+}
+
 void MessageSink::Add(MessageKind kind, const std::string& text) {
     if (live) {
         const std::string line = LivePrefix(kind) + text + '\n';
@@ -75,6 +79,11 @@ void MessageSink::Report(MessageKind kind, const char* format, std::va_list args
 }
 
 void MessageSink::Keep(MessageKind kind, const std::string& text) {
+    if (program && kind != MessageKind::Note) {
+        const std::string line =
+            std::string(program) + (kind == MessageKind::Warning ? ": warning: " : ": error: ") + text + '\n';
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
     switch (kind) {
     case MessageKind::Error:
     case MessageKind::UnmarkedError:

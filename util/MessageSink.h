@@ -23,6 +23,11 @@
 // - keeping (the companion programs'): each message's text is kept by kind,
 //   without prefix or line end, for the program to report in its own form
 //   ("PROGRAM: error: ..."), one line each; unmarked errors count as errors.
+// - reporting (a companion program's own): kept as a keeping sink keeps
+//   them, and each error and warning also written at once to standard error
+//   as "PROGRAM: error: TEXT" or "PROGRAM: warning: TEXT", so that a
+//   program's lines come out in the order its stages met them. Notes are
+//   only kept.
 // Messages are given without their line end; the sink adds it.
 enum class MessageKind { Error, Warning, Note, UnmarkedError };
 
@@ -32,6 +37,8 @@ public:
     // sink is in use.
     static MessageSink Live(std::FILE* log);
     static MessageSink Keeping();
+    // program names the lines; it must outlive the sink (a literal).
+    static MessageSink Reporting(const char* program);
 
     // A message of each kind, printf-formatted. The arguments are read as
     // printf reads them: a %s argument ends at its first NUL byte (see
@@ -62,12 +69,13 @@ public:
     void Clear();
 
 private:
-    MessageSink(std::FILE* log, bool live) : log(log), live(live) {}
+    MessageSink(std::FILE* log, bool live, const char* program = nullptr) : log(log), live(live), program(program) {}
     void Report(MessageKind kind, const char* format, std::va_list args);
     void Keep(MessageKind kind, const std::string& text);
 
     std::FILE* log;
     bool live;
+    const char* program;  // reporting: the name its lines begin with
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::vector<std::string> notes;

@@ -78,6 +78,26 @@ TEST(MessageSinkTest, KeepingKeepsTextsByKind) {
     EXPECT_TRUE(messages.Errors().empty() && messages.Warnings().empty() && messages.Notes().empty());
 }
 
+// Reporting, errors and warnings go to standard error at once, in the order
+// given and in the companion programs' form; everything is kept as well.
+TEST(MessageSinkTest, ReportingWritesProgramLinesInOrderAndKeeps) {
+    MessageSink messages = MessageSink::Reporting("lem-x");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ReportEachKind(messages);
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(std::string("lem-x: error: Missing data file data.isf.\n"
+                          "lem-x: warning: Attribute d has not been found.\n"
+                          "lem-x: error: ':' is missing at line 4.\n"
+                          "lem-x: error: whole \0text\n",
+                          156),
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ(3u, messages.Errors().size());
+    EXPECT_EQ(1u, messages.Warnings().size());
+    EXPECT_EQ(std::vector<std::string>{"3 examples described by 2 attributes"}, messages.Notes());
+    EXPECT_EQ("a\\0b", messages.Quoted(std::string("a\0b", 3)));
+}
+
 // A quoted text is whole and on one line in kept messages; live ones take it
 // as it is, and printf ends it at its first NUL byte, as lem always has.
 TEST(MessageSinkTest, QuotedTextsShowWholeOnOneLineWhenKept) {
