@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "discretize/CutOptions.h"
-#include "discretize/CutsFile.h"
-#include "discretize/StoredTable.h"
-#include "discretize/TableCuts.h"
-#include "discretize/TableJob.h"
+#include "cuts/CutOptions.h"
+#include "cuts/CutsFile.h"
+#include "programs/StoredTable.h"
+#include "cuts/TableCuts.h"
+#include "programs/TableJob.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"

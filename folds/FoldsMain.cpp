@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "discretize/CutOptions.h"
-#include "discretize/CutsFile.h"
-#include "discretize/StoredTable.h"
-#include "discretize/TableCuts.h"
+#include "cuts/CutOptions.h"
+#include "cuts/CutsFile.h"
+#include "programs/StoredTable.h"
+#include "cuts/TableCuts.h"
 #include "folds/BagSampler.h"
 #include "folds/FoldSplitter.h"
-#include "impute/FillsFile.h"
-#include "impute/TableFills.h"
+#include "fills/FillsFile.h"
+#include "fills/TableFills.h"
 #include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 #include "programs/CommandLine.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz/FuzzDirectory.h"
-#include "impute/FillsFile.h"
-#include "impute/TableFills.h"
+#include "fills/FillsFile.h"
+#include "fills/TableFills.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "discretize/StoredTable.h"
-#include "discretize/TableJob.h"
-#include "impute/FillsFile.h"
-#include "impute/TableFills.h"
+#include "programs/StoredTable.h"
+#include "programs/TableJob.h"
+#include "fills/FillsFile.h"
+#include "fills/TableFills.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"

@@ -19,7 +19,7 @@ struct ProgramInfo {
     // each, then the lines that say what the program does.
     std::vector<const char*> synopses;
     const char* description;
-    const char* operandNames;   // as "missing arguments: ..." names them: "TABLE K"
+    const char* operandNames;  // as "missing arguments: ..." names them: "TABLE K"
     std::size_t minOperands;
     std::size_t maxOperands;
 };

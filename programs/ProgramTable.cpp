@@ -29,7 +29,8 @@ bool ResolveDecision(const char* program, const std::string& path, const LoadedT
     const std::vector<int> declared = table.DecisionAttributes();
     index = declared.size() == 1 ? declared.front() : -1;
     if (index >= 0 || !choice.needed) return true;
-    return Fail(program, path + (declared.empty() ? ": the table declares no decision attribute"
-                                                  : ": the table declares several decision attributes") +
+    return Fail(program, path +
+                             (declared.empty() ? ": the table declares no decision attribute"
+                                               : ": the table declares several decision attributes") +
                              "; " + choice.hint);
 }

@@ -20,7 +20,7 @@ bool ReadTable(const char* program, const std::string& path, LoadedTable& table)
 // What a program asks of the decision attribute: the one the --decision
 // option names (name), else the one the table declares.
 struct DecisionChoice {
-    std::string name;   // the --decision option; "" when not given
+    std::string name;  // the --decision option; "" when not given
     // Whether the run needs a decision when the table declares none or
     // several; how to name one then, ending the message ("name one with
     // --decision").

@@ -1,7 +1,6 @@
 #include "programs/ProgramTable.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,7 +41,14 @@ TEST(ProgramTableTest, ReportsWarningsAndErrorsNamingTheTable) {
 }
 
 TEST(ProgramTableTest, DecisionIsTheOneNamedElseTheOneDeclared) {
-    struct Case { const char* decisions; const char* name; bool needed; bool ok; int index; const char* error; };
+    struct Case {
+        const char* decisions;
+        const char* name;
+        bool needed;
+        bool ok;
+        int index;
+        const char* error;
+    };
     const Case cases[] = {
         {"decision: b\n", "", true, true, 1, ""},
         {"decision: b\n", "a", true, true, 0, ""},

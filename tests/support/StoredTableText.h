@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "discretize/StoredTable.h"
+#include "programs/StoredTable.h"
 #include "util/MessageSink.h"
 
 // Reads text as an information system file, through a file of the test's
