@@ -31,7 +31,10 @@ std::vector<double> WidthCuts(const SortedColumn& column, int bins) {
     if (!std::isfinite(width)) width = greatest / bins - least / bins;
     int position = 0;  // the first value at or above the start of the current interval
     for (int i = 1; i < bins; ++i) {
-        const double start = least + i * width;
+        double start = least + i * width;
+        // Near the largest doubles i x width can overflow where the start
+        // itself lies between least and greatest: take it in halves.
+        if (!std::isfinite(start)) start = 2 * (least / 2 + i * (width / 2));
         const int previous = position;
         while (position < n && column.Value(position) < start) ++position;
         if (position == n) break;

@@ -52,4 +52,15 @@ TEST(BinCutsTest, WidthHandComputed) {
     }
 }
 
+// Near the largest doubles the width and its multiples overflow; the starts
+// -0.8e308, 0 and 0.8e308 still part the values.
+TEST(BinCutsTest, WidthNearTheLargestDoubles) {
+    const std::vector<double> values{-1.6e308, -1e308, -0.5e308, 0.5e308, 1e308, 1.6e308};
+    const std::vector<double> cuts = WidthCuts(SortedColumn(values, {}), 4);
+    ASSERT_EQ(3u, cuts.size());
+    EXPECT_TRUE(cuts[0] > -1e308 && cuts[0] <= -0.5e308);
+    EXPECT_TRUE(cuts[1] > -0.5e308 && cuts[1] <= 0.5e308);
+    EXPECT_TRUE(cuts[2] > 0.5e308 && cuts[2] <= 1e308);
+}
+
 }  // namespace
