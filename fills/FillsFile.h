@@ -21,11 +21,12 @@
 // a table holds a blank, a tab or a line end, so two words always suffice.
 class FillsFile {
 public:
-    // "" when every fill can be written so that it reads back: each name
+    // True when every fill can be written so that it reads back: each name
     // and text non-empty, without blank, tab, CR, LF or NUL, no name starting
-    // with '#', no name twice; otherwise what stands in the way.
-    static std::string Unwritable(const std::vector<AttributeFill>& fills);
-    // Writes the lines of all fills (see Unwritable); false when the stream
+    // with '#', no name twice; otherwise false after saying what stands in
+    // the way to messages.
+    static bool Writable(const std::vector<AttributeFill>& fills, MessageSink& messages);
+    // Writes the lines of all fills (see Writable); false when the stream
     // failed.
     static bool Write(std::FILE* stream, const std::vector<AttributeFill>& fills);
 

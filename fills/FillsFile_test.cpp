@@ -32,7 +32,8 @@ TEST(FillsFileTest, RoundTripKeepsNamesAndTexts) {
         Fill("windy", "?"),        Fill("x,y", "#a!b|c"),
         Fill("n\xC3\xA4me", "-2"),
     };
-    EXPECT_EQ("", FillsFile::Unwritable(fills));
+    MessageSink writable = MessageSink::Keeping();
+    EXPECT_TRUE(FillsFile::Writable(fills, writable));
     const std::string text = Written(fills);
     EXPECT_EQ("# attribute, fill\noutlook sunny\ntemperature 0.15000000000000002\nwindy ?\n",
               text.substr(0, text.find("x,y")));
@@ -95,10 +96,13 @@ TEST(FillsFileTest, UnwritableFillsAreNamed) {
         {{Fill("a", "")}, "the fill '' of attribute 'a' cannot stand in a fills file"},
         {{Fill("a", "x\ty")}, "the fill 'x\ty' of attribute 'a' cannot stand in a fills file"},
         {{Fill("a", "x"), Fill("a", "y")}, "two attributes are named 'a': a fills file cannot tell them apart"},
+        {{Fill("a\rb", "x")}, "the name of attribute 'a\\rb' cannot stand in a fills file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(c.error, FillsFile::Unwritable(c.fills));
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(FillsFile::Writable(c.fills, messages));
+        EXPECT_EQ(std::vector<std::string>{c.error}, messages.Errors());
     }
 }
 

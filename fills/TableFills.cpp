@@ -6,6 +6,8 @@
 
 #include "fills/ExactMean.h"
 #include "isf/TableWriter.h"
+#include "programs/ProgramMessages.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -117,7 +119,10 @@ std::vector<AttributeFill> TableFills::Learn(const StoredTable& table, int decis
     return fills;
 }
 
-bool TableFills::Match(const StoredTable& table, std::vector<AttributeFill>& fills, int decision, std::string& error) {
+bool TableFills::Match(const StoredTable& table, std::vector<AttributeFill>& fills, int decision,
+                       const std::string& name, MessageSink& messages) {
+    const std::string lead = name + ": ";
+    const auto shown = [&](const std::string& text) { return "'" + messages.Quoted(text) + "'"; };
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < fills.size(); ++i) byName.emplace(fills[i].attribute, i);
     std::vector<bool> used(fills.size(), false);
@@ -126,30 +131,25 @@ bool TableFills::Match(const StoredTable& table, std::vector<AttributeFill>& fil
         const AttributeInfo& info = table.attributes[k];
         if (!IsFilled(info, decision)) continue;
         const auto found = byName.find(info.GetName());
-        if (found == byName.end()) {
-            error = std::string("no fill for attribute '") + info.GetName() + "'";
-            return false;
-        }
-        if (used[found->second]) {
-            error = std::string("two condition attributes are named '") + info.GetName() + "'";
-            return false;
-        }
+        if (found == byName.end()) return Fail(messages, lead + "no fill for attribute " + shown(info.GetName()));
+        if (used[found->second])
+            return Fail(messages, lead + "two condition attributes are named " + shown(info.GetName()));
         used[found->second] = true;
         AttributeFill fill = fills[found->second];
-        if (!ReadFillText(info, fill.text, fill.value)) {
-            error = "the fill '" + fill.text + "' of attribute '" + info.GetName() + "' is no value it can hold";
-            return false;
-        }
+        if (!ReadFillText(info, fill.text, fill.value))
+            return Fail(messages, lead + "the fill " + shown(fill.text) + " of attribute " + shown(info.GetName()) +
+                                      " is no value it can hold");
+        if (KindInfo(info.GetKind()).reading == ValueReading::RealNumber && UnderflowsToZero(fill.text))
+            Warning(messages, name + ":" + std::to_string(fill.line) + ": the fill " + shown(fill.text) +
+                                  " of attribute " + shown(info.GetName()) + " is too small for a double: read as 0");
         fill.index = k;
         fill.text = FillText(table, k, fill.value);
         matched.push_back(std::move(fill));
     }
-    for (std::size_t i = 0; i < fills.size(); ++i) {
-        if (!used[i]) {
-            error = "the fills name '" + fills[i].attribute + "', which is no condition attribute of the table";
-            return false;
-        }
-    }
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        if (!used[i])
+            return Fail(messages, lead + "the fills name " + shown(fills[i].attribute) +
+                                      ", which is no condition attribute of the table");
     fills = std::move(matched);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "isf/TExample.h"
 #include "programs/StoredTable.h"
+#include "util/MessageSink.h"
 #include "util/RXString.h"
 
 // How the missing values of an attribute are filled.
@@ -29,6 +30,7 @@ struct AttributeFill {
     RXString text = "?";
     int index = -1;
     double value = MissingValue;
+    int line = 0;  // of the fills file it was read from; 0 when learned
 
     bool Known() const { return !IsMissing(value); }
 };
@@ -53,9 +55,12 @@ public:
     // needs a fill, found by name, and every fill an attribute. Each text is
     // read as the same text in a row of the attribute would be ("?" is no
     // fill), and the fills are put in declaration order with their index,
-    // value and the text the table writer gives the value. False with error
-    // set (and fills unchanged) when they do not fit the table.
-    static bool Match(const StoredTable& table, std::vector<AttributeFill>& fills, int decision, std::string& error);
+    // value and the text the table writer gives the value. The messages go
+    // to messages after "NAME: " (the fills file's name), a warning
+    // "NAME:LINE: ..." for a number that reads as 0 though it is none.
+    // False after an error (fills unchanged) when they do not fit the table.
+    static bool Match(const StoredTable& table, std::vector<AttributeFill>& fills, int decision,
+                      const std::string& name, MessageSink& messages);
 
     // Replaces the "?" of the attribute of every fill (learned or matched
     // on this table). Mode gives each the fill; Concept gives the "?" of an

@@ -31,7 +31,7 @@ protected:
         return texts;
     }
 
-    static AttributeFill Saved(const char* name, const char* text) {
+    static AttributeFill Saved(const char* name, const std::string& text) {
         AttributeFill fill;
         fill.attribute = name;
         fill.text = text;
@@ -126,15 +126,16 @@ TEST_F(TableFillsTest, MatchReadsSavedFillsAsValuesOfTheTable) {
         "**ATTRIBUTES\na: [x, y]\nt: (continuous)\ni: (integer)\ns: (omit)\nd: [yes, no]\ndecision: d\n"
         "**EXAMPLES\n? ? ? ? ?\nx 1 1 s yes\n**END\n");
     std::vector<AttributeFill> fills = {Saved("i", "7"), Saved("t", "2.50"), Saved("a", "y")};
-    std::string error;
-    ASSERT_TRUE(TableFills::Match(table, fills, 4, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(TableFills::Match(table, fills, 4, "f", messages));
     EXPECT_EQ("a=y t=2.5 i=7 ", Texts(fills));
     EXPECT_EQ((std::vector<int>{1, 1, 1}), TableFills::Apply(table, fills, FillMethod::Mode, 4));
     EXPECT_EQ("y 2.5 7 ? ?\nx 1 1 s yes\n", Rows(table));
 
     // "?" is no fill; with i as the decision, i needs none.
     fills = {Saved("t", "?"), Saved("a", "x")};
-    ASSERT_TRUE(TableFills::Match(table, fills, 2, error)) << error;
+    ASSERT_TRUE(TableFills::Match(table, fills, 2, "f", messages));
+    EXPECT_TRUE(messages.Errors().empty() && messages.Warnings().empty());
     EXPECT_EQ("a=x t=? ", Texts(fills));
     EXPECT_FALSE(fills[1].Known());
 
@@ -153,18 +154,38 @@ TEST_F(TableFillsTest, MatchReadsSavedFillsAsValuesOfTheTable) {
          "the fill '1e999' of attribute 't' is no value it can hold"},
         {{Saved("a", "x"), Saved("t", "1"), Saved("i", "one")},
          "the fill 'one' of attribute 'i' is no value it can hold"},
+        // Texts are shown whole on one line.
+        {{Saved("a", std::string("x\0\ry", 4)), Saved("t", "1"), Saved("i", "1")},
+         "the fill 'x\\0\\ry' of attribute 'a' is no value it can hold"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         std::vector<AttributeFill> given = c.fills;
-        EXPECT_FALSE(TableFills::Match(table, given, 4, error));
-        EXPECT_EQ(c.error, error);
+        messages.Clear();
+        EXPECT_FALSE(TableFills::Match(table, given, 4, "f", messages));
+        EXPECT_EQ(std::vector<std::string>{std::string("f: ") + c.error}, messages.Errors());
         EXPECT_EQ(Texts(c.fills), Texts(given));
     }
     StoredTable twice = Table("**ATTRIBUTES\nx: [a]\nx: [a]\n**EXAMPLES\na a\n**END\n");
     fills = {Saved("x", "a")};
-    EXPECT_FALSE(TableFills::Match(twice, fills, -1, error));
-    EXPECT_EQ("two condition attributes are named 'x'", error);
+    messages.Clear();
+    EXPECT_FALSE(TableFills::Match(twice, fills, -1, "f", messages));
+    EXPECT_EQ(std::vector<std::string>{"f: two condition attributes are named 'x'"}, messages.Errors());
+}
+
+// A number so close to 0 that it reads as 0 is taken as 0, with a warning
+// naming the file, the line and the text; elsewhere the texts stay quiet.
+TEST_F(TableFillsTest, MatchWarnsOfANumberThatReadsAsZero) {
+    StoredTable table =
+        Table("**ATTRIBUTES\nt: (continuous)\nu: (continuous)\na: [1e-400]\n**EXAMPLES\n? ? 1e-400\n**END\n");
+    std::vector<AttributeFill> fills = {Saved("t", "1e-400"), Saved("u", "0e-400"), Saved("a", "1e-400")};
+    fills[0].line = 3;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(TableFills::Match(table, fills, -1, "f.fills", messages));
+    EXPECT_EQ(std::vector<std::string>{"f.fills:3: the fill '1e-400' of attribute 't' is too small for a double: "
+                                       "read as 0"},
+              messages.Warnings());
+    EXPECT_EQ("t=0 u=0 a=1e-400 ", Texts(fills));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct Parse {
             {"ex", 'x', "X", "takes X", StoreArgument(ex)},
             {"long", '\0', "L", "takes L\non two lines", StoreArgument(longOnly)},
             {"cuts", 'c', "F", "cuts", StoreArgument(cuts)},
-            {"cuts-out", 'o', "F", "cuts out", StoreArgument(cutsOut)},
+            {"cuts-out", 'o', "F", "cuts out", StoreName(cutsOut, "cuts-out")},
             {"even", 'e', "N", "an even number",
              [](const char* text) { return std::string(text) == "2" ? "" : std::string("odd '") + text + "'"; }},
             {"flag", 'f', nullptr, "a flag", SetFlag(flag)},
@@ -96,6 +96,8 @@ TEST(CommandLineTest, UsageErrorsExitTwoWithTheirMessage) {
         {{}, "missing arguments: A [B]"},
         {{"a", "b", "c"}, "too many arguments"},
         {{"--plain=yes", "a"}, "unknown option '--plain=yes'"},
+        {{"-o", "", "a"}, "option '--cuts-out' needs a non-empty argument"},  // a name, never the option left out
+        {{"--cuts-out=", "a"}, "option '--cuts-out' needs a non-empty argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -6,10 +6,10 @@
 #include "isf/LoadedTable.h"
 #include "programs/OutputSet.h"
 
-bool LoadStoredTable(const char* program, const std::string& path, const DecisionChoice& choice, StoredTable& table,
-                     int& decision) {
+bool LoadStoredTable(const std::string& path, const DecisionChoice& choice, StoredTable& table, int& decision,
+                     MessageSink& messages) {
     auto read = std::make_unique<LoadedTable>();
-    if (!ReadTable(program, path, *read) || !ResolveDecision(program, path, *read, choice, decision)) return false;
+    if (!ReadTable(path, *read, messages) || !ResolveDecision(path, *read, choice, decision, messages)) return false;
     table.Assign(*read);
     return true;  // the reader's copy of the values goes with read
 }

@@ -12,13 +12,13 @@
 // The steps shared by the programs that change a table and may read or save
 // what they learned on it in a side file (lem-discretize's cuts, lem-impute's
 // fills): reading the table, refusing outputs that would replace an input,
-// and writing the table and the side file together. Each says why it failed,
-// on standard error in the program's name or to the sink it is given.
+// and writing the table and the side file together. Each says why it failed
+// to the program's sink.
 
 // Reads the table at path, finds its decision as choice says and keeps its
-// values in table; false after saying why.
-bool LoadStoredTable(const char* program, const std::string& path, const DecisionChoice& choice, StoredTable& table,
-                     int& decision);
+// values in table; false after saying why to messages.
+bool LoadStoredTable(const std::string& path, const DecisionChoice& choice, StoredTable& table, int& decision,
+                     MessageSink& messages);
 
 // False after saying so to messages when outPath, or sideOut when given,
 // would replace the table read, a file it includes or the side file read
