@@ -9,6 +9,7 @@
 #include "cuts/EntropyCuts.h"
 #include "cuts/SortedColumn.h"
 #include "isf/TExample.h"
+#include "programs/ProgramMessages.h"
 
 bool TableCuts::IsDiscretized(const AttributeInfo& info, int decision) {
     return KindInfo(info.GetKind()).numeric && !info.IsDecision() && info.GetIndex() != decision;
@@ -60,7 +61,7 @@ std::vector<AttributeCuts> TableCuts::Learn(const StoredTable& table, CutMethod 
     return result;
 }
 
-bool TableCuts::CanLearn(const StoredTable& table, CutMethod method, int decision, std::string& error) {
+bool TableCuts::CanLearn(const StoredTable& table, CutMethod method, int decision, MessageSink& messages) {
     if (method != CutMethod::Discernibility) return true;
     int classCount = 0;
     const std::vector<int> classes = RowClasses(table, decision, classCount);
@@ -71,12 +72,13 @@ bool TableCuts::CanLearn(const StoredTable& table, CutMethod method, int decisio
     for (std::uint64_t size : sizes) same += size * size;
     const std::uint64_t pairs = (n * n - same) / 2;
     if (pairs <= MaxPairs) return true;
-    error = "too many pairs of examples of different classes for the discernibility method (" + std::to_string(pairs) +
-            ", at most " + std::to_string(MaxPairs) + "); use another method";
-    return false;
+    return Fail(messages, "too many pairs of examples of different classes for the discernibility method (" +
+                              std::to_string(pairs) + ", at most " + std::to_string(MaxPairs) +
+                              "); use another method");
 }
 
-bool TableCuts::Apply(StoredTable& table, const std::vector<AttributeCuts>& cuts, int decision, std::string& error) {
+bool TableCuts::Apply(StoredTable& table, const std::vector<AttributeCuts>& cuts, int decision, MessageSink& messages) {
+    const auto shown = [&](const std::string& text) { return "'" + messages.Quoted(text) + "'"; };
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < cuts.size(); ++i) byName.emplace(cuts[i].attribute, i);
     std::vector<const AttributeCuts*> chosen(table.attributes.size(), nullptr);
@@ -85,23 +87,15 @@ bool TableCuts::Apply(StoredTable& table, const std::vector<AttributeCuts>& cuts
         if (!IsDiscretized(table.attributes[k], decision)) continue;
         const char* name = table.attributes[k].GetName();
         const auto found = byName.find(name);
-        if (found == byName.end()) {
-            error = std::string("no cuts for attribute '") + name + "'";
-            return false;
-        }
-        if (used[found->second]) {
-            error = std::string("two numeric attributes are named '") + name + "'";
-            return false;
-        }
+        if (found == byName.end()) return Fail(messages, "no cuts for attribute " + shown(name));
+        if (used[found->second]) return Fail(messages, "two numeric attributes are named " + shown(name));
         used[found->second] = true;
         chosen[k] = &cuts[found->second];
     }
-    for (std::size_t i = 0; i < cuts.size(); ++i) {
-        if (!used[i]) {
-            error = "the cuts name '" + cuts[i].attribute + "', which is no numeric condition attribute of the table";
-            return false;
-        }
-    }
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        if (!used[i])
+            return Fail(messages, "the cuts name " + shown(cuts[i].attribute) +
+                                      ", which is no numeric condition attribute of the table");
     for (int k = 0; k < table.AttributeCount(); ++k) {
         if (!chosen[k]) continue;
         table.attributes[k].SetKind(Ordered);

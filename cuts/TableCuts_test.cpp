@@ -77,10 +77,10 @@ TEST_F(TableCutsTest, LearnsNumericConditionAttributesOnly) {
 
 TEST_F(TableCutsTest, ApplyRecodesNumericAttributesAndKeepsTheRest) {
     StoredTable table = Table(weather);
-    std::string error;
+    MessageSink messages = MessageSink::Keeping();
     ASSERT_TRUE(TableCuts::Apply(table, {Cuts("code", {2.5}), Cuts("temperature", {25}), Cuts("humidity", {70, 80})},
-                                 table.FindAttribute("play"), error))
-        << error;
+                                 table.FindAttribute("play"), messages))
+        << messages.Errors().front();
     const char* expected =
         "**ATTRIBUTES\n"
         "outlook: [sunny, rain]\n"
@@ -101,12 +101,12 @@ TEST_F(TableCutsTest, ApplyRecodesNumericAttributesAndKeepsTheRest) {
 
 TEST_F(TableCutsTest, IntervalNamesReadBackAsTheSameCodes) {
     StoredTable table = Table(weather);
-    std::string error;
+    MessageSink messages = MessageSink::Keeping();
     ASSERT_TRUE(TableCuts::Apply(table,
                                  {Cuts("temperature", {-1.5e-7, 21.100000000000001, 21.100000000000005, 1e300}),
                                   Cuts("humidity", {}), Cuts("code", {-3, 3.25})},
-                                 table.FindAttribute("play"), error))
-        << error;
+                                 table.FindAttribute("play"), messages))
+        << messages.Errors().front();
     const StoredTable read = Table(Text(table));
     ASSERT_EQ(table.AttributeCount(), read.AttributeCount());
     for (int k = 0; k < table.AttributeCount(); ++k) {
@@ -130,8 +130,8 @@ TEST_F(TableCutsTest, SavedCutsPutOutlyingValuesIntoOuterIntervals) {
     StoredTable test = Table(
         "**ATTRIBUTES\nx: (continuous)\nc: [a, b]\ndecision: c\n**EXAMPLES\n"
         "-100 b\n4.5 a\n4.4 a\n?  b\n1e9 a\n**END\n");
-    std::string error;
-    ASSERT_TRUE(TableCuts::Apply(test, cuts, 1, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    ASSERT_TRUE(TableCuts::Apply(test, cuts, 1, messages));
     EXPECT_EQ(std::vector<double>({0, 1, 1, 0, 0, 0, M, 1, 1, 0}), test.values);
     EXPECT_EQ(RXStringVector({"..4.5", "4.5.."}), test.attributes[0].Values());
 }
@@ -152,9 +152,9 @@ TEST_F(TableCutsTest, ApplyRejectsCutsThatDoNotMatchTheTable) {
         SCOPED_TRACE(c.error);
         StoredTable table = Table(weather);
         const std::vector<double> before = table.values;
-        std::string error;
-        EXPECT_FALSE(TableCuts::Apply(table, c.cuts, table.FindAttribute("play"), error));
-        EXPECT_EQ(c.error, error);
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_FALSE(TableCuts::Apply(table, c.cuts, table.FindAttribute("play"), messages));
+        EXPECT_EQ(std::vector<std::string>{c.error}, messages.Errors());
         EXPECT_EQ(before, table.values);
         EXPECT_EQ(Continuous, table.attributes[1].GetKind());
     }

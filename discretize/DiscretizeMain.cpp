@@ -80,16 +80,16 @@ DecisionChoice ChooseDecision(const DiscretizeOptions& options) {
 bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision, std::vector<AttributeCuts>& cuts,
               MessageSink& messages) {
     const CutMethod method = options.cutting.method;
-    std::string error;
+    MessageSink found = MessageSink::Keeping();
     if (!options.cutsIn.empty()) {
         if (!CutsFile::Read(options.cutsIn.c_str(), cuts, messages)) return false;
     } else {
-        if (!TableCuts::CanLearn(table, method, decision, error))
-            return Fail(messages, options.tablePath + ": " + error);
+        if (!TableCuts::CanLearn(table, method, decision, found))
+            return Fail(messages, found, options.tablePath + ": ");
         cuts = TableCuts::Learn(table, method, options.cutting.bins, decision);
     }
-    if (!TableCuts::Apply(table, cuts, decision, error))
-        return Fail(messages, (options.cutsIn.empty() ? options.tablePath : options.cutsIn) + ": " + error);
+    if (!TableCuts::Apply(table, cuts, decision, found))
+        return Fail(messages, found, (options.cutsIn.empty() ? options.tablePath : options.cutsIn) + ": ");
     return true;
 }
 

@@ -149,17 +149,17 @@ bool LearnFoldCuts(const FoldsOptions& options, const LoadedTable& table, Messag
     if (!options.Discretize()) return true;
     const CutMethod method = options.cutting.method;
     std::vector<int> train, test;
-    std::string error;
+    MessageSink found = MessageSink::Keeping();
     for (int g = 0; g < plan.Groups(); ++g) {
         plan.Rows(g, train, test);
         StoredTable training;
         training.Assign(table.Infos(), table.AttributeCount(), table.Examples(), train);
         FillFoldTable(options, plan, g, true, training);
-        if (!TableCuts::CanLearn(training, method, plan.decision, error))
-            return Fail(messages, options.tablePath + ": fold " + std::to_string(g + 1) + ": " + error);
+        if (!TableCuts::CanLearn(training, method, plan.decision, found))
+            return Fail(messages, found, options.tablePath + ": fold " + std::to_string(g + 1) + ": ");
         plan.cuts.push_back(TableCuts::Learn(training, method, options.cutting.bins, plan.decision));
-        if (!TableCuts::Apply(training, plan.cuts.back(), plan.decision, error))
-            return Fail(messages, options.tablePath + ": " + error);
+        if (!TableCuts::Apply(training, plan.cuts.back(), plan.decision, found))
+            return Fail(messages, found, options.tablePath + ": ");
     }
     return true;
 }

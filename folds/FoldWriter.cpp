@@ -107,12 +107,10 @@ private:
 // FillFoldTable), then every numeric condition attribute cut into the
 // intervals of the group. False after an error when the cuts do not fit.
 bool FoldFileWriter::ChangedRows(const std::vector<int>& rows, int g, bool training, StoredTable& changed) {
-    std::string error;
     changed.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
     FillFoldTable(options, plan, g, training, changed);
     return !options.Discretize() ||
-           TableCuts::Apply(changed, plan.cuts[static_cast<std::size_t>(g)], plan.decision, error) ||
-           Fail(messages, error);
+           TableCuts::Apply(changed, plan.cuts[static_cast<std::size_t>(g)], plan.decision, messages);
 }
 
 // Writes the next file of the plan, a table, after a comment line for each
