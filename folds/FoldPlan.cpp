@@ -87,7 +87,8 @@ bool CheckWritable(const FoldsOptions& options, const LoadedTable& table, Messag
     TableWriter writer(table.Infos(), table.AttributeCount());
     std::vector<int> all(static_cast<std::size_t>(table.ExampleCount()));
     for (std::size_t j = 0; j < all.size(); ++j) all[j] = static_cast<int>(j);
-    if (!writer.Check(table.Examples(), all)) return Fail(messages, options.tablePath + ": " + writer.Error());
+    if (MessageSink found = MessageSink::Keeping(); !writer.Check(table.Examples(), all, found))
+        return Fail(messages, found, options.tablePath + ": ");
     const std::string& dir = options.outDir;
     plan.name = BaseName(options.tablePath);
     plan.stem = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + plan.name;

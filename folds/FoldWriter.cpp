@@ -121,16 +121,15 @@ bool FoldFileWriter::WriteTable(const std::vector<int>& rows, const StoredTable*
     std::FILE* out = outputs.Open(plan.files[n++].path);
     if (!out) return false;
     bool written;
-    std::string error;
+    MessageSink found = MessageSink::Keeping();
     if (changed) {
-        written = changed->Write(out, comments, error);
+        written = changed->Write(out, comments, found);
     } else {
         TableWriter writer(table.Infos(), table.AttributeCount());
         for (const std::string& comment : comments) writer.AddComment(comment);
-        written = writer.Write(out, table.Examples(), rows);
-        error = writer.Error();
+        written = writer.Write(out, table.Examples(), rows, found);
     }
-    return outputs.Complete(written, error);
+    return outputs.Complete(written, found);
 }
 
 // Writes the given rows of table, a training set or the test set of group g,

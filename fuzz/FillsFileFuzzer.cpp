@@ -73,14 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<AttributeFill> rematched = fills;
     if (!TableFills::Match(table, rematched, decision, "data.fills", messages) || !SameFills(fills, rematched))
         std::abort();
-    std::string error;
     StoredTable filled = table;
     const std::vector<int> missing = TableFills::Apply(filled, fills, FillMethod::Mode, decision);
     if (missing.size() != fills.size()) std::abort();
     char* buffer = nullptr;
     std::size_t length = 0;
     std::FILE* stream = open_memstream(&buffer, &length);
-    if (!stream || !filled.Write(stream, {}, error)) std::abort();
+    if (!stream || !filled.Write(stream, {}, messages)) std::abort();
     std::fclose(stream);
     std::free(buffer);
     return 0;

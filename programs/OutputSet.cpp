@@ -39,6 +39,10 @@ bool OutputSet::Complete(bool written, const std::string& reason) {
     return entry.file->Complete() || FailWriting(entry, std::string());
 }
 
+bool OutputSet::Complete(bool written, const MessageSink& writer) {
+    return Complete(written, writer.Errors().empty() ? std::string() : writer.Errors().front());
+}
+
 // The renames take milliseconds; a stop that arrives meanwhile ends the run
 // once all are done.
 bool OutputSet::Commit() {

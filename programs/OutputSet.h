@@ -39,6 +39,8 @@ public:
     // REASON"), or empty for the system's. False after the message; the
     // file is abandoned then.
     bool Complete(bool written = true, const std::string& reason = std::string());
+    // The same, the reason the writer's first error in writer, if any.
+    bool Complete(bool written, const MessageSink& writer);
     // Puts every completed file under its name, in the order opened, with
     // the stop signals held (see StopSignalsHeld): a stop leaves the old
     // files or the new ones. False after "cannot write [KIND ]PATH: REASON"

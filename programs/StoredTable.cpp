@@ -39,7 +39,7 @@ void StoredTable::Assign(const LoadedTable& table) {
     inputFiles = table.InputFiles();
 }
 
-bool StoredTable::Write(std::FILE* out, const std::vector<std::string>& comments, std::string& error) const {
+bool StoredTable::Write(std::FILE* out, const std::vector<std::string>& comments, MessageSink& messages) const {
     const int rowCount = RowCount();
     std::vector<TExample> examples(static_cast<std::size_t>(rowCount));
     std::vector<int> rows(static_cast<std::size_t>(rowCount));
@@ -50,7 +50,5 @@ bool StoredTable::Write(std::FILE* out, const std::vector<std::string>& comments
     }
     TableWriter writer(attributes.data(), AttributeCount());
     for (const std::string& comment : comments) writer.AddComment(comment);
-    const bool written = writer.Write(out, examples.data(), rows);
-    error = writer.Error();
-    return written;
+    return writer.Write(out, examples.data(), rows, messages);
 }

@@ -42,9 +42,10 @@ struct StoredTable {
 
     // Writes the table as an information system file that reads back to the
     // same stored values, after a comment line for each of comments. False
-    // with error set when a value cannot be written so (nothing is written
-    // then) or the stream failed.
-    bool Write(std::FILE* out, const std::vector<std::string>& comments, std::string& error) const;
+    // after an error to messages when a value cannot be written so (nothing
+    // is written then), or false with errno saying why when the stream
+    // failed (see TableWriter::Write).
+    bool Write(std::FILE* out, const std::vector<std::string>& comments, MessageSink& messages) const;
 
 private:
     std::size_t Offset(int row, int attribute) const {

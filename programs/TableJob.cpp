@@ -32,9 +32,9 @@ bool WriteTableAndSide(const StoredTable& table, const std::string& outPath, con
     OutputSet outputs(messages);
     std::FILE* out = outputs.Open(outPath);
     if (!out) return false;
-    std::string error;
-    const bool written = table.Write(out, {comment}, error);
-    if (!outputs.Complete(written, error)) return false;
+    MessageSink found = MessageSink::Keeping();
+    const bool written = table.Write(out, {comment}, found);
+    if (!outputs.Complete(written, found)) return false;
     if (!sideOut.empty()) {
         std::FILE* side = outputs.Open(sideOut);
         if (!side || !outputs.Complete(writeSide(side))) return false;
