@@ -1,5 +1,7 @@
 #include "programs/ProgramTable.h"
 
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "isf/AttributeKind.h"
@@ -24,14 +26,11 @@ bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The words of text from position on, each with its line (from line), up to
-// the first that begins with "**"; comments left out.
-struct TextWord {
-    std::string text;
-    int line;
-};
-std::vector<TextWord> WordsFrom(const std::string& text, std::size_t position, int line) {
-    std::vector<TextWord> words;
+// Calls take(word, line) for each word of text from position on (its line
+// counted from line), up to the first that begins with "**"; comments left
+// out. The word lives as long as text.
+void ForEachWordFrom(const std::string& text, std::size_t position, int line,
+                     const std::function<void(const char* word, std::size_t length, int line)>& take) {
     while (position < text.size()) {
         const char c = text[position];
         if (c == '\n') ++line;
@@ -44,10 +43,9 @@ std::vector<TextWord> WordsFrom(const std::string& text, std::size_t position, i
             while (position < text.size() && !IsSeparator(text[position]) && !IsCommentCharacter(text[position]))
                 ++position;
             if (text.compare(start, 2, "**") == 0) break;
-            words.push_back({text.substr(start, position - start), line});
+            take(text.data() + start, position - start, line);
         }
     }
-    return words;
 }
 
 // The position just past the line of the examples header of text, and that
@@ -82,14 +80,20 @@ void WarnOfVanishingNumbers(const std::string& path, const LoadedTable& table, M
     int line = 0;
     const std::size_t start = ExamplesStart(text, line);
     if (start == std::string::npos) return;
-    const std::vector<TextWord> words = WordsFrom(text, start, line);
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const AttributeInfo& info = table.Infos()[w % static_cast<std::size_t>(attributeCount)];
-        if (KindInfo(info.GetKind()).reading != ValueReading::RealNumber || !UnderflowsToZero(words[w].text)) continue;
-        Warning(messages, path + ":" + std::to_string(words[w].line) + ": value '" + messages.Quoted(words[w].text) +
+    std::size_t count = 0;
+    ForEachWordFrom(text, start, line, [&](const char* word, std::size_t length, int wordLine) {
+        const AttributeInfo& info = table.Infos()[count++ % static_cast<std::size_t>(attributeCount)];
+        // Only a number with an exponent, or one of hundreds of digits, can
+        // be that small.
+        if (KindInfo(info.GetKind()).reading != ValueReading::RealNumber ||
+            (length < 300 && !std::memchr(word, 'e', length) && !std::memchr(word, 'E', length)))
+            return;
+        const std::string number(word, length);
+        if (!UnderflowsToZero(number)) return;
+        Warning(messages, path + ":" + std::to_string(wordLine) + ": value '" + messages.Quoted(number) +
                               "' of attribute '" + messages.Quoted(info.GetName()) +
                               "' is too small for a double: read as 0");
-    }
+    });
 }
 
 }  // namespace
