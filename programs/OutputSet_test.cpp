@@ -1,7 +1,6 @@
 #include "programs/OutputSet.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,19 +13,7 @@
 #include <vector>
 
 #include "tests/support/ProgramDirectory.h"
-
-// Fault injection: while stopAfterRenames is positive, the renaming of a
-// file into place sends SIGTERM to the process once that many renames are
-// done, as a stop that arrives in the middle of putting a set in place.
-namespace {
-int stopAfterRenames = 0;
-}  // namespace
-
-extern "C" int rename(const char* from, const char* to) {
-    const int result = renameat(AT_FDCWD, from, AT_FDCWD, to);
-    if (stopAfterRenames > 0 && --stopAfterRenames == 0) kill(getpid(), SIGTERM);
-    return result;
-}
+#include "tests/support/StopDuringRenames.h"
 
 namespace {
 
