@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "discretize/CutOptions.h"
-#include "discretize/CutsFile.h"
-#include "discretize/StoredTable.h"
-#include "discretize/TableCuts.h"
-#include "discretize/TableJob.h"
+#include "cuts/CutOptions.h"
+#include "cuts/CutsFile.h"
+#include "cuts/TableCuts.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "programs/StoredTable.h"
+#include "programs/TableJob.h"
 
 namespace {
 
@@ -49,9 +49,10 @@ int ParseOptions(int argc, char** argv, DiscretizeOptions& options) {
         {"decision", 'd', "NAME",
          "the class of entropy and discernibility, when the table\n"
          "declares none or several decision attributes",
-         StoreArgument(options.decision)},
-        {"cuts-out", 'o', "FILE", "also write the cuts to FILE", StoreArgument(options.cutsOut)},
-        {"cuts", 'c', "FILE", "apply the cuts saved in FILE instead of learning them", StoreArgument(options.cutsIn)},
+         StoreName(options.decision, "decision")},
+        {"cuts-out", 'o', "FILE", "also write the cuts to FILE", StoreName(options.cutsOut, "cuts-out")},
+        {"cuts", 'c', "FILE", "apply the cuts saved in FILE instead of learning them",
+         StoreName(options.cutsIn, "cuts")},
     };
     std::vector<std::string> operands;
     if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
@@ -76,22 +77,19 @@ DecisionChoice ChooseDecision(const DiscretizeOptions& options) {
 
 // Reads the saved cuts or learns them on the table, then puts the table's
 // numeric values into their intervals.
-bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision, std::vector<AttributeCuts>& cuts) {
+bool CutTable(const DiscretizeOptions& options, StoredTable& table, int decision, std::vector<AttributeCuts>& cuts,
+              MessageSink& messages) {
     const CutMethod method = options.cutting.method;
-    std::string error;
+    MessageSink found = MessageSink::Keeping();
     if (!options.cutsIn.empty()) {
-        MessageSink messages = MessageSink::Keeping();
-        if (!CutsFile::Read(options.cutsIn.c_str(), cuts, messages)) {
-            RunErrors(Program, messages.Errors());
-            return false;
-        }
+        if (!CutsFile::Read(options.cutsIn.c_str(), cuts, messages)) return false;
     } else {
-        if (!TableCuts::CanLearn(table, method, decision, error))
-            return Fail(Program, options.tablePath + ": " + error);
+        if (!TableCuts::CanLearn(table, method, decision, found))
+            return Fail(messages, found, options.tablePath + ": ");
         cuts = TableCuts::Learn(table, method, options.cutting.bins, decision);
     }
-    if (!TableCuts::Apply(table, cuts, decision, error))
-        return Fail(Program, (options.cutsIn.empty() ? options.tablePath : options.cutsIn) + ": " + error);
+    if (!TableCuts::Apply(table, cuts, decision, found))
+        return Fail(messages, found, (options.cutsIn.empty() ? options.tablePath : options.cutsIn) + ": ");
     return true;
 }
 
@@ -124,11 +122,11 @@ int LemDiscretizeMain(int argc, char** argv) {
     MessageSink messages = MessageSink::Reporting(Program);
     StoredTable table;
     int decision = -1;
-    if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
+    if (!LoadStoredTable(options.tablePath, ChooseDecision(options), table, decision, messages) ||
         !RefuseOverwriting(table, options.cutsIn, options.outPath, options.cutsOut, messages))
         return ExitFailure;
     std::vector<AttributeCuts> cuts;
-    if (!CutTable(options, table, decision, cuts)) return ExitFailure;
+    if (!CutTable(options, table, decision, cuts, messages)) return ExitFailure;
     const std::string comment = options.tablePath + " discretized by " + Program + " with " + CutsSource(options);
     if (!WriteTableAndSide(
             table, options.outPath, comment, options.cutsOut,

@@ -20,9 +20,13 @@ TEST(FoldSplitterTest, RandomSequenceIsSplitMix64) {
 }
 
 TEST(FoldSplitterTest, ClassesSpreadAsEvenlyAsTheirCountsAllow) {
-    struct Case { std::vector<int> classSizes; int folds; std::uint64_t seed; };
+    struct Case {
+        std::vector<int> classSizes;
+        int folds;
+        std::uint64_t seed;
+    };
     const Case cases[] = {
-        {{10, 7, 3}, 3, 1}, {{10, 7, 3}, 5, 2}, {{1, 1, 1, 1}, 4, 3},   {{50}, 10, 4},
+        {{10, 7, 3}, 3, 1}, {{10, 7, 3}, 5, 2}, {{1, 1, 1, 1}, 4, 3},    {{50}, 10, 4},
         {{9, 1}, 2, 5},     {{5, 5}, 10, 6},    {{100, 37, 2, 1}, 7, 7},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "discretize/CutsFile.h"
+#include "cuts/CutsFile.h"
 #include "fuzz/FuzzDirectory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

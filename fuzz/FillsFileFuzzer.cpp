@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fills/FillsFile.h"
+#include "fills/TableFills.h"
 #include "fuzz/FuzzDirectory.h"
-#include "impute/FillsFile.h"
-#include "impute/TableFills.h"
 
 namespace {
 
@@ -59,27 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<AttributeFill> fills;
     MessageSink messages = MessageSink::Keeping();
     if (!FillsFile::Read(name.c_str(), fills, messages)) {
-        if (messages.Errors().size() != 1) std::abort();   // every failure says why, once
+        if (messages.Errors().size() != 1) std::abort();  // every failure says why, once
         return 0;
     }
-    if (!FillsFile::Unwritable(fills).empty()) std::abort();
+    if (!FillsFile::Writable(fills, messages)) std::abort();
     std::vector<AttributeFill> again;
     if (!FillsFile::Parse(Written(fills), "written", again, messages) || !SameFills(fills, again)) std::abort();
-    std::string error;
-
-    if (!TableFills::Match(table, fills, decision, error)) {
-        if (error.empty()) std::abort();
+    messages.Clear();
+    if (!TableFills::Match(table, fills, decision, "data.fills", messages)) {
+        if (messages.Errors().size() != 1) std::abort();
         return 0;
     }
     std::vector<AttributeFill> rematched = fills;
-    if (!TableFills::Match(table, rematched, decision, error) || !SameFills(fills, rematched)) std::abort();
+    if (!TableFills::Match(table, rematched, decision, "data.fills", messages) || !SameFills(fills, rematched))
+        std::abort();
     StoredTable filled = table;
     const std::vector<int> missing = TableFills::Apply(filled, fills, FillMethod::Mode, decision);
     if (missing.size() != fills.size()) std::abort();
     char* buffer = nullptr;
     std::size_t length = 0;
     std::FILE* stream = open_memstream(&buffer, &length);
-    if (!stream || !filled.Write(stream, {}, error)) std::abort();
+    if (!stream || !filled.Write(stream, {}, messages)) std::abort();
     std::fclose(stream);
     std::free(buffer);
     return 0;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "discretize/StoredTable.h"
-#include "discretize/TableJob.h"
-#include "impute/FillsFile.h"
-#include "impute/TableFills.h"
+#include "fills/FillsFile.h"
+#include "fills/TableFills.h"
 #include "programs/CommandLine.h"
 #include "programs/ProgramMessages.h"
 #include "programs/ProgramTable.h"
+#include "programs/StoredTable.h"
+#include "programs/TableJob.h"
 #include "util/MessageSink.h"
 
 namespace {
@@ -58,10 +58,10 @@ int ParseOptions(int argc, char** argv, ImputeOptions& options) {
         {"decision", 'd', "NAME",
          "the decision attribute (never filled; the classes of\n"
          "concept), when the table declares none or several",
-         StoreArgument(options.decision)},
-        {"fills-out", 'o', "FILE", "also write the table-wide fills to FILE", StoreArgument(options.fillsOut)},
+         StoreName(options.decision, "decision")},
+        {"fills-out", 'o', "FILE", "also write the table-wide fills to FILE", StoreName(options.fillsOut, "fills-out")},
         {"fills", 'f', "FILE", "apply the fills saved in FILE instead of learning them",
-         StoreArgument(options.fillsIn)},
+         StoreName(options.fillsIn, "fills")},
     };
     std::vector<std::string> operands;
     if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
@@ -83,37 +83,31 @@ DecisionChoice ChooseDecision(const ImputeOptions& options) {
 }
 
 // Learns the table-wide fills on the table or reads the saved ones.
-bool FindFills(const ImputeOptions& options, const StoredTable& table, int decision,
-               std::vector<AttributeFill>& fills) {
-    std::string error;
+bool FindFills(const ImputeOptions& options, const StoredTable& table, int decision, std::vector<AttributeFill>& fills,
+               MessageSink& messages) {
     if (options.Learns()) {
         fills = TableFills::Learn(table, decision);
     } else {
-        MessageSink messages = MessageSink::Keeping();
-        if (!FillsFile::Read(options.fillsIn.c_str(), fills, messages)) {
-            RunErrors(Program, messages.Errors());
-            return false;
-        }
-        if (!TableFills::Match(table, fills, decision, error)) return Fail(Program, options.fillsIn + ": " + error);
+        if (!FillsFile::Read(options.fillsIn.c_str(), fills, messages)) return false;
+        if (!TableFills::Match(table, fills, decision, options.fillsIn, messages)) return false;
     }
-    if (!options.fillsOut.empty())
-        if (const std::string unwritable = FillsFile::Unwritable(fills); !unwritable.empty())
-            return Fail(Program, options.tablePath + ": " + unwritable);
+    if (MessageSink found = MessageSink::Keeping(); !options.fillsOut.empty() && !FillsFile::Writable(fills, found))
+        return Fail(messages, found, options.tablePath + ": ");
     return true;
 }
 
 // Fills the table and warns of every attribute whose "?" stay.
 std::vector<int> FillTable(const ImputeOptions& options, StoredTable& table, int decision,
-                           const std::vector<AttributeFill>& fills) {
+                           const std::vector<AttributeFill>& fills, MessageSink& messages) {
     const FillMethod method = options.Learns() ? options.method : FillMethod::Mode;
     const std::vector<int> missing = TableFills::Apply(table, fills, method, decision);
     for (std::size_t i = 0; i < fills.size(); ++i) {
         if (fills[i].Known() || missing[i] == 0) continue;
         const std::string name = fills[i].attribute;
-        Warning(Program, options.Learns()
-                             ? options.tablePath + ": every value of attribute '" + name + "' is ?; they are kept"
-                             : options.fillsIn + " gives attribute '" + name + "' no fill; its ? in " +
-                                   options.tablePath + " are kept");
+        Warning(messages, options.Learns()
+                              ? options.tablePath + ": every value of attribute '" + name + "' is ?; they are kept"
+                              : options.fillsIn + " gives attribute '" + name + "' no fill; its ? in " +
+                                    options.tablePath + " are kept");
     }
     return missing;
 }
@@ -155,12 +149,12 @@ int LemImputeMain(int argc, char** argv) {
     MessageSink messages = MessageSink::Reporting(Program);
     StoredTable table;
     int decision = -1;
-    if (!LoadStoredTable(Program, options.tablePath, ChooseDecision(options), table, decision) ||
+    if (!LoadStoredTable(options.tablePath, ChooseDecision(options), table, decision, messages) ||
         !RefuseOverwriting(table, options.fillsIn, options.outPath, options.fillsOut, messages))
         return ExitFailure;
     std::vector<AttributeFill> fills;
-    if (!FindFills(options, table, decision, fills)) return ExitFailure;
-    const std::vector<int> missing = FillTable(options, table, decision, fills);
+    if (!FindFills(options, table, decision, fills, messages)) return ExitFailure;
+    const std::vector<int> missing = FillTable(options, table, decision, fills, messages);
     const std::string source = FillsSource(options, table, decision);
     const std::string comment = options.tablePath + " filled by " + Program + " with " + source;
     if (!WriteTableAndSide(

@@ -105,7 +105,7 @@ bool TableWriter::AppendRowText(int k, double value, RXString& line) const {
         return true;
     }
     case ValueWriting::Nothing:
-        break;   // structured attributes hold no values
+        break;  // structured attributes hold no values
     }
     return false;
 }
@@ -121,34 +121,33 @@ RXString TableWriter::Declaration(int k) const {
     return text;
 }
 
-bool TableWriter::CheckDeclarations() {
+bool TableWriter::CheckDeclarations(MessageSink& messages) {
+    const auto shown = [&](const std::string& text) { return "'" + messages.Quoted(text) + "'"; };
     for (int k = 0; k < attributeCount; ++k) {
         const AttributeInfo& info = infos[k];
         if (!IsAttributeName(info.GetName())) {
-            error = "attribute " + std::to_string(k + 1) + " has a name that cannot be declared: '" +
-                    info.GetName() + "'";
+            messages.Add(MessageKind::Error, "attribute " + std::to_string(k + 1) +
+                                                 " has a name that cannot be declared: " + shown(info.GetName()));
             return false;
         }
         if (!IsKnownKind(info.GetKind())) {
-            error = std::string("attribute '") + info.GetName() + "' has an unknown kind";
+            messages.Add(MessageKind::Error, "attribute " + shown(info.GetName()) + " has an unknown kind");
             return false;
         }
         const AttributeKindInfo& kind = KindInfo(info.GetKind());
-        if (kind.IsList()) {
-            for (const RXString& name : info.Values()) {
-                if (!IsListName(name, kind.closing)) {
-                    error = std::string("attribute '") + info.GetName() + "' has a value that cannot be declared: '" +
-                            name + "'";
-                    return false;
-                }
-            }
+        if (!kind.IsList()) continue;
+        for (const RXString& name : info.Values()) {
+            if (IsListName(name, kind.closing)) continue;
+            messages.Add(MessageKind::Error,
+                         "attribute " + shown(info.GetName()) + " has a value that cannot be declared: " + shown(name));
+            return false;
         }
     }
     return true;
 }
 
-bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows) {
-    if (!CheckDeclarations()) return false;
+bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows, MessageSink& messages) {
+    if (!CheckDeclarations(messages)) return false;
     WeighNames();
     RXString text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -157,8 +156,9 @@ bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows) 
             if (!RowText(k, example.GetValue(k), text)) {
                 char value[64];
                 std::snprintf(value, sizeof value, "%.17g", example.GetValue(k));
-                error = "row " + std::to_string(r + 1) + ": value " + value + " of attribute '" + infos[k].GetName() +
-                        "' cannot be written so that it reads back";
+                messages.Add(MessageKind::Error, "row " + std::to_string(r + 1) + ": value " + value +
+                                                     " of attribute '" + messages.Quoted(infos[k].GetName()) +
+                                                     "' cannot be written so that it reads back");
                 return false;
             }
         }
@@ -166,8 +166,8 @@ bool TableWriter::Check(const TExample* examples, const std::vector<int>& rows) 
     return true;
 }
 
-bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows) {
-    if (!Check(examples, rows)) return false;
+bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows, MessageSink& messages) {
+    if (!Check(examples, rows, messages)) return false;
     for (const std::string& comment : comments) std::fprintf(out, "! %s\n", comment.c_str());
     std::fprintf(out, "**ATTRIBUTES\n");
     for (int k = 0; k < attributeCount; ++k) std::fprintf(out, "%s\n", Declaration(k).c_str());
@@ -189,9 +189,7 @@ bool TableWriter::Write(std::FILE* out, const TExample* examples, const std::vec
         std::fputs(line.c_str(), out);
     }
     std::fprintf(out, "**END\n");
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        error = errno != 0 ? std::strerror(errno) : "write error";
-        return false;
-    }
-    return true;
+    if (std::fflush(out) == 0 && !std::ferror(out)) return true;
+    if (errno == 0) errno = EIO;
+    return false;
 }

@@ -7,6 +7,7 @@
 
 #include "isf/AttributeInfo.h"
 #include "isf/TExample.h"
+#include "util/MessageSink.h"
 #include "util/RXString.h"
 
 // Writes an information system file from descriptors and stored rows: the
@@ -33,17 +34,17 @@ public:
     bool AppendRowText(int k, double value, RXString& line) const;
 
     // True when every declaration and every value of the given rows can be
-    // written; otherwise false with Error() saying which (rows by position in
-    // rows, counted from 1).
-    bool Check(const TExample* examples, const std::vector<int>& rows);
+    // written; otherwise false after an error to messages saying which (rows
+    // by position in rows, counted from 1).
+    bool Check(const TExample* examples, const std::vector<int>& rows, MessageSink& messages);
     // Writes the file: the rows are examples[rows[0]], examples[rows[1]], ...
-    // False when a value cannot be written (see Check) or the stream failed.
-    bool Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows);
-
-    const std::string& Error() const { return error; }
+    // False after the error of Check when a value cannot be written (nothing
+    // is written then), or false with errno saying why, and no message, when
+    // the stream failed.
+    bool Write(std::FILE* out, const TExample* examples, const std::vector<int>& rows, MessageSink& messages);
 
 private:
-    bool CheckDeclarations();
+    bool CheckDeclarations(MessageSink& messages);
     RXString Declaration(int k) const;
     // Whether the name of list value v (or seen text v) of attribute k reads
     // back to v: from names when they have been weighed (WeighNames), which
@@ -54,7 +55,6 @@ private:
     const AttributeInfo* infos;
     int attributeCount;
     std::vector<std::string> comments;
-    std::string error;
     std::vector<std::vector<char>> names;  // by attribute, by value: the name reads back
 };
 

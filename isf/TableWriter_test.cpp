@@ -41,7 +41,9 @@ protected:
         std::FILE* out = std::fopen(path.c_str(), "w");
         TableWriter writer(parser.infos, parser.attributeCount);
         writer.AddComment("written back");
-        EXPECT_TRUE(writer.Write(out, parser.examples, rows)) << writer.Error();
+        MessageSink messages = MessageSink::Keeping();
+        EXPECT_TRUE(writer.Write(out, parser.examples, rows, messages));
+        EXPECT_TRUE(messages.Errors().empty());
         std::fclose(out);
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -127,11 +129,13 @@ TEST_F(TableWriterTest, DeclaresEveryKindAndRefusesAnUnknownOne) {
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buffer, &size);
     TableWriter writer(infos, 7);
-    EXPECT_TRUE(writer.Write(out, nullptr, {})) << writer.Error();
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_TRUE(writer.Write(out, nullptr, {}, messages));
     std::fclose(out);
-    EXPECT_EQ("**ATTRIBUTES\na: (omit)\nb: (continuous)\nc: (integer)\nd: (numbercoded)\ne: (structured)\n"
-              "f: [x, y]\ng: <p, q>\n**EXAMPLES\n**END\n",
-              std::string(buffer, size));
+    EXPECT_EQ(
+        "**ATTRIBUTES\na: (omit)\nb: (continuous)\nc: (integer)\nd: (numbercoded)\ne: (structured)\n"
+        "f: [x, y]\ng: <p, q>\n**EXAMPLES\n**END\n",
+        std::string(buffer, size));
     std::free(buffer);
 
     infos[0].SetKind(Ordered + 1);
@@ -139,8 +143,9 @@ TEST_F(TableWriterTest, DeclaresEveryKindAndRefusesAnUnknownOne) {
     TableWriter unknown(infos, 7);
     RXString text;
     EXPECT_FALSE(unknown.RowText(0, 0, text));
-    EXPECT_FALSE(unknown.Check(nullptr, {}));
-    EXPECT_EQ("attribute 'a' has an unknown kind", unknown.Error());
+    messages.Clear();
+    EXPECT_FALSE(unknown.Check(nullptr, {}, messages));
+    EXPECT_EQ(std::vector<std::string>{"attribute 'a' has an unknown kind"}, messages.Errors());
 }
 
 TEST_F(TableWriterTest, ChosenRowsInTheGivenOrder) {
@@ -161,16 +166,20 @@ TEST_F(TableWriterTest, ValuesThatCannotReadBackAreRefused) {
     infos[0].SetValues(RXStringVector{"red", "dark green", "?", "**x", "red"});
     infos[1].SetName("t");
     infos[1].SetKind(Integer);
-    struct Case { double colour; double t; bool ok; };
+    struct Case {
+        double colour;
+        double t;
+        bool ok;
+    };
     const Case cases[] = {
         {0, 1, true},
-        {1, 1, false},   // a name with a blank
-        {2, 1, false},   // "?" would read back as missing
-        {3, 1, false},   // "**x" would end the section
-        {4, 1, false},   // reads back as the first "red"
-        {5, 1, false},   // outside the list
-        {0, 2.5, false}, // not a whole number
-        {0, 3e9, false}, // outside the integer range
+        {1, 1, false},    // a name with a blank
+        {2, 1, false},    // "?" would read back as missing
+        {3, 1, false},    // "**x" would end the section
+        {4, 1, false},    // reads back as the first "red"
+        {5, 1, false},    // outside the list
+        {0, 2.5, false},  // not a whole number
+        {0, 3e9, false},  // outside the integer range
         {0, std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const Case& c : cases) {
@@ -188,8 +197,10 @@ TEST_F(TableWriterTest, ValuesThatCannotReadBackAreRefused) {
     example.Init(2);
     example.SetValue(0, 0);
     example.SetValue(1, 1);
-    EXPECT_FALSE(writer.Check(&example, {0}));
-    EXPECT_EQ("attribute 'colour' has a value that cannot be declared: 'dark green'", writer.Error());
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_FALSE(writer.Check(&example, {0}, messages));
+    EXPECT_EQ(std::vector<std::string>{"attribute 'colour' has a value that cannot be declared: 'dark green'"},
+              messages.Errors());
 }
 
 }  // namespace

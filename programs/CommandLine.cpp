@@ -113,6 +113,14 @@ std::function<std::string(const char*)> StoreArgument(std::string& target) {
     };
 }
 
+std::function<std::string(const char*)> StoreName(std::string& target, const std::string& option) {
+    return [&target, option](const char* argument) {
+        if (!*argument) return "option '--" + option + "' needs a non-empty argument";
+        target = argument;
+        return std::string();
+    };
+}
+
 std::function<std::string(const char*)> SetFlag(bool& target) {
     return [&target](const char*) {
         target = true;

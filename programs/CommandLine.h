@@ -19,7 +19,7 @@ struct ProgramInfo {
     // each, then the lines that say what the program does.
     std::vector<const char*> synopses;
     const char* description;
-    const char* operandNames;   // as "missing arguments: ..." names them: "TABLE K"
+    const char* operandNames;  // as "missing arguments: ..." names them: "TABLE K"
     std::size_t minOperands;
     std::size_t maxOperands;
 };
@@ -55,6 +55,10 @@ int ParseCommandLine(const ProgramInfo& program, const std::vector<ProgramOption
 
 // A take that keeps the argument in target.
 std::function<std::string(const char*)> StoreArgument(std::string& target);
+// The same for an option whose argument names something (a file, a folder,
+// an attribute): an empty argument is refused as "option '--NAME' needs a
+// non-empty argument", never taken for the option left out.
+std::function<std::string(const char*)> StoreName(std::string& target, const std::string& option);
 // A take for an option without an argument: sets target.
 std::function<std::string(const char*)> SetFlag(bool& target);
 

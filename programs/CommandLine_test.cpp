@@ -20,7 +20,7 @@ struct Parse {
             {"ex", 'x', "X", "takes X", StoreArgument(ex)},
             {"long", '\0', "L", "takes L\non two lines", StoreArgument(longOnly)},
             {"cuts", 'c', "F", "cuts", StoreArgument(cuts)},
-            {"cuts-out", 'o', "F", "cuts out", StoreArgument(cutsOut)},
+            {"cuts-out", 'o', "F", "cuts out", StoreName(cutsOut, "cuts-out")},
             {"even", 'e', "N", "an even number",
              [](const char* text) { return std::string(text) == "2" ? "" : std::string("odd '") + text + "'"; }},
             {"flag", 'f', nullptr, "a flag", SetFlag(flag)},
@@ -46,7 +46,12 @@ struct Parse {
 // The cases run one after another in one process, as a test program calls a
 // program's main several times: each parse starts afresh.
 TEST(CommandLineTest, TakesOptionsAndOperandsInAnyOrder) {
-    struct Case { std::vector<std::string> args; std::vector<std::string> operands; const char* ex; const char* longOnly; };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> operands;
+        const char* ex;
+        const char* longOnly;
+    };
     const Case cases[] = {
         {{"-x", "1", "a"}, {"a"}, "1", ""},
         {{"a", "--ex=2", "b"}, {"a", "b"}, "2", ""},
@@ -63,7 +68,7 @@ TEST(CommandLineTest, TakesOptionsAndOperandsInAnyOrder) {
         EXPECT_EQ(c.longOnly, parse.longOnly);
         EXPECT_EQ("", parse.out + parse.err);
     }
-    EXPECT_EQ("f", Parse({"--cuts", "f", "a"}).cuts);   // the whole name, though it starts another
+    EXPECT_EQ("f", Parse({"--cuts", "f", "a"}).cuts);  // the whole name, though it starts another
     EXPECT_EQ("g", Parse({"--cuts-", "g", "a"}).cutsOut);
     // An option without an argument leaves the next word an operand.
     const Parse flags({"-fx1", "a", "--plain", "b"});
@@ -76,11 +81,14 @@ TEST(CommandLineTest, TakesOptionsAndOperandsInAnyOrder) {
 }
 
 TEST(CommandLineTest, UsageErrorsExitTwoWithTheirMessage) {
-    struct Case { std::vector<std::string> args; const char* error; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
     const Case cases[] = {
         {{"a", "--frob"}, "unknown option '--frob'"},
-        {{"-l", "v", "a"}, "unknown option '-l'"},   // a long-only option has no letter
-        {{"--cut", "v", "a"}, "unknown option '--cut'"},   // ambiguous
+        {{"-l", "v", "a"}, "unknown option '-l'"},        // a long-only option has no letter
+        {{"--cut", "v", "a"}, "unknown option '--cut'"},  // ambiguous
         {{"--help=x", "a"}, "unknown option '--help=x'"},
         {{"a", "--long"}, "option '--long' needs an argument"},
         {{"a", "-x"}, "option '-x' needs an argument"},
@@ -88,6 +96,8 @@ TEST(CommandLineTest, UsageErrorsExitTwoWithTheirMessage) {
         {{}, "missing arguments: A [B]"},
         {{"a", "b", "c"}, "too many arguments"},
         {{"--plain=yes", "a"}, "unknown option '--plain=yes'"},
+        {{"-o", "", "a"}, "option '--cuts-out' needs a non-empty argument"},  // a name, never the option left out
+        {{"--cuts-out=", "a"}, "option '--cuts-out' needs a non-empty argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -102,21 +112,22 @@ TEST(CommandLineTest, HelpAndVersionEndTheRunAtOnce) {
     const Parse help({"a", "--help", "--frob"});
     EXPECT_EQ(ExitSuccess, help.status);
     EXPECT_EQ("", help.err);
-    EXPECT_EQ("Usage: prog [-x X] A [B]\n"
-              "       prog --long L A\n"
-              "Does things.\n"
-              "\n"
-              "  -x, --ex X        takes X\n"
-              "      --long L      takes L\n"
-              "                    on two lines\n"
-              "  -c, --cuts F      cuts\n"
-              "  -o, --cuts-out F  cuts out\n"
-              "  -e, --even N      an even number\n"
-              "  -f, --flag        a flag\n"
-              "      --plain       a long-only flag\n"
-              "  -h, --help        show this help and exit\n"
-              "  -V, --version     show the version and exit\n",
-              help.out);
+    EXPECT_EQ(
+        "Usage: prog [-x X] A [B]\n"
+        "       prog --long L A\n"
+        "Does things.\n"
+        "\n"
+        "  -x, --ex X        takes X\n"
+        "      --long L      takes L\n"
+        "                    on two lines\n"
+        "  -c, --cuts F      cuts\n"
+        "  -o, --cuts-out F  cuts out\n"
+        "  -e, --even N      an even number\n"
+        "  -f, --flag        a flag\n"
+        "      --plain       a long-only flag\n"
+        "  -h, --help        show this help and exit\n"
+        "  -V, --version     show the version and exit\n",
+        help.out);
     const Parse version({"-V"});
     EXPECT_EQ(ExitSuccess, version.status);
     EXPECT_EQ("prog 2.5\n", version.out);

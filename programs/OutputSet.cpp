@@ -39,7 +39,14 @@ bool OutputSet::Complete(bool written, const std::string& reason) {
     return entry.file->Complete() || FailWriting(entry, std::string());
 }
 
+bool OutputSet::Complete(bool written, const MessageSink& writer) {
+    return Complete(written, writer.Errors().empty() ? std::string() : writer.Errors().front());
+}
+
+// The renames take milliseconds; a stop that arrives meanwhile ends the run
+// once all are done.
 bool OutputSet::Commit() {
+    const StopSignalsHeld held;
     for (Entry& entry : files)
         if (!entry.file->Commit()) return FailWriting(entry, std::string());
     return true;

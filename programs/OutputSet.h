@@ -39,9 +39,12 @@ public:
     // REASON"), or empty for the system's. False after the message; the
     // file is abandoned then.
     bool Complete(bool written = true, const std::string& reason = std::string());
-    // Puts every completed file under its name, in the order opened. False
-    // after "cannot write [KIND ]PATH: REASON" for a file that could not be
-    // put in place.
+    // The same, the reason the writer's first error in writer, if any.
+    bool Complete(bool written, const MessageSink& writer);
+    // Puts every completed file under its name, in the order opened, with
+    // the stop signals held (see StopSignalsHeld): a stop leaves the old
+    // files or the new ones. False after "cannot write [KIND ]PATH: REASON"
+    // for a file that could not be put in place.
     bool Commit();
 
     // The number of files opened so far.

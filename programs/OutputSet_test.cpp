@@ -2,12 +2,18 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/support/ProgramDirectory.h"
+#include "tests/support/StopDuringRenames.h"
 
 namespace {
 
@@ -46,6 +52,33 @@ TEST_F(OutputSetTest, PutsTheSetInPlaceOnlyOnCommit) {
     EXPECT_EQ(std::set<std::string>({"a.isf", "b.cuts", "c.cfg"}), Names());
     EXPECT_EQ("new b.cuts\n", ReadFile("b.cuts"));
     EXPECT_TRUE(messages.Errors().empty());
+}
+
+// A stop that arrives while the set is put in place ends the run once every
+// file is in place: the names hold the new set whole, never part of it.
+TEST_F(OutputSetTest, StopDuringTheRenamesLeavesOneWholeSet) {
+    const std::vector<std::string> names{"a.isf", "b.isf", "c.cfg", "d.fills"};
+    for (const std::string& name : names) WriteFile(name, "old\n");
+    const pid_t child = fork();
+    if (child == 0) {
+        InstallOutputCleanup();
+        OutputSet outputs(messages);
+        for (const std::string& name : names) {
+            std::FILE* out = outputs.Open(Path(name));
+            if (!out) _exit(2);
+            std::fputs("new\n", out);
+            if (!outputs.Complete()) _exit(2);
+        }
+        stopAfterRenames = 1;
+        outputs.Commit();
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGTERM, WTERMSIG(status));
+    for (const std::string& name : names) EXPECT_EQ("new\n", ReadFile(name)) << name;
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), Names());
 }
 
 // A set given up before its commit, by a failure or by going out of scope,

@@ -29,6 +29,20 @@ void Warning(const char* program, const std::string& message) {
     std::fprintf(stderr, "%s: warning: %s\n", program, message.c_str());
 }
 
+bool Fail(MessageSink& messages, const std::string& message) {
+    messages.Add(MessageKind::Error, message);
+    return false;
+}
+
+bool Fail(MessageSink& messages, const MessageSink& found, const std::string& lead) {
+    messages.AddKept(found, lead);
+    return false;
+}
+
+void Warning(MessageSink& messages, const std::string& message) {
+    messages.Add(MessageKind::Warning, message);
+}
+
 int RunErrors(const char* program, const std::vector<std::string>& messages) {
     for (const std::string& message : messages) RunError(program, message);
     return ExitFailure;

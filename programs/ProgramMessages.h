@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "util/MessageSink.h"
+
 // The lines the companion programs write on standard error, in the forms
 // "PROGRAM: error: MESSAGE" and "PROGRAM: warning: MESSAGE", and the exit
 // statuses that go with them. Each error function returns its status, so a
@@ -29,6 +31,14 @@ int RunError(const char* program, const std::string& message);
 // returns false.
 bool Fail(const char* program, const std::string& message);
 void Warning(const char* program, const std::string& message);
+
+// The same for a stage that reports to the program's sink: adds message as
+// an error (returns false) or a warning.
+bool Fail(MessageSink& messages, const std::string& message);
+void Warning(MessageSink& messages, const std::string& message);
+// The messages a step kept in found, each after lead ("PATH: "), added to
+// messages: returns false, for a step that failed.
+bool Fail(MessageSink& messages, const MessageSink& found, const std::string& lead);
 
 // Every message as an error line (returns ExitFailure), or as a warning.
 int RunErrors(const char* program, const std::vector<std::string>& messages);

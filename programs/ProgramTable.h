@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "util/MessageSink.h"
+
 class LoadedTable;
 
 // The table a companion program reads, and the decision attribute it works
@@ -13,14 +15,14 @@ class LoadedTable;
 std::string IsfPath(const std::string& argument);
 
 // Reads the information system file at path. Reports each of the reader's
-// warnings as "PROGRAM: warning: PATH: ..." and, when the read fails, each
-// of its errors as "PROGRAM: error: PATH: ...". False when the read failed.
-bool ReadTable(const char* program, const std::string& path, LoadedTable& table);
+// warnings as "PATH: ..." to messages and, when the read fails, each of its
+// errors as "PATH: ...". False when the read failed.
+bool ReadTable(const std::string& path, LoadedTable& table, MessageSink& messages);
 
 // What a program asks of the decision attribute: the one the --decision
 // option names (name), else the one the table declares.
 struct DecisionChoice {
-    std::string name;   // the --decision option; "" when not given
+    std::string name;  // the --decision option; "" when not given
     // Whether the run needs a decision when the table declares none or
     // several; how to name one then, ending the message ("name one with
     // --decision").
@@ -30,11 +32,10 @@ struct DecisionChoice {
 
 // The position of the decision attribute in table: the attribute named, else
 // the only one the table declares; -1 when the table declares none or several
-// and the run can do without. False after reporting
-// "PROGRAM: error: PATH: no attribute named 'NAME'" or, when one is needed,
-// "PROGRAM: error: PATH: the table declares no (several) decision
-// attribute(s); HINT".
-bool ResolveDecision(const char* program, const std::string& path, const LoadedTable& table,
-                     const DecisionChoice& choice, int& index);
+// and the run can do without. False after reporting the error "PATH: no
+// attribute named 'NAME'" or, when one is needed, "PATH: the table declares
+// no (several) decision attribute(s); HINT" to messages.
+bool ResolveDecision(const std::string& path, const LoadedTable& table, const DecisionChoice& choice, int& index,
+                     MessageSink& messages);
 
 #endif

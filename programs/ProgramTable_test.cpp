@@ -1,7 +1,6 @@
 #include "programs/ProgramTable.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +22,8 @@ std::string WriteTable(const std::string& decisions) {
 // Reads the table as a companion program does; err receives its lines.
 bool Read(const std::string& path, LoadedTable& table, std::string& err) {
     ::testing::internal::CaptureStderr();
-    const bool read = ReadTable("prog", path, table);
+    MessageSink messages = MessageSink::Reporting("prog");
+    const bool read = ReadTable(path, table, messages);
     err = ::testing::internal::GetCapturedStderr();
     return read;
 }
@@ -41,8 +41,32 @@ TEST(ProgramTableTest, ReportsWarningsAndErrorsNamingTheTable) {
     EXPECT_EQ("t.txt", IsfPath("t.txt"));
 }
 
+// A number of a continuous attribute that reads as 0 though it is none is
+// named with its file and line; the same text as a list value, a true 0 and
+// text in comments stay quiet.
+TEST(ProgramTableTest, WarnsOfNumbersThatReadAsZero) {
+    const std::string path = ::testing::TempDir() + "lem_program_table_small_" + std::to_string(getpid()) + ".isf";
+    std::ofstream(path) << "! 1e-400 in a comment\n**ATTRIBUTES\nx: (continuous)\nn: [1e-400, b]\n"
+                           "d: [p, q]\ndecision: d\n**EXAMPLES\n1 b p ! 1e-400\n0e-5 1e-400 q\n"
+                           "1e-400\nb p\n**END\n";
+    LoadedTable table;
+    std::string err;
+    EXPECT_TRUE(Read(path, table, err));
+    EXPECT_EQ("prog: warning: " + path + ":10: value '1e-400' of attribute 'x' is too small for a double: read as 0\n",
+              err);
+    EXPECT_EQ(0.0, table.Examples()[2].GetValue(0));
+    std::remove(path.c_str());
+}
+
 TEST(ProgramTableTest, DecisionIsTheOneNamedElseTheOneDeclared) {
-    struct Case { const char* decisions; const char* name; bool needed; bool ok; int index; const char* error; };
+    struct Case {
+        const char* decisions;
+        const char* name;
+        bool needed;
+        bool ok;
+        int index;
+        const char* error;
+    };
     const Case cases[] = {
         {"decision: b\n", "", true, true, 1, ""},
         {"decision: b\n", "a", true, true, 0, ""},
@@ -60,8 +84,9 @@ TEST(ProgramTableTest, DecisionIsTheOneNamedElseTheOneDeclared) {
         ASSERT_TRUE(Read(path, table, err)) << err;
         std::remove(path.c_str());
         int index = 99;
+        MessageSink messages = MessageSink::Reporting("prog");
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(c.ok, ResolveDecision("prog", path, table, {c.name, c.needed, "HINT"}, index));
+        EXPECT_EQ(c.ok, ResolveDecision(path, table, {c.name, c.needed, "HINT"}, index, messages));
         err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.index, index);
         EXPECT_EQ(c.ok ? "" : "prog: error: " + path + c.error + "\n", err);

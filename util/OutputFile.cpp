@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -12,35 +13,60 @@
 #include <cstring>
 #include <mutex>
 
+// The temporary files not yet committed, as a list that only grows at its
+// head and whose entries are never freed, so that a signal handler can walk
+// it while another thread registers or releases one, and so that there is
+// no limit on how many are pending. An entry's path is written before it is
+// marked in use, and the mark is cleared before the entry is given out
+// again; released entries wait in the free list for a path that fits.
+struct PendingOutput {
+    std::atomic<bool> inUse{false};
+    char* path = nullptr;
+    std::size_t capacity = 0;
+    PendingOutput* next = nullptr;  // set before the entry is published
+};
+
 namespace {
 
-// The temporary files not yet committed, in buffers that are never freed,
-// so that a signal handler can read them while another thread registers or
-// releases one: a slot's path is written before the slot is marked in use,
-// and the mark is cleared before the slot is given out again.
-constexpr int SlotCount = 1024;
-constexpr std::size_t PathCapacity = 4096;
-std::atomic<char*> pendingPath[SlotCount];
-std::atomic<bool> pendingInUse[SlotCount];
-std::mutex slotMutex;
+std::atomic<PendingOutput*> pendingHead{nullptr};
+std::mutex pendingMutex;
 
-// The slot of path; -1 when every slot is taken (the file is then removed by
-// its OutputFile alone, not on a signal or at exit).
-int Register(const std::string& path) {
-    if (path.size() >= PathCapacity) return -1;
-    std::lock_guard<std::mutex> lock(slotMutex);
-    for (int s = 0; s < SlotCount; ++s) {
-        if (pendingInUse[s].load()) continue;
-        if (!pendingPath[s].load()) pendingPath[s].store(new char[PathCapacity]);
-        std::memcpy(pendingPath[s].load(), path.c_str(), path.size() + 1);
-        pendingInUse[s].store(true);
-        return s;
-    }
-    return -1;
+// Never destroyed: an OutputFile of static lifetime may release its entry
+// after the other statics are gone.
+std::vector<PendingOutput*>& FreeEntries() {
+    static auto* entries = new std::vector<PendingOutput*>;
+    return *entries;
 }
 
-void Release(int slot) {
-    if (slot >= 0) pendingInUse[slot].store(false);
+// The entry that now holds path; its path buffer is never shrunk or freed.
+PendingOutput* Register(const std::string& path) {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    std::vector<PendingOutput*>& free = FreeEntries();
+    PendingOutput* entry = nullptr;
+    for (std::size_t e = 0; e < free.size() && !entry; ++e) {
+        if (free[e]->capacity <= path.size()) continue;
+        entry = free[e];
+        free[e] = free.back();
+        free.pop_back();
+    }
+    const bool fresh = !entry;
+    if (fresh) {
+        entry = new PendingOutput;
+        entry->capacity = std::max<std::size_t>(path.size() + 1, 256);
+        entry->path = new char[entry->capacity];
+        entry->next = pendingHead.load();
+    }
+    std::memcpy(entry->path, path.c_str(), path.size() + 1);
+    entry->inUse.store(true);
+    if (fresh) pendingHead.store(entry);
+    return entry;
+}
+
+void Release(PendingOutput* entry) {
+    if (!entry) return;
+    entry->inUse.store(false);
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    FreeEntries().push_back(entry);
 }
 
 void RemovePendingOnExit() {
@@ -53,24 +79,6 @@ extern "C" void RemovePendingAndDie(int signal) {
     // would have without one.
     raise(signal);
 }
-
-// Holds back the signals that stop a run while it lives, so that a
-// temporary file is never created without being on the list of pending ones.
-class StopSignalsHeld {
-public:
-    StopSignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
-        pthread_sigmask(SIG_BLOCK, &held, &previous);
-    }
-    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-
-private:
-    sigset_t previous;
-};
 
 bool HasDefaultAction(int signal) {
     struct sigaction current {};
@@ -115,6 +123,17 @@ void InstallOutputCleanup() {
     });
 }
 
+StopSignalsHeld::StopSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 std::string OverwrittenInput(const std::vector<std::string>& outputs, const std::vector<InputFile>& inputs) {
     for (const std::string& output : outputs)
         if (const InputFile* input = FindSameFile(output.c_str(), inputs))
@@ -123,8 +142,8 @@ std::string OverwrittenInput(const std::vector<std::string>& outputs, const std:
 }
 
 void RemovePendingOutputs() {
-    for (int s = 0; s < SlotCount; ++s)
-        if (pendingInUse[s].load()) unlink(pendingPath[s].load());
+    for (PendingOutput* entry = pendingHead.load(); entry; entry = entry->next)
+        if (entry->inUse.load()) unlink(entry->path);
 }
 
 OutputFile::~OutputFile() {
@@ -152,7 +171,7 @@ bool OutputFile::Open(const std::string& outputName) {
         fd = mkstemp(&path[0]);
         if (fd < 0) return false;
         temporary = path;
-        slot = Register(temporary);
+        pending = Register(temporary);
     }
     const mode_t mode = exists ? static_cast<mode_t>(existing.st_mode & 07777) : CreationMode();
     // Best effort: where the old owner cannot be kept (only root may give a
@@ -201,8 +220,8 @@ bool OutputFile::Commit() {
     const bool renamed = std::rename(temporary.c_str(), name.c_str()) == 0;
     const int saved = errno;
     if (!renamed) unlink(temporary.c_str());
-    Release(slot);
-    slot = -1;
+    Release(pending);
+    pending = nullptr;
     temporary.clear();
     if (!renamed) errno = saved;
     return renamed;
@@ -215,9 +234,9 @@ void OutputFile::Abandon() {
     completed = false;
     if (Replaces()) {
         unlink(temporary.c_str());
-        Release(slot);
+        Release(pending);
     }
-    slot = -1;
+    pending = nullptr;
     temporary.clear();
     errno = saved;
 }

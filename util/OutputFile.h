@@ -1,11 +1,14 @@
 #ifndef LEM_UTIL_OUTPUTFILE_H
 #define LEM_UTIL_OUTPUTFILE_H
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "util/TextFile.h"
+
+struct PendingOutput;
 
 // An output file that appears under its name only once it is complete.
 //
@@ -57,10 +60,27 @@ public:
 
 private:
     std::string name;
-    std::string temporary;   // empty when written through
+    std::string temporary;  // empty when written through
     std::FILE* stream = nullptr;
-    bool completed = false;  // closed by Complete, not yet committed
-    int slot = -1;           // the temporary file's place in the list of pending files
+    bool completed = false;            // closed by Complete, not yet committed
+    PendingOutput* pending = nullptr;  // the temporary file's entry in the list of pending files
+};
+
+// Holds back the signals that stop a run (SIGINT, SIGTERM, SIGHUP) in the
+// calling thread while it lives; one that arrives meanwhile takes effect
+// when it ends. OutputFile holds them while it creates a temporary file, so
+// that the file is never there without being on the list of pending ones;
+// a program holds them while it puts a set of files in place, so that a
+// stop leaves the old set or the new one, never a mixture.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld();
+    ~StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
 };
 
 // "OUTPUT would overwrite input file INPUT" for the first of outputs that is

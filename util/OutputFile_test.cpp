@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "util/EndRun.h"
 
@@ -71,7 +73,7 @@ TEST_F(OutputFileTest, ReplacesTheOldFileOnlyWhenCommitted) {
     std::fputs("new\n", out.Stream());
     std::fflush(out.Stream());
     EXPECT_EQ("old\n", Read("rules.isf"));
-    EXPECT_EQ(2u, Names().size());   // the file and its temporary file
+    EXPECT_EQ(2u, Names().size());  // the file and its temporary file
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ("new\n", Read("rules.isf"));
     EXPECT_EQ(std::set<std::string>({"rules.isf"}), Names());
@@ -104,13 +106,13 @@ TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
     Write("rules.isf", "old\n");
     struct Case {
         const char* what;
-        std::function<void(OutputFile&)> end;   // how the writing ends, in a child process
+        std::function<void(OutputFile&)> end;  // how the writing ends, in a child process
     };
     const Case cases[] = {
         {"abandoned", [](OutputFile& out) { out.Abandon(); }},
         {"destroyed", [](OutputFile&) {}},
         {"exit", [](OutputFile&) { std::exit(1); }},
-        {"EndRun", [](OutputFile&) { EndRun(1); }},   // as when memory runs out
+        {"EndRun", [](OutputFile&) { EndRun(1); }},  // as when memory runs out
         {"SIGTERM", [](OutputFile&) { raise(SIGTERM); }},
         {"SIGINT", [](OutputFile&) { raise(SIGINT); }},
     };
@@ -124,6 +126,44 @@ TEST_F(OutputFileTest, AnUnfinishedFileLeavesTheOldOneAndNoTrace) {
         });
         EXPECT_EQ("old\n", Read("rules.isf"));
         EXPECT_EQ(std::set<std::string>({"rules.isf"}), Names());
+    }
+}
+
+// However many files are pending, a stop or the out-of-memory end removes
+// every one of them; files committed before stay.
+TEST_F(OutputFileTest, EveryPendingFileGoesOnAStop) {
+    const int pendingCount = 1500;
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"SIGTERM", [] { raise(SIGTERM); }},
+        {"SIGHUP", [] { raise(SIGHUP); }},
+        {"EndRun", [] { EndRun(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InChild([&] {
+            // Open files, without the disk writes of Complete, where the
+            // limit on open files allows.
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &limit);
+            const bool complete = limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < pendingCount + 100;
+            InstallOutputCleanup();
+            OutputFile done;
+            if (!done.Open(Path("done.isf")) || !done.Commit()) _exit(2);
+            std::vector<std::unique_ptr<OutputFile>> files;
+            for (int n = 0; n < pendingCount; ++n) {
+                files.push_back(std::make_unique<OutputFile>());
+                if (!files.back()->Open(Path("f" + std::to_string(n))) || (complete && !files.back()->Complete()))
+                    _exit(2);
+            }
+            c.end();
+        });
+        EXPECT_EQ(std::set<std::string>({"done.isf"}), Names());
     }
 }
 
@@ -178,7 +218,7 @@ TEST_F(OutputFileTest, NewFilesAndFailedOpens) {
     errno = 0;
     EXPECT_FALSE(out.Open(Path("no/such/folder.csv")));
     EXPECT_EQ(ENOENT, errno);
-    EXPECT_FALSE(out.Open(dir));   // a folder
+    EXPECT_FALSE(out.Open(dir));  // a folder
     EXPECT_EQ(std::set<std::string>({"new.csv"}), Names());
 }
 

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 bool ReadLeadingInt32(const char* text, std::int32_t& value) {
@@ -41,11 +43,12 @@ bool ReadWholeFile(const char* name, std::string& text, bool& opened) {
     return !failed;
 }
 
-bool ReadInputFile(const char* name, const char* what, std::string& text, std::string& error) {
+bool ReadInputFile(const char* name, const char* what, std::string& text, MessageSink& messages) {
     bool opened = false;
     if (ReadWholeFile(name, text, opened)) return true;
-    error = opened ? std::string("cannot read ") + what + " " + name
-                   : std::string("cannot open ") + what + " " + name + ": " + std::strerror(errno);
+    messages.Add(MessageKind::Error,
+                 opened ? std::string("cannot read ") + what + " " + name
+                        : std::string("cannot open ") + what + " " + name + ": " + std::strerror(errno));
     return false;
 }
 
@@ -107,4 +110,34 @@ std::vector<WordLine> WordLines(const std::string& text) {
 
 std::string ShownWord(const std::string& word) {
     return word.size() > 40 ? word.substr(0, 40) + "..." : word;
+}
+
+bool ReadAttributeLines(const std::string& text, const char* name, const char* again, MessageSink& messages,
+                        const std::function<bool(const WordLine& line, const std::string& where)>& take) {
+    std::unordered_map<std::string, int> firstLine;  // attribute name -> its line
+    for (const WordLine& line : WordLines(text)) {
+        const std::string where = std::string(name) + ":" + std::to_string(line.number) + ": ";
+        // No name or value of a table holds one, and the rest of the program
+        // would cut a name short at it.
+        if (line.text.find('\0') != std::string::npos) {
+            messages.Add(MessageKind::Error, where + "NUL byte in the line");
+            return false;
+        }
+        if (!take(line, where)) return false;
+        const auto known = firstLine.emplace(line.words[0], line.number);
+        if (!known.second) {
+            messages.Add(MessageKind::Error, where + "attribute '" + messages.Quoted(ShownWord(line.words[0])) +
+                                                 "' already has " + again + " at line " +
+                                                 std::to_string(known.first->second));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UnderflowsToZero(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end != text.c_str() && *end == '\0' && errno == ERANGE && value == 0;
 }

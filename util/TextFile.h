@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "util/MessageSink.h"
 #include "util/RXString.h"
 
 // Helpers for reading text the way the configuration file and the table
@@ -43,9 +45,9 @@ void RewindPastByteOrderMark(std::FILE* file);
 // (opened false, errno saying why) or read to its end (opened true).
 bool ReadWholeFile(const char* name, std::string& text, bool& opened);
 // The same for a file that a program reads as one of its inputs, called
-// what ("cuts file"): false with error "cannot open WHAT NAME: reason" or
-// "cannot read WHAT NAME".
-bool ReadInputFile(const char* name, const char* what, std::string& text, std::string& error);
+// what ("cuts file"): false after the error "cannot open WHAT NAME: reason"
+// or "cannot read WHAT NAME" to messages.
+bool ReadInputFile(const char* name, const char* what, std::string& text, MessageSink& messages);
 
 // A line of a small text file of words (a cuts file, a fills file): its
 // number from 1, its text without the line end, and its words (runs of
@@ -63,6 +65,21 @@ std::vector<WordLine> WordLines(const std::string& text);
 
 // The text of a word in a message: a word over 40 characters is cut short.
 std::string ShownWord(const std::string& word);
+
+// True when text is a number, as strtod reads it, so close to 0 that no
+// double but 0 holds it ("1e-400"): it reads as 0 though it is none.
+bool UnderflowsToZero(const std::string& text);
+
+// The lines of text, a small file of words (see WordLines) whose first word
+// names an attribute, once each: a cuts file, a fills file. take reads each
+// line, told the lead of its messages ("NAME:LINE: "), and returns false
+// after reporting a fault of its own. A line that holds a NUL byte is
+// refused before take sees it ("NUL byte in the line"), an attribute named
+// on an earlier line after ("attribute 'A' already has AGAIN at line N").
+// False after the first fault, reported to messages; words in messages are
+// shown as messages.Quoted shows them.
+bool ReadAttributeLines(const std::string& text, const char* name, const char* again, MessageSink& messages,
+                        const std::function<bool(const WordLine& line, const std::string& where)>& take);
 
 // A file by its identity on disk and its name as it was written, so that two
 // names of one file ("data.isf", "./data.isf", a link) are known as one.

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "discretize/StoredTable.h"
+#include "programs/StoredTable.h"
 #include "util/MessageSink.h"
 
 // Reads text as an information system file, through a file of the test's
@@ -31,8 +31,9 @@ inline std::string WrittenText(const StoredTable& table) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
-    std::string error;
-    EXPECT_TRUE(table.Write(stream, {}, error)) << error;
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_TRUE(table.Write(stream, {}, messages));
+    EXPECT_TRUE(messages.Errors().empty());
     std::fclose(stream);
     std::string text(buffer, size);
     std::free(buffer);

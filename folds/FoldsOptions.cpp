@@ -1,0 +1,147 @@
+#include "folds/FoldsOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "programs/CommandLine.h"
+#include "programs/ProgramMessages.h"
+#include "programs/ProgramTable.h"
+
+const char* const FoldsProgram = "lem-folds";
+
+namespace {
+
+const char* const Program = FoldsProgram;
+
+const ProgramInfo Info{
+    Program,
+    "1.0",
+    {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B] [--impute M] [--discretize M [--bins B] | "
+     "--intervals] TABLE[.isf] K"},
+    "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
+    "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
+    "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
+    "cross-validation (after --out DIR: 'lem DIR/NAME_cv.cfg', from this folder too).\n"
+    "With --repeat R the K folds are dealt R times, with seeds N to N+R-1, and numbered\n"
+    "on (repetition r's folds are (r-1)K+1 to rK); with --bag B every training set is\n"
+    "written as B bootstrap samples NAME_bagp_train.isf (bags (k-1)B+1 to kB belong to\n"
+    "fold k), which lem-classify lets vote.\n",
+    "TABLE K",
+    2,
+    2,
+};
+
+// A whole unsigned decimal number, nothing else.
+bool ParseUnsigned(const char* text, std::uint64_t& value) {
+    if (!*text || !(*text >= '0' && *text <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end) return false;
+    value = parsed;
+    return true;
+}
+
+// The options of the split: its seed, decision and folder.
+std::vector<ProgramOption> SplitOptions(FoldsOptions& options) {
+    return {
+        {"seed", 's', "N", "seed of the shuffle (default 1)",
+         [&options](const char* text) {
+             return ParseUnsigned(text, options.seed) ? std::string() : std::string("invalid seed '") + text + "'";
+         }},
+        {"decision", 'd', "NAME", "the decision attribute, when the table declares none or several",
+         StoreName(options.decision, "decision")},
+        {"out", 'o', "DIR", "write the files into DIR (default: the current directory)",
+         StoreName(options.outDir, "out")},
+    };
+}
+
+// The options that change the tables written: fills and cuts.
+std::vector<ProgramOption> TableOptions(FoldsOptions& options) {
+    return {
+        {"impute", '\0', "M",
+         "fill the ? of the condition attributes of each fold: mode or\n"
+         "concept fills learned on its training set alone (as lem-impute\n"
+         "--method M), its test set given the table-wide ones; saved in\n"
+         "NAME_foldk.fills (as lem-impute --fills-out); before any cuts",
+         [&options](const char* name) {
+             options.impute = true;
+             return ParseFillMethod(name, options.fillMethod)
+                        ? std::string()
+                        : std::string("unknown fill method '") + name + "' (expected mode or concept)";
+         }},
+        {"discretize", '\0', "M",
+         "cut the numeric attributes of each fold into intervals learned\n"
+         "on its training set alone: entropy, frequency, width or\n"
+         "discernibility (as lem-discretize --method M), and save\n"
+         "them in NAME_foldk.cuts (as lem-discretize --cuts-out)",
+         [&options](const char* name) { return options.cutting.TakeMethod(name); }},
+        {"bins", 'b', "B", CutOptions::BinsHelp(),
+         [&options](const char* count) { return options.cutting.TakeBins(count); }},
+    };
+}
+
+// The options of the series the configuration runs: repetitions, bags and
+// intervals.
+std::vector<ProgramOption> SeriesOptions(FoldsOptions& options) {
+    return {
+        {"repeat", '\0', "R",
+         "deal the K folds R times (1 to 1000), with seeds N, N+1, ...,\n"
+         "N+R-1: R x K passes of one series, for which lem-classify also\n"
+         "gives the mean and sd of the repetitions' error rates",
+         [&options](const char* text) {
+             options.repeatGiven = true;
+             return ParseUnsigned(text, options.repeats) && options.repeats >= 1 && options.repeats <= 1000
+                        ? std::string()
+                        : std::string("R must be a whole number from 1 to 1000, not '") + text + "'";
+         }},
+        {"bag", '\0', "B",
+         "write each training set as B bootstrap samples (2 to 1000), as\n"
+         "many rows as the set drawn with replacement: lem induces a rule\n"
+         "set of each, and lem-classify lets the B rule sets of a fold vote",
+         [&options](const char* text) {
+             options.bagGiven = true;
+             return ParseUnsigned(text, options.bags) && options.bags >= 2 && options.bags <= 1000
+                        ? std::string()
+                        : std::string("B must be a whole number from 2 to 1000, not '") + text + "'";
+         }},
+        {"intervals", '\0', nullptr,
+         "keep the numbers raw and write 'numeric: intervals' into the\n"
+         "configuration, so that lem chooses intervals of the numeric\n"
+         "attributes as it induces the rules: a far lower error rate than\n"
+         "raw values, a few points above --discretize entropy",
+         SetFlag(options.intervals)},
+    };
+}
+
+// The checks of options that depend on each other and of the operands.
+int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options) {
+    if (options.cutting.binsGiven && !options.Discretize())
+        return UsageError(Program, "--bins needs --discretize frequency or width");
+    if (options.intervals && options.Discretize())
+        return UsageError(Program,
+                          "--intervals and --discretize exclude each other: discretized folds hold no "
+                          "numbers to choose intervals of");
+    if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
+    if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
+        return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
+    if (options.seed + (options.repeats - 1) < options.seed)
+        return UsageError(Program, "the seeds of " + std::to_string(options.repeats) + " repetitions from " +
+                                       std::to_string(options.seed) + " pass the largest seed");
+    options.tablePath = IsfPath(operands[0]);
+    return ContinueRun;
+}
+
+}  // namespace
+
+int ParseFoldsOptions(int argc, char** argv, FoldsOptions& options) {
+    std::vector<ProgramOption> table = SplitOptions(options);
+    for (auto part : {TableOptions, SeriesOptions}) {
+        std::vector<ProgramOption> more = part(options);
+        table.insert(table.end(), more.begin(), more.end());
+    }
+    std::vector<std::string> operands;
+    if (const int status = ParseCommandLine(Info, table, argc, argv, operands); status != ContinueRun) return status;
+    return CheckOptions(operands, options);
+}
