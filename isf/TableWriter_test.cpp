@@ -129,9 +129,10 @@ TEST_F(TableWriterTest, DeclaresEveryKindAndRefusesAnUnknownOne) {
     TableWriter writer(infos, 7);
     EXPECT_TRUE(writer.Write(out, nullptr, {})) << writer.Error();
     std::fclose(out);
-    EXPECT_EQ("**ATTRIBUTES\na: (omit)\nb: (continuous)\nc: (integer)\nd: (numbercoded)\ne: (structured)\n"
-              "f: [x, y]\ng: <p, q>\n**EXAMPLES\n**END\n",
-              std::string(buffer, size));
+    EXPECT_EQ(
+        "**ATTRIBUTES\na: (omit)\nb: (continuous)\nc: (integer)\nd: (numbercoded)\ne: (structured)\n"
+        "f: [x, y]\ng: <p, q>\n**EXAMPLES\n**END\n",
+        std::string(buffer, size));
     std::free(buffer);
 
     infos[0].SetKind(Ordered + 1);
@@ -161,16 +162,20 @@ TEST_F(TableWriterTest, ValuesThatCannotReadBackAreRefused) {
     infos[0].SetValues(RXStringVector{"red", "dark green", "?", "**x", "red"});
     infos[1].SetName("t");
     infos[1].SetKind(Integer);
-    struct Case { double colour; double t; bool ok; };
+    struct Case {
+        double colour;
+        double t;
+        bool ok;
+    };
     const Case cases[] = {
         {0, 1, true},
-        {1, 1, false},   // a name with a blank
-        {2, 1, false},   // "?" would read back as missing
-        {3, 1, false},   // "**x" would end the section
-        {4, 1, false},   // reads back as the first "red"
-        {5, 1, false},   // outside the list
-        {0, 2.5, false}, // not a whole number
-        {0, 3e9, false}, // outside the integer range
+        {1, 1, false},    // a name with a blank
+        {2, 1, false},    // "?" would read back as missing
+        {3, 1, false},    // "**x" would end the section
+        {4, 1, false},    // reads back as the first "red"
+        {5, 1, false},    // outside the list
+        {0, 2.5, false},  // not a whole number
+        {0, 3e9, false},  // outside the integer range
         {0, std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const Case& c : cases) {
@@ -193,3 +198,25 @@ TEST_F(TableWriterTest, ValuesThatCannotReadBackAreRefused) {
 }
 
 }  // namespace
+
+// Whole numbers in the digits "%.0f" gives them, the sign of minus zero
+// included, at both ends of the range a numbercoded value may take.
+TEST(TableWriterWholeNumbers, WrittenAsPrintfWritesThem) {
+    for (const unsigned char kind : {Integer, NumberCoded}) {
+        AttributeInfo info;
+        info.SetName("n");
+        info.SetKind(kind);
+        const TableWriter writer(&info, 1);
+        for (const double value : {0.0, -0.0, 7.0, -7.0, 1e9, 2147483647.0, -2147483648.0}) {
+            SCOPED_TRACE(value);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.0f", value);
+            RXString text;
+            ASSERT_TRUE(writer.RowText(0, value, text));
+            EXPECT_EQ(expected, text);
+        }
+        RXString text;
+        EXPECT_FALSE(writer.RowText(0, 2147483648.0, text));
+        EXPECT_FALSE(writer.RowText(0, 0.5, text));
+    }
+}
