@@ -20,8 +20,10 @@ std::uint64_t BitsOf(double value) {
 }
 
 // The fill of attribute k over the given rows: the mean of a numeric
-// attribute's values, else the value met most often (a tie to the one met
-// first); MissingValue when the rows hold no value but "?".
+// attribute's values, else the value met most often, a tie to the smaller
+// value (for a list, the name declared first), so that the fill depends on
+// the values alone and not on the order of the rows; MissingValue when the
+// rows hold no value but "?".
 double FillOf(const StoredTable& table, int k, const std::vector<int>& rows) {
     const AttributeKindInfo& kind = KindInfo(table.attributes[k].GetKind());
     if (kind.numeric) {
@@ -31,7 +33,7 @@ double FillOf(const StoredTable& table, int k, const std::vector<int>& rows) {
         if (mean.Count() == 0) return MissingValue;
         return kind.writing == ValueWriting::WholeNumber ? mean.RoundedMean() : mean.Mean();
     }
-    std::unordered_map<std::uint64_t, std::size_t> slot;  // value bits -> place in order of first appearance
+    std::unordered_map<std::uint64_t, std::size_t> slot;  // value bits -> place in values
     std::vector<double> values;
     std::vector<int> counts;
     for (int r : rows) {
@@ -46,7 +48,7 @@ double FillOf(const StoredTable& table, int k, const std::vector<int>& rows) {
     }
     std::size_t best = 0;
     for (std::size_t i = 1; i < counts.size(); ++i)
-        if (counts[i] > counts[best]) best = i;
+        if (counts[i] > counts[best] || (counts[i] == counts[best] && values[i] < values[best])) best = i;
     return values.empty() ? MissingValue : values[best];
 }
 

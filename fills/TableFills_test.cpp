@@ -39,9 +39,10 @@ protected:
     }
 };
 
-// A tie goes to the value met first in the rows, not to the one declared
-// first; the decision and the omitted attribute keep their "?".
-TEST_F(TableFillsTest, ModeFillsListsByMostCommonValueATieToTheFirstMet) {
+// A tie goes to the value declared first, whatever the order of the rows
+// (y is met first here); the decision and the omitted attribute keep their
+// "?".
+TEST_F(TableFillsTest, ModeFillsListsByMostCommonValueATieToTheFirstDeclared) {
     StoredTable table = Table(
         "**ATTRIBUTES\na: [x, y, z]\nb: <low, mid, high>\nnote: (omit)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n"
         "y low  n1 yes\n"
@@ -52,9 +53,45 @@ TEST_F(TableFillsTest, ModeFillsListsByMostCommonValueATieToTheFirstMet) {
         "? mid  n1 no\n**END\n");
     const int d = table.FindAttribute("d");
     const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
-    EXPECT_EQ("a=y b=low ", Texts(fills));
+    EXPECT_EQ("a=x b=low ", Texts(fills));
     EXPECT_EQ((std::vector<int>{2, 1}), TableFills::Apply(table, fills, FillMethod::Mode, d));
-    EXPECT_EQ("y low n1 yes\nx high ? no\ny high n2 ?\nx low ? yes\ny low n1 no\ny mid n1 no\n", Rows(table));
+    EXPECT_EQ("y low n1 yes\nx high ? no\nx high n2 ?\nx low ? yes\ny low n1 no\nx mid n1 no\n", Rows(table));
+}
+
+// The fills of a table and of the same rows in other orders are the same,
+// ties and all, for both methods.
+TEST_F(TableFillsTest, FillsDoNotDependOnTheOrderOfTheRows) {
+    const std::string header = "**ATTRIBUTES\na: <lo, mid, hi>\nb: [p, q, r]\nd: [yes, no]\ndecision: d\n**EXAMPLES\n";
+    const std::vector<std::string> rows = {"hi q yes\n", "mid r yes\n", "hi p no\n",  "mid p no\n",
+                                           "? r no\n",   "lo ? yes\n",  "mid q no\n", "hi ? yes\n"};
+    std::string forward, backward, fillsForward;
+    for (const std::string& row : rows) forward += row;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) backward += *row;
+    const std::string rotated = forward.substr(forward.find("? r no"));
+    for (FillMethod method : {FillMethod::Mode, FillMethod::Concept}) {
+        SCOPED_TRACE(FillMethodName(method));
+        std::vector<std::string> filled;
+        for (const std::string& order : {forward, backward, rotated + forward.substr(0, forward.find("? r no"))}) {
+            StoredTable table = Table(header + order + "**END\n");
+            const int d = table.FindAttribute("d");
+            const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
+            TableFills::Apply(table, fills, method, d);
+            std::string text = Texts(fills) + "|";
+            // The filled rows, in the order of the first table.
+            const std::string written = Rows(table);
+            for (const std::string& row : rows) {
+                const std::size_t at = order.find(row);
+                std::size_t line = 0;
+                for (std::size_t i = 0; i < at; ++i) line += order[i] == '\n';
+                std::size_t start = 0;
+                for (std::size_t i = 0; i < line; ++i) start = written.find('\n', start) + 1;
+                text += written.substr(start, written.find('\n', start) - start) + ";";
+            }
+            filled.push_back(text);
+        }
+        EXPECT_EQ(filled[0], filled[1]);
+        EXPECT_EQ(filled[0], filled[2]);
+    }
 }
 
 // Continuous attributes take the exact mean, written in the shortest text

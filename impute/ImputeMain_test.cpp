@@ -39,20 +39,20 @@ TEST_F(ImputeMainTest, LearnsOnTrainingTableAndAppliesSavedFillsToTestTable) {
               err);
     EXPECT_EQ(Path("train.isf") +
                   ": 5 examples, concept fills by decision play\n"
-                  "outlook: 1 ? filled by class (table-wide fill rain)\n"
+                  "outlook: 1 ? filled by class (table-wide fill sunny)\n"
                   "t: 2 ? filled by class (table-wide fill 25.166666666666668)\n"
                   "h: 2 ? filled by class (table-wide fill 74)\n"
                   "windy: 5 ? kept, no fill\n"
                   "written: " +
                   Path("out.isf") + ", " + Path("fills.txt") + "\n",
               out);
-    EXPECT_EQ("# attribute, fill\noutlook rain\nt 25.166666666666668\nh 74\nwindy ?\n", ReadFile("fills.txt"));
+    EXPECT_EQ("# attribute, fill\noutlook sunny\nt 25.166666666666668\nh 74\nwindy ?\n", ReadFile("fills.txt"));
     EXPECT_EQ("! " + Path("train.isf") + " filled by lem-impute with concept fills by decision play\n" + head +
                   "rain 20.5 80 ? n1 yes\n"
                   "sunny 30 71 ? ? no\n"
                   "sunny 30 71 ? n1 no\n"
                   "rain 25 80 ? n2 yes\n"
-                  "rain 25.166666666666668 70 ? n3 ?\n**END\n",
+                  "sunny 25.166666666666668 70 ? n3 ?\n**END\n",
               ReadFile("out.isf"));
 
     WriteFile("test.isf", head + "? ? ? ? ? yes\nrain 1 2 no n4 no\n**END\n");
@@ -62,7 +62,7 @@ TEST_F(ImputeMainTest, LearnsOnTrainingTableAndAppliesSavedFillsToTestTable) {
               err);
     EXPECT_EQ(Path("test.isf") + ": 2 examples, the fills of " + Path("fills.txt") +
                   "\n"
-                  "outlook: 1 ? filled with rain\n"
+                  "outlook: 1 ? filled with sunny\n"
                   "t: 1 ? filled with 25.166666666666668\n"
                   "h: 1 ? filled with 74\n"
                   "windy: 1 ? kept, no fill\n"
@@ -70,7 +70,7 @@ TEST_F(ImputeMainTest, LearnsOnTrainingTableAndAppliesSavedFillsToTestTable) {
                   Path("out.isf") + "\n",
               out);
     EXPECT_EQ("! " + Path("test.isf") + " filled by lem-impute with the fills of " + Path("fills.txt") + "\n" + head +
-                  "rain 25.166666666666668 74 ? ? yes\nrain 1 2 no n4 no\n**END\n",
+                  "sunny 25.166666666666668 74 ? ? yes\nrain 1 2 no n4 no\n**END\n",
               ReadFile("out.isf"));
 }
 

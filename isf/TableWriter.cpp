@@ -85,14 +85,18 @@ bool TableWriter::AppendRowText(int k, double value, RXString& line) const {
         // The shortest text that reads back to the same double.
         if (!std::isfinite(value)) return false;
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        line.append(buffer, result.ptr);
+        line.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
         return true;
     }
     case ValueWriting::WholeNumber: {
         // Whole numbers in plain digits: the reader of a numbercoded value
         // stops at the first character that is not a digit.
         if (!(value == std::trunc(value)) || !(value >= -2147483648.0 && value <= 2147483647.0)) return false;
-        line.append(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.0f", value)));
+        // As "%.0f" writes them, minus zero included, without the cost of
+        // formatting a double.
+        if (value == 0 && std::signbit(value)) line += '-';
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(value));
+        line.append(buffer, static_cast<std::size_t>(result.ptr - buffer));
         return true;
     }
     case ValueWriting::SeenText:

@@ -204,3 +204,25 @@ TEST_F(TableWriterTest, ValuesThatCannotReadBackAreRefused) {
 }
 
 }  // namespace
+
+// Whole numbers in the digits "%.0f" gives them, the sign of minus zero
+// included, at both ends of the range a numbercoded value may take.
+TEST(TableWriterWholeNumbers, WrittenAsPrintfWritesThem) {
+    for (const unsigned char kind : {Integer, NumberCoded}) {
+        AttributeInfo info;
+        info.SetName("n");
+        info.SetKind(kind);
+        const TableWriter writer(&info, 1);
+        for (const double value : {0.0, -0.0, 7.0, -7.0, 1e9, 2147483647.0, -2147483648.0}) {
+            SCOPED_TRACE(value);
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.0f", value);
+            RXString text;
+            ASSERT_TRUE(writer.RowText(0, value, text));
+            EXPECT_EQ(expected, text);
+        }
+        RXString text;
+        EXPECT_FALSE(writer.RowText(0, 2147483648.0, text));
+        EXPECT_FALSE(writer.RowText(0, 0.5, text));
+    }
+}
