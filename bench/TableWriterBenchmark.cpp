@@ -12,6 +12,7 @@
 
 #include "isf/AttributeKind.h"
 #include "isf/TableWriter.h"
+#include "util/MessageSink.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ void WriteTable(benchmark::State& state, unsigned char kind) {
     std::FILE* out = std::fopen("/dev/null", "w");
     for (auto _ : state) {
         TableWriter writer(table.infos.data(), Conditions + 1);
-        if (!writer.Write(out, table.examples.get(), table.rows)) state.SkipWithError(writer.Error().c_str());
+        MessageSink messages = MessageSink::Keeping();
+        if (!writer.Write(out, table.examples.get(), table.rows, messages))
+            state.SkipWithError(messages.Errors().empty() ? "write error" : messages.Errors().front().c_str());
     }
     std::fclose(out);
     state.SetItemsProcessed(state.iterations() * Rows);
