@@ -1,7 +1,7 @@
 # Set-up commands: `make demo` runs lem on a bundled example, `make test` runs
-# every test, `make install` puts lem and its manual page under PREFIX
-# (default /usr/local) and `make uninstall` removes what it put there. All
-# but uninstall configure and build first.
+# every test, `make install` builds the programs alone and puts them and their
+# manual pages under PREFIX (default /usr/local), and `make uninstall` removes
+# what it put there. All but uninstall configure and build first.
 BUILD ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -118,8 +118,12 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts lem_fuzz_fills
 	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# DESTDIR, when set, is honoured by CMake as a staging root.
-install: build
+# The programs alone, without the tests and benchmarks: what make install
+# puts in place. DESTDIR, when set, is honoured by CMake as a staging root.
+PROGRAMS = lem lem-folds lem-classify lem-discretize lem-impute lem-rules
+
+install: $(BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	$(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes every file listed in the manifest of the last make install.
