@@ -1,7 +1,7 @@
 # Set-up commands: `make demo` runs lem on a bundled example, `make test` runs
-# every test, `make install` puts lem and its manual page under PREFIX
-# (default /usr/local) and `make uninstall` removes what it put there. All
-# but uninstall configure and build first.
+# every test, `make install` builds the programs alone and puts them and their
+# manual pages under PREFIX (default /usr/local), and `make uninstall` removes
+# what it put there. All but uninstall configure and build first.
 BUILD ?= build
 CMAKE ?= cmake
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -11,7 +11,7 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build demo test test-sanitize test-thread test-browser browser-deps fuzz fuzz-deps install uninstall clean deps
+.PHONY: all build demo test test-sanitize test-thread test-browser browser-deps test-slurm slurm-deps fuzz fuzz-deps install uninstall clean deps
 
 all: build
 
@@ -57,6 +57,27 @@ test-browser: browser-deps deps
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target lem lem-folds lem-classify
 	cd $(BUILD) && LEM_REQUIRE_BROWSER=1 ctest --output-on-failure --no-tests=error -L browser
 
+# A study run as a Slurm job array on a real one-node cluster on this
+# machine: Slurm and MUNGE from the system packages, installed when missing,
+# started with a configuration of their own under $(BUILD)/slurm-cluster
+# (needs root) and stopped afterwards, whether the test passed or not.
+# make test skips that test when no cluster answers; test-slurm fails then.
+SLURM_CLUSTER ?= $(abspath $(BUILD))/slurm-cluster
+
+slurm-deps:
+	@if ! command -v sbatch >/dev/null || ! [ -x /usr/sbin/slurmctld ] || \
+		! [ -x /usr/sbin/slurmd ] || ! [ -x /usr/sbin/munged ]; then \
+		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y slurm-wlm munge; \
+	 fi
+
+test-slurm: slurm-deps deps
+	$(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target lem lem-folds lem-classify
+	sh tests/slurm/cluster.sh start $(SLURM_CLUSTER)
+	cd $(BUILD) && SLURM_CONF=$(SLURM_CLUSTER)/slurm.conf LEM_REQUIRE_SLURM=1 \
+		ctest --output-on-failure --no-tests=error -L slurm; \
+		status=$$?; sh $(CURDIR)/tests/slurm/cluster.sh stop $(SLURM_CLUSTER); exit $$status
+
 # The whole suite again, built with AddressSanitizer and UndefinedBehavior-
 # Sanitizer: an invalid access, undefined behaviour or a leak (in the tests or
 # in the lem they run) fails its test.
@@ -97,8 +118,12 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target lem_fuzz_config lem_fuzz_parser lem_fuzz_run lem_fuzz_rules lem_fuzz_cuts lem_fuzz_fills
 	sh fuzz/fuzz.sh . $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# DESTDIR, when set, is honoured by CMake as a staging root.
-install: build
+# The programs alone, without the tests and benchmarks: what make install
+# puts in place. DESTDIR, when set, is honoured by CMake as a staging root.
+PROGRAMS = lem lem-folds lem-classify lem-discretize lem-impute lem-rules
+
+install: $(BUILD)/CMakeCache.txt
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	$(CMAKE) --install $(BUILD) --prefix "$(PREFIX)"
 
 # Removes every file listed in the manifest of the last make install.

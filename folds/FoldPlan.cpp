@@ -179,6 +179,10 @@ std::vector<FoldFile> PlanFiles(const FoldsOptions& options, const FoldPlan& pla
         if (options.impute) files.push_back({FoldFile::Fills, group + ".fills", g});
     }
     files.push_back({FoldFile::Configuration, plan.stem + "_cv.cfg"});
+    if (options.slurm) {
+        files.push_back({FoldFile::StudyScript, plan.stem + "_study.sbatch"});
+        files.push_back({FoldFile::ScoreScript, plan.stem + "_score.sbatch"});
+    }
     return files;
 }
 

@@ -17,7 +17,7 @@ struct StoredTable;
 // A file of a lem-folds run: what it holds, its name, and the group (and
 // bag) it belongs to.
 struct FoldFile {
-    enum Kind { Training, Bag, Test, Cuts, Fills, Configuration };
+    enum Kind { Training, Bag, Test, Cuts, Fills, Configuration, StudyScript, ScoreScript };
     Kind kind;
     std::string path;
     int group = -1;  // -1: the configuration, of the whole run
@@ -44,7 +44,8 @@ struct FoldPlan {
     std::vector<std::size_t> filled;                // the "?" each group's tables fill, with --impute
     std::vector<std::vector<AttributeCuts>> cuts;   // of every group, with --discretize
     // Per group its training table or its bags, its test table, its cuts
-    // and its fills; then the configuration.
+    // and its fills; then the configuration; with --slurm, the two batch
+    // scripts last.
     std::vector<FoldFile> files;
 
     int Groups() const { return repeats * k; }

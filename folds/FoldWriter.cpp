@@ -9,6 +9,7 @@
 #include "cuts/CutsFile.h"
 #include "cuts/TableCuts.h"
 #include "fills/FillsFile.h"
+#include "folds/SlurmScripts.h"
 #include "isf/LoadedTable.h"
 #include "isf/TableWriter.h"
 #include "programs/OutputSet.h"
@@ -81,7 +82,7 @@ public:
     bool WriteAll() {
         for (int g = 0; g < plan.Groups(); ++g)
             if (!WriteFold(g)) return false;
-        return WriteConfiguration() && outputs.Commit();
+        return WriteConfiguration() && WriteSlurmScripts() && outputs.Commit();
     }
 
 private:
@@ -93,6 +94,7 @@ private:
     bool WriteSide(const std::function<bool(std::FILE*)>& write);
     bool WriteFold(int g);
     bool WriteConfiguration();
+    bool WriteSlurmScripts();
 
     const FoldsOptions& options;
     const LoadedTable& table;
@@ -236,6 +238,31 @@ bool FoldFileWriter::WriteConfiguration() {
     if (options.bagGiven) std::fprintf(config, "bag:      %d\n", plan.bags);
     ++n;
     return outputs.Complete();
+}
+
+// With --slurm, the job array and the scoring job of the series, as the
+// last files of the run.
+bool FoldFileWriter::WriteSlurmScripts() {
+    if (!options.slurm) return true;
+    SlurmStudy study;
+    study.name = plan.name;
+    study.config = plan.name + "_cv.cfg";
+    study.runFolder = RunFolderFromOutput(options.outDir);
+    study.configRun = plan.stem + "_cv.cfg";
+    study.passes = plan.Groups() * plan.bags;
+    study.perTask = static_cast<int>(options.perTask);
+    if (study.runFolder.empty()) {
+        messages.Error("cannot read the current folder for %s", plan.files[n].path.c_str());
+        return false;
+    }
+    for (const std::string& text : {StudyBatchScript(study), ScoreBatchScript(study)}) {
+        std::FILE* out = outputs.Open(plan.files[n].path);
+        if (!out) return false;
+        std::fputs(text.c_str(), out);
+        ++n;
+        if (!outputs.Complete()) return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "folds/FoldPlan.h"
 #include "folds/FoldWriter.h"
 #include "folds/FoldsOptions.h"
+#include "folds/SlurmScripts.h"
 #include "isf/LoadedTable.h"
 #include "programs/CommandLine.h"
 #include "programs/OutputSet.h"
@@ -91,6 +92,11 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
     if (options.impute) std::printf("fills files: %s_fold1.fills to %s_fold%d.fills\n", stem, stem, groups);
     if (options.Discretize()) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem, stem, groups);
     std::printf("configuration: %s_cv.cfg%s\n", stem, options.intervals ? " (numeric: intervals)" : "");
+    if (options.slurm) {
+        const SlurmStudy study{plan.name, "", "", "", groups * plan.bags, static_cast<int>(options.perTask)};
+        std::printf("slurm: %s_study.sbatch (%d array tasks) and %s_score.sbatch, to submit from their folder\n", stem,
+                    SlurmTaskCount(study), stem);
+    }
 }
 
 }  // namespace

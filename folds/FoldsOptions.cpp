@@ -18,7 +18,7 @@ const ProgramInfo Info{
     Program,
     "1.0",
     {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B] [--impute M] [--discretize M [--bins B] | "
-     "--intervals] TABLE[.isf] K"},
+     "--intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
     "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
     "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
     "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
@@ -112,6 +112,22 @@ std::vector<ProgramOption> SeriesOptions(FoldsOptions& options) {
          "attributes as it induces the rules: a far lower error rate than\n"
          "raw values, a few points above --discretize entropy",
          SetFlag(options.intervals)},
+        {"slurm", '\0', nullptr,
+         "also write NAME_study.sbatch, a Slurm job array inducing the\n"
+         "passes (lem --passes), and NAME_score.sbatch, which scores the\n"
+         "series when the array is done; submit both from the study folder:\n"
+         "sbatch --dependency=afterok:$(sbatch --parsable NAME_study.sbatch)\n"
+         "NAME_score.sbatch",
+         SetFlag(options.slurm)},
+        {"per-task", '\0', "M",
+         "with --slurm, M passes to each task of the array (1 to 100000;\n"
+         "default 1)",
+         [&options](const char* text) {
+             options.perTaskGiven = true;
+             return ParseUnsigned(text, options.perTask) && options.perTask >= 1 && options.perTask <= 100000
+                        ? std::string()
+                        : std::string("M must be a whole number from 1 to 100000, not '") + text + "'";
+         }},
     };
 }
 
@@ -124,6 +140,7 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
                           "--intervals and --discretize exclude each other: discretized folds hold no "
                           "numbers to choose intervals of");
     if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
+    if (options.perTaskGiven && !options.slurm) return UsageError(Program, "--per-task needs --slurm");
     if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
         return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
     if (options.seed + (options.repeats - 1) < options.seed)

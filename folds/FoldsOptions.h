@@ -25,6 +25,9 @@ struct FoldsOptions {
     bool repeatGiven = false;
     std::uint64_t bags = 1;  // --bag B
     bool bagGiven = false;
+    bool slurm = false;         // --slurm: the batch scripts of a Slurm job array too
+    std::uint64_t perTask = 1;  // --per-task M: passes of one array task
+    bool perTaskGiven = false;
 
     bool Discretize() const { return cutting.methodGiven; }
     bool Bagged() const { return bags > 1; }

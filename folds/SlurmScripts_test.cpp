@@ -1,0 +1,159 @@
+#include "folds/SlurmScripts.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A folder of its own for each test, removed at its end, with the current
+// folder set to it.
+class SlurmScriptsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/lem_slurm_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(name));
+        dir = name;
+        old = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+
+    // Runs script with sh in folder as array task (0: none), with fake lem and
+    // lem-classify first on PATH that write their arguments (and
+    // LEM_THREADS) to calls.txt in the folder they ran in.
+    int RunScript(const std::string& script, const fs::path& folder, int task) {
+        fs::create_directories(dir / "bin");
+        for (const char* program : {"lem", "lem-classify"}) {
+            const fs::path fake = dir / "bin" / program;
+            WriteAll(fake, std::string("#!/bin/sh\necho \"") + program + " $* threads=$LEM_THREADS\" >> calls.txt\n");
+            fs::permissions(fake, fs::perms::owner_all);
+        }
+        WriteAll(dir / "job.sh", script);
+        const std::string command = "cd '" + folder.string() + "' && PATH='" + (dir / "bin").string() +
+                                    "':$PATH SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " sh '" +
+                                    (dir / "job.sh").string() + "' 2> '" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+    fs::path old;
+};
+
+SlurmStudy Study(int passes, int perTask) {
+    SlurmStudy study;
+    study.name = "Glass";
+    study.config = "Glass_cv.cfg";
+    study.runFolder = "..";
+    study.configRun = "study/Glass_cv.cfg";
+    study.passes = passes;
+    study.perTask = perTask;
+    return study;
+}
+
+TEST(SlurmScriptsShellTest, QuotesWhatTheShellWouldRead) {
+    struct Case {
+        const char* text;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"study/Glass_cv.cfg", "study/Glass_cv.cfg"}, {"a b", "'a b'"},          {"it's", "'it'\\''s'"},
+        {"$HOME", "'$HOME'"},                         {"x;rm -rf y", "'x;rm -rf y'"}, {"", "''"},
+        {"Glass_slurm_%a.out", "Glass_slurm_%a.out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.word, ShellWord(c.text));
+    }
+}
+
+TEST_F(SlurmScriptsTest, RunFolderLeadsBackFromTheOutputFolder) {
+    fs::create_directories(dir / "a" / "b");
+    struct Case {
+        std::string out;
+        std::string back;
+    };
+    const Case cases[] = {
+        {"", "."}, {".", "."}, {"a", ".."}, {"a/b", "../.."}, {"a/../a/b/", "../.."}, {dir.string(), "."},
+        {"new", ".."},  // not made yet
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        EXPECT_EQ(c.back, RunFolderFromOutput(c.out));
+    }
+}
+
+TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
+    struct Case {
+        int passes, perTask, tasks;
+        const char* lastRange;
+    };
+    const Case cases[] = {{10, 1, 10, "10-10"}, {250, 25, 10, "226-250"}, {7, 3, 3, "7-7"}, {1, 4, 1, "1-1"}};
+    fs::create_directories(dir / "study");
+    WriteAll(dir / "study" / "Glass_cv.cfg", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.passes) + " passes, " + std::to_string(c.perTask) + " a task");
+        const SlurmStudy study = Study(c.passes, c.perTask);
+        ASSERT_EQ(c.tasks, SlurmTaskCount(study));
+        const std::string script = StudyBatchScript(study);
+        EXPECT_NE(std::string::npos, script.find("#SBATCH --array=1-" + std::to_string(c.tasks) + "\n"));
+        fs::remove(dir / "calls.txt");
+        for (int task = 1; task <= c.tasks; ++task) ASSERT_EQ(0, RunScript(script, dir / "study", task));
+        // The tasks ran in the run folder, one after another here: their ranges
+        // join up from 1 to the last pass.
+        std::istringstream calls(ReadAll(dir / "calls.txt"));
+        std::string line, last;
+        int next = 1;
+        while (std::getline(calls, line)) {
+            int first = 0, end = 0;
+            ASSERT_EQ(2, std::sscanf(line.c_str(), "lem -q --passes %d-%d", &first, &end)) << line;
+            EXPECT_EQ(next, first) << line;
+            EXPECT_NE(std::string::npos, line.find(" study/Glass_cv.cfg threads=1")) << line;
+            next = end + 1;
+            last = std::to_string(first) + "-" + std::to_string(end);
+        }
+        EXPECT_EQ(c.passes + 1, next);
+        EXPECT_EQ(c.lastRange, last);
+    }
+}
+
+TEST_F(SlurmScriptsTest, ScoreScriptClassifiesTheSeriesFromTheRunFolder) {
+    fs::create_directories(dir / "study");
+    WriteAll(dir / "study" / "Glass_cv.cfg", "");
+    const std::string script = ScoreBatchScript(Study(30, 1));
+    EXPECT_NE(std::string::npos, script.find("#SBATCH --output=Glass_report.txt\n"));
+    ASSERT_EQ(0, RunScript(script, dir / "study", 0));
+    EXPECT_EQ("lem-classify study/Glass_cv.cfg threads=\n", ReadAll(dir / "calls.txt"));
+}
+
+TEST_F(SlurmScriptsTest, ScriptsSubmittedFromElsewhereStopWithAMessage) {
+    const SlurmStudy study = Study(4, 2);
+    for (const std::string& script : {StudyBatchScript(study), ScoreBatchScript(study)}) {
+        EXPECT_EQ(1, RunScript(script, dir, 1));
+        EXPECT_NE(std::string::npos, ReadAll(dir / "err.txt").find("submit it from the folder of Glass_cv.cfg"));
+        EXPECT_FALSE(fs::exists(dir / "calls.txt"));
+    }
+}
+
+}  // namespace
