@@ -94,7 +94,7 @@ TEST(FillsFileTest, UnwritableFillsAreNamed) {
         {{Fill("a b", "x")}, "the name of attribute 'a b' cannot stand in a fills file"},
         {{Fill("#a", "x")}, "the name of attribute '#a' cannot stand in a fills file"},
         {{Fill("a", "")}, "the fill '' of attribute 'a' cannot stand in a fills file"},
-        {{Fill("a", "x\ty")}, "the fill 'x\ty' of attribute 'a' cannot stand in a fills file"},
+        {{Fill("a", "x\ty")}, "the fill 'x\\ty' of attribute 'a' cannot stand in a fills file"},
         {{Fill("a", "x"), Fill("a", "y")}, "two attributes are named 'a': a fills file cannot tell them apart"},
         {{Fill("a\rb", "x")}, "the name of attribute 'a\\rb' cannot stand in a fills file"},
     };

@@ -130,8 +130,19 @@ std::string MessageSink::Quoted(const std::string& text) const {
         case '\r':
             shown += "\\r";
             break;
+        case '\t':
+            shown += "\\t";
+            break;
         default:
-            shown += c;
+            if ((c > '\0' && c < ' ') || c == '\x7f') {
+                static const char digits[] = "0123456789abcdef";
+                const unsigned char byte = static_cast<unsigned char>(c);
+                shown += "\\x";
+                shown += digits[byte >> 4];
+                shown += digits[byte & 15];
+            } else {
+                shown += c;
+            }
         }
     }
     return shown;

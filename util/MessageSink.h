@@ -55,11 +55,12 @@ public:
     void AddKept(const MessageSink& other, const std::string& lead = std::string());
 
     // text as the messages of this sink quote a value, a name or a type word:
-    // kept messages show each NUL byte as \0 and each line end as \n (a
-    // lone carriage return as \r), so that the text is shown whole and the
-    // message stays one line; live ones take it unchanged, as the rule
-    // learner's messages always have (a %s argument then ends at its first
-    // NUL byte).
+    // kept messages show each NUL byte as \0, each line end as \n (a lone
+    // carriage return as \r), a tab as \t and every other control character
+    // of ASCII (DEL too) as \x and two hex digits, so that the text is shown
+    // whole, the message stays one line and no byte of it acts on a
+    // terminal; live ones take it unchanged, as the rule learner's messages
+    // always have (a %s argument then ends at its first NUL byte).
     std::string Quoted(const std::string& text) const;
 
     // The messages kept, in the order given; always empty when live.

@@ -98,16 +98,23 @@ TEST(MessageSinkTest, ReportingWritesProgramLinesInOrderAndKeeps) {
     EXPECT_EQ("a\\0b", messages.Quoted(std::string("a\0b", 3)));
 }
 
-// A quoted text is whole and on one line in kept messages; live ones take it
-// as it is, and printf ends it at its first NUL byte, as lem always has.
+// A quoted text is whole, on one line and free of control characters in
+// kept messages (bytes of UTF-8 stay); live ones take it as it is, and
+// printf ends it at its first NUL byte, as lem always has.
 TEST(MessageSinkTest, QuotedTextsShowWholeOnOneLineWhenKept) {
     struct Case {
         std::string text;
         const char* kept;
     };
     const Case cases[] = {
-        {"plain", "plain"},          {std::string("z\0w", 3), "z\\0w"}, {std::string("\0", 1), "\\0"},
-        {"in\nteger", "in\\nteger"}, {"a\r\nb\rc", "a\\r\\nb\\rc"},
+        {"plain", "plain"},
+        {std::string("z\0w", 3), "z\\0w"},
+        {std::string("\0", 1), "\\0"},
+        {"in\nteger", "in\\nteger"},
+        {"a\r\nb\rc", "a\\r\\nb\\rc"},
+        {"\x1b[31mred", "\\x1b[31mred"},
+        {"a\tb\x7f\x01", "a\\tb\\x7f\\x01"},
+        {"caf\xc3\xa9 ~", "caf\xc3\xa9 ~"},
     };
     const MessageSink live = MessageSink::Live(nullptr);
     const MessageSink keeping = MessageSink::Keeping();
