@@ -31,9 +31,10 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... TABLE[.isf]"},
+    {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
+     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... "
+     "TABLE[.isf]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -41,7 +42,8 @@ const ProgramInfo Info{
     "The rules that match an example completely vote for each class with their counts\n"
     "times their number of conditions (--vote conditions) or with their counts alone\n"
     "(--vote counts); only when none does, the rules that match in part vote so, times\n"
-    "the share of their conditions matched. The largest support wins; a tie goes to\n"
+    "the share of their conditions matched (with --partial closest, only those whose\n"
+    "share is the largest). The largest support wins; a tie goes to\n"
     "the class listed first. A table without the rules' decision (or with ? there for\n"
     "every example) is new data: its predictions are counted, not scored.\n"
     "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
@@ -60,6 +62,7 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
+    PartialScheme partial = DefaultPartialScheme;
     std::string predictions;  // --predictions, or ""
     ReportFileNames reports;  // --json and --html, or ""
     bool bag = false;         // --bag
@@ -87,6 +90,16 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
              return ParseVoteScheme(name, options.vote)
                         ? std::string()
                         : std::string("unknown voting scheme '") + name + "' (expected conditions or counts)";
+         }},
+        {"partial", '\0', "SCHEME",
+         std::string("which rules vote when none matches completely: all with some\n"
+                     "matching condition, or the closest, those with the largest share\n"
+                     "of their conditions matched (default ") +
+             PartialSchemeName(DefaultPartialScheme) + ")",
+         [&options](const char* name) {
+             return ParsePartialScheme(name, options.partial)
+                        ? std::string()
+                        : std::string("unknown partial-match scheme '") + name + "' (expected all or closest)";
          }},
         {"predictions", 'p', "FILE", "write one CSV row per example to FILE", StoreArgument(options.predictions)},
         {"bag", '\0', nullptr,
@@ -116,15 +129,21 @@ const char* KindName(MatchKind kind) {
     return kind == MatchKind::Complete ? "complete" : kind == MatchKind::Partial ? "partial" : "none";
 }
 
+// The partial column follows the vote only when the scheme is not the
+// default, so that files of the default run stay as they were.
+std::string PartialField(PartialScheme partial) {
+    return partial == DefaultPartialScheme ? std::string() : std::string(",") + PartialSchemeName(partial);
+}
+
 void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass) {
     for (std::size_t j = 0; j < table.verdicts.size(); ++j) {
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
         const std::string predicted =
             verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
                      CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote),
-                     ConfidenceFields(verdict, table.classes).c_str());
+                     PartialField(table.partial).c_str(), ConfidenceFields(verdict, table.classes).c_str());
     }
 }
 
@@ -135,7 +154,9 @@ bool WritePredictions(OutputSet& outputs, const std::string& path,
                       const std::vector<const TableClassification*>& tables, bool series) {
     std::FILE* out = outputs.Open(path, "predictions file");
     if (!out) return false;
-    std::fprintf(out, "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "", ConfidenceHeader());
+    const PartialScheme partial = tables.empty() ? DefaultPartialScheme : tables.front()->partial;
+    std::fprintf(out, "%sexample,true,predicted,match,support,vote%s%s\n", series ? "pass," : "",
+                 partial == DefaultPartialScheme ? "" : ",partial", ConfidenceHeader());
     for (std::size_t t = 0; t < tables.size(); ++t)
         WritePredictionRows(out, *tables[t], series ? static_cast<int>(t + 1) : 0);
     return outputs.Complete();
@@ -170,6 +191,8 @@ void PrintTableReport(const TableClassification& outcome, bool withRules = true)
     if (withRules) std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
     std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
+    if (outcome.partial != DefaultPartialScheme)
+        std::printf("partial matches: %s\n", PartialSchemeName(outcome.partial));
     outcome.sheet.PrintSummary(stdout);
     std::printf("\n");
     outcome.sheet.PrintMatrix(stdout, MatrixWidth());
@@ -190,7 +213,7 @@ int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
     MessageSink messages = MessageSink::Keeping();
     const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, messages,
-                                  std::string(), options.vote);
+                                  std::string(), options.vote, options.partial);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&outcome}, false, {}, TableFigures(outcome, options.commandLine))) return ExitFailure;
@@ -205,7 +228,8 @@ int ClassifyByBag(const ClassifyOptions& options) {
     std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
     MessageSink messages = MessageSink::Keeping();
-    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages);
+    const bool ok =
+        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages, options.partial);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&bag.outcome}, false, {}, BagFigures(bag, options.commandLine))) return ExitFailure;
@@ -218,7 +242,7 @@ int ClassifyByBag(const ClassifyOptions& options) {
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
     MessageSink messages = MessageSink::Keeping();
-    SeriesScorer series(messages, options.vote);
+    SeriesScorer series(messages, options.vote, options.partial);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());

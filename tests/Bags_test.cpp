@@ -364,6 +364,77 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
     RemoveRunDirectory(dir);
 }
 
+// --partial closest works inside each rule set of a bag: on "p r r" the set
+// near lets only its rule of 2 of 3 conditions (no) vote, not the one of 1 of
+// 3 with the larger count (yes); the set far matches nothing and abstains.
+// The scheme shows in the predictions, the report and the JSON only when it
+// is not the default.
+TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
+    const std::string header =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 1\n!\tattributes = 4\n!\tdecision = d\n"
+        "!\tclasses = {yes, no}\n!\n";
+    const std::string near = header +
+                             "rule 1. (a = p) & (b = q) & (c = q) => (d = yes); [1, 1, 100.00%, 100.00%][4, 0]\n"
+                             "[{1}, {}]\n"
+                             "rule 2. (a = p) & (b = r) & (c = q) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n"
+                             "[{}, {1}]\n**END\n";
+    const std::string far = header + "rule 1. (a = q) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n**END\n";
+    const std::string dir =
+        MakeRunDirectory({{"t.isf",
+                           "**ATTRIBUTES\na: [p, q, r]\nb: [p, q, r]\nc: [p, q, r]\nd: [yes, no]\ndecision: d\n"
+                           "**EXAMPLES\np r r no\n**END\n"},
+                          {"near.isf", near},
+                          {"far.isf", far}});
+    struct Case {
+        std::vector<std::string> options;
+        const char* header;  // of the predictions, up to the confidence columns
+        const char* row;     // the same part of the example's row
+        const char* reportLine;
+        const char* jsonPartial;  // "": no key
+    };
+    const Case cases[] = {
+        {{}, "example,true,predicted,match,support,vote,runner_up", "1,no,yes,partial,1,conditions,", "", ""},
+        {{"--partial", "all"},
+         "example,true,predicted,match,support,vote,runner_up",
+         "1,no,yes,partial,1,conditions,",
+         "",
+         ""},
+        {{"--partial", "closest"},
+         "example,true,predicted,match,support,vote,partial,runner_up",
+         "1,no,no,partial,1,conditions,closest,",
+         "vote:            conditions\npartial matches: closest\n",
+         "closest"},
+        {{"--partial=closest", "--vote", "counts"},
+         "example,true,predicted,match,support,vote,partial,runner_up",
+         "1,no,no,partial,1,counts,closest,",
+         "vote:            counts\npartial matches: closest\n",
+         "closest"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        for (const char* arg : {"--predictions", "p.csv", "--json", "r.json", "--bag", "near", "far", "t"})
+            args.push_back(arg);
+        SCOPED_TRACE(args.front());
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
+        ASSERT_EQ(0, run.exitStatus) << run.err;
+        const std::string& csv = run.files["p.csv"];
+        EXPECT_EQ(0u, csv.find(c.header)) << csv;
+        EXPECT_EQ(csv.find('\n') + 1, csv.find(c.row)) << csv;
+        if (*c.reportLine) EXPECT_NE(std::string::npos, run.out.find(c.reportLine)) << run.out;
+        EXPECT_EQ(*c.reportLine != 0, run.out.find("partial matches:") != std::string::npos) << run.out;
+        const nlohmann::json report = nlohmann::json::parse(run.files["r.json"]);
+        if (*c.jsonPartial)
+            EXPECT_EQ(c.jsonPartial, report.value("partial", ""));
+        else
+            EXPECT_FALSE(report.contains("partial"));
+    }
+    LemRun bad = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--partial", "nearest", "near", "t"});
+    EXPECT_EQ(2, bad.exitStatus);
+    EXPECT_NE(std::string::npos, bad.err.find("unknown partial-match scheme 'nearest' (expected all or closest)"))
+        << bad.err;
+    RemoveRunDirectory(dir);
+}
+
 // A bag's rule file older than its bag, or induced from another bag, stops
 // the series as a single rule set's does, naming the fold and its passes.
 TEST(LemClassify, StaleRulesOfABagStopTheSeries) {
