@@ -25,6 +25,10 @@ struct FoldsOptions {
     bool repeatGiven = false;
     std::uint64_t bags = 1;  // --bag B
     bool bagGiven = false;
+    // --bag-seed S: the bags' draws use S where they would use the seed of
+    // the folds, so that other bags are drawn on the same folds.
+    std::uint64_t bagSeed = 1;
+    bool bagSeedGiven = false;
 
     bool Discretize() const { return cutting.methodGiven; }
     bool Bagged() const { return bags > 1; }

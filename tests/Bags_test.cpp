@@ -133,6 +133,63 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
                                  [](const auto& file) { return file.first.find("_rules.isf") != std::string::npos; }));
 }
 
+// --bag-seed draws other bags on the same folds: the test sets stay, the
+// bags are still bootstrap samples of their fold's training set but others
+// than those of the folds' seed, which --bag-seed equal to --seed gives
+// again. Repetition r draws with the bag seed + r - 1, as a single run of the
+// repetition's seeds does.
+TEST(LemFolds, BagSeedRedrawsTheBagsOnTheSameFolds) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    const auto folds = [&dir](const std::string& out, std::vector<std::string> args) {
+        for (const char* arg : {"flu.isf", "3", "--bag", "4", "--out"}) args.push_back(arg);
+        args.push_back(out);
+        LemRun run = RunProgramIn(LEM_FOLDS_BINARY, dir, args);
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        return run;
+    };
+    LemRun today = folds("today", {"--seed", "5"});
+    LemRun same = folds("same", {"--seed", "5", "--bag-seed", "5"});
+    LemRun other = folds("other", {"--seed", "5", "--bag-seed", "9"});
+    LemRun again = folds("again", {"--bag-seed", "9", "--seed", "5"});
+    LemRun repeated = folds("repeated", {"--seed", "5", "--repeat", "2", "--bag-seed", "9"});
+    LemRun second = folds("second", {"--seed", "6", "--bag-seed", "10"});
+    RemoveRunDirectory(dir);
+    std::string expected = today.out;
+    expected.insert(expected.find(" per fold") + 9, ", bag seed 9");
+    while (expected.find("today/") != std::string::npos) expected.replace(expected.find("today/"), 6, "other/");
+    EXPECT_EQ(expected, other.out);
+    EXPECT_NE(std::string::npos, other.files["other/flu_cv.cfg"].find("! Bags drawn with bag seed 9.\n"));
+    EXPECT_NE(std::string::npos, repeated.files["repeated/flu_cv.cfg"].find("! Bags drawn with bag seed 9 + r - 1.\n"));
+    EXPECT_EQ(std::string::npos, today.files["today/flu_cv.cfg"].find("bag seed"));
+    bool differs = false;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string test = "flu_fold" + std::to_string(k) + "_test.isf";
+        EXPECT_EQ(today.files["today/" + test], other.files["other/" + test]);
+        std::vector<std::string> training;
+        for (int j = 1; j <= 3; ++j)
+            if (j != k)
+                for (const std::string& row : Rows(today.files["today/flu_fold" + std::to_string(j) + "_test.isf"]))
+                    training.push_back(row);
+        std::sort(training.begin(), training.end());
+        for (int b = 1; b <= 4; ++b) {
+            const std::string bag = "flu_bag" + std::to_string((k - 1) * 4 + b) + "_train.isf";
+            SCOPED_TRACE(bag);
+            EXPECT_EQ(today.files["today/" + bag], same.files["same/" + bag]);
+            EXPECT_EQ(other.files["other/" + bag], again.files["again/" + bag]);
+            const std::vector<std::string> rows = SortedRows(other.files["other/" + bag]);
+            EXPECT_EQ(training.size(), rows.size());
+            for (const std::string& row : rows)
+                EXPECT_TRUE(std::binary_search(training.begin(), training.end(), row)) << row;
+            differs = differs || rows != SortedRows(today.files["today/" + bag]);
+            // Repetition 2 holds bags 13 to 24.
+            EXPECT_EQ(
+                SortedRows(second.files["second/" + bag]),
+                SortedRows(repeated.files["repeated/flu_bag" + std::to_string(12 + (k - 1) * 4 + b) + "_train.isf"]));
+        }
+    }
+    EXPECT_TRUE(differs);
+}
+
 // Fills and cuts are learned once per fold on its whole training set and
 // given to its bags and its test set: the test sets, cuts and fills are
 // those of the run without bags, and every bag row is a row of the filled
@@ -576,6 +633,11 @@ TEST(Bags, UsageErrorsExitTwo) {
         {LEM_FOLDS_BINARY,
          {"--repeat", "2", "--seed", "18446744073709551615", "flu", "3"},
          "lem-folds: error: the seeds of 2 repetitions from 18446744073709551615 pass the largest seed\n"},
+        {LEM_FOLDS_BINARY, {"--bag-seed", "3", "flu", "3"}, "lem-folds: error: --bag-seed needs --bag\n"},
+        {LEM_FOLDS_BINARY, {"--bag", "2", "--bag-seed", "-1", "flu", "3"}, "lem-folds: error: invalid bag seed '-1'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--bag", "2", "--repeat", "3", "--bag-seed", "18446744073709551614", "flu", "3"},
+         "lem-folds: error: the bag seeds of 3 repetitions from 18446744073709551614 pass the largest seed\n"},
         {LEM_CLASSIFY_BINARY,
          {"--bag", "cv.cfg"},
          "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
