@@ -15,6 +15,7 @@
 #include "classify/PredictionColumns.h"
 #include "classify/ReportFiles.h"
 #include "classify/ReportWidth.h"
+#include "classify/SeriesComparisonRun.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
@@ -34,7 +35,8 @@ const ProgramInfo Info{
     {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
      "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
      "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... "
-     "TABLE[.isf]"},
+     "TABLE[.isf]",
+     "[--vote SCHEME] [--partial SCHEME] --compare A B"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -50,6 +52,10 @@ const ProgramInfo Info{
     "classify each example so and each casts one vote for its class (none when it\n"
     "leaves the example unclassified); the most votes win, a tie going to the class\n"
     "listed first.\n"
+    "With --compare, A and B are two series on the same folds, each a configuration\n"
+    "(scored as above) or the --json report of one: prints both error rates, their\n"
+    "difference and the corrected resampled t-test over the passes (with the exact\n"
+    "sign test over the folds of a single cross-validation).\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n"
     "--json writes the figures as one JSON object; --html writes a study page, one\n"
@@ -66,6 +72,7 @@ struct ClassifyOptions {
     std::string predictions;  // --predictions, or ""
     ReportFileNames reports;  // --json and --html, or ""
     bool bag = false;         // --bag
+    bool compare = false;     // --compare
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -106,11 +113,22 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          "classify TABLE by the vote of the rule sets RULES..., one vote\n"
          "each (the rule sets of the bags of one training set)",
          SetFlag(options.bag)},
+        {"compare", '\0', nullptr,
+         "compare two series A and B on the same folds, each a\n"
+         "configuration or a --json report of one",
+         SetFlag(options.compare)},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
     if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
         return status;
+    if (options.compare) {
+        if (options.bag) return UsageError(Program, "--compare and --bag exclude each other");
+        if (!options.predictions.empty() || !options.reports.json.empty() || !options.reports.html.empty())
+            return UsageError(Program,
+                              "--compare writes no files: --predictions, --json and --html are for one series");
+        if (options.operands.size() != 2) return UsageError(Program, "--compare needs two series: --compare A B");
+    }
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
@@ -262,6 +280,8 @@ int LemClassifyMain(int argc, char** argv) {
     ClassifyOptions options;
     options.commandLine.assign(argv, argv + argc);
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    if (options.compare)
+        return RunSeriesComparison(Program, options.operands[0], options.operands[1], options.vote, options.partial);
     if (options.bag) return ClassifyByBag(options);
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);
 }

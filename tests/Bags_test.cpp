@@ -642,6 +642,15 @@ TEST(Bags, UsageErrorsExitTwo) {
          {"--bag", "cv.cfg"},
          "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
         {LEM_CLASSIFY_BINARY, {"r1", "r2", "t"}, "lem-classify: error: too many arguments\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "a.cfg"},
+         "lem-classify: error: --compare needs two series: --compare A B\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "--bag", "a", "b"},
+         "lem-classify: error: --compare and --bag exclude each other\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "--json", "c.json", "a", "b"},
+         "lem-classify: error: --compare writes no files: --predictions, --json and --html are for one series\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
