@@ -15,14 +15,15 @@ FUZZ_SECONDS ?= 60
 
 all: build
 
-# GoogleTest, Google Benchmark and the nlohmann JSON library (lem-rules and the
-# reports of lem-classify) come from the system packages; install them when
-# missing (needs root, as on the CI machines).
+# GoogleTest, Google Benchmark, the nlohmann JSON library (lem-rules and the
+# reports of lem-classify) and SciPy (the check of lem-classify --compare)
+# come from the system packages; install them when missing (needs root, as
+# on the CI machines).
 deps:
 	@if ! [ -f /usr/include/gtest/gtest.h ] || ! command -v cmake >/dev/null || \
-		! [ -f /usr/include/nlohmann/json.hpp ]; then \
+		! [ -f /usr/include/nlohmann/json.hpp ] || ! [ -d /usr/lib/python3/dist-packages/scipy ]; then \
 		apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y cmake g++ make libgtest-dev \
-			libbenchmark-dev nlohmann-json3-dev; \
+			libbenchmark-dev nlohmann-json3-dev python3-scipy; \
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps

@@ -46,7 +46,7 @@ void Vote(const std::vector<TableClassification>& sets, BagClassification& bag) 
 
 bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
                         const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
-                        MessageSink& messages) {
+                        MessageSink& messages, PartialScheme partial) {
     bag = BagClassification();
     bag.rulesPaths = rulesPaths;
     std::vector<TableClassification> sets(rulesPaths.size());
@@ -58,6 +58,7 @@ bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::s
         set.tablePath = tablePath;
         set.trainingPath = i < trainingPaths.size() ? trainingPaths[i] : std::string();
         set.vote = vote;
+        set.partial = partial;
         RuleFileContents rules;
         if (!ReadRuleSet(set, rules, messages)) return false;
         if (i == 0) {
@@ -73,6 +74,7 @@ bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::s
     outcome.rulesPath = rulesPaths.front();
     outcome.tablePath = tablePath;
     outcome.vote = vote;
+    outcome.partial = partial;
     Vote(sets, bag);
     return true;
 }

@@ -20,7 +20,7 @@ struct BagClassification {
 };
 
 // Classifies the table with every rule file as ClassifyTable does (the
-// rules voting by the scheme vote inside each rule set, the rule file
+// rules voting by the schemes vote and partial inside each rule set, the rule file
 // checked against trainingPaths[i] when that is given) and lets the rule
 // sets vote on each example. The table and each rule file are read once, the
 // table after the first rule file, so its warnings come once. The rule
@@ -29,6 +29,6 @@ struct BagClassification {
 // cannot classify the table or does not agree with the first one.
 bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
                         const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
-                        MessageSink& messages);
+                        MessageSink& messages, PartialScheme partial = DefaultPartialScheme);
 
 #endif

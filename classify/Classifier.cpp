@@ -34,7 +34,21 @@ bool ParseVoteScheme(const std::string& name, VoteScheme& scheme) {
     return false;
 }
 
-Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote) : rules(rules), vote(vote) {
+const char* PartialSchemeName(PartialScheme scheme) {
+    return scheme == PartialScheme::All ? "all" : "closest";
+}
+
+bool ParsePartialScheme(const std::string& name, PartialScheme& scheme) {
+    for (PartialScheme known : {PartialScheme::All, PartialScheme::Closest})
+        if (name == PartialSchemeName(known)) {
+            scheme = known;
+            return true;
+        }
+    return false;
+}
+
+Classifier::Classifier(const RuleFileContents& rules, VoteScheme vote, PartialScheme partial)
+    : rules(rules), vote(vote), partial(partial) {
     IndexConditions();
     PrepareVotes();
 }
@@ -353,6 +367,26 @@ void Classifier::Vote(std::uint32_t r, bool complete, std::uint32_t matching) {
     voters.push_back(Voter{r, weight, denominator == 0 ? 1u : static_cast<std::uint32_t>(rule.conditions.size())});
 }
 
+void Classifier::KeepClosest() {
+    // Shares a / b and c / d compare as a x d and c x b, exactly.
+    std::uint64_t bestMatched = 0, bestConditions = 1;
+    for (std::uint32_t r : touched) {
+        const std::uint64_t conditions = rules.rules[r].conditions.size();
+        if (static_cast<std::uint64_t>(matched[r]) * bestConditions > bestMatched * conditions) {
+            bestMatched = matched[r];
+            bestConditions = conditions;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::uint32_t r : touched) {
+        if (static_cast<std::uint64_t>(matched[r]) * bestConditions == bestMatched * rules.rules[r].conditions.size())
+            touched[kept++] = r;
+        else
+            matched[r] = 0;
+    }
+    touched.resize(kept);
+}
+
 unsigned Classifier::TopVoter(std::size_t concept) const {
     // Votes a / b and c / d compare as a x d and c x b: a weight below 2^32
     // times a count below 2^44 (as the rule file reader takes them) times a
@@ -403,6 +437,7 @@ Classification Classifier::Classify(const TExample& example) {
             for (std::uint32_t r : rulesByKey[key])
                 if (matched[r]++ == 0) touched.push_back(r);
         if (touched.empty()) return result;
+        if (partial == PartialScheme::Closest) KeepClosest();
         for (std::uint32_t r : touched) {
             Vote(r, false, matched[r]);
             matched[r] = 0;

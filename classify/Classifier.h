@@ -26,6 +26,17 @@ const char* VoteSchemeName(VoteScheme scheme);
 // False when name is neither.
 bool ParseVoteScheme(const std::string& name, VoteScheme& scheme);
 
+// Which rules vote when none matches an example completely: every rule with
+// some matching conditions, or only those with the largest share of their
+// conditions matched (see Classifier). All is the default, so that reports
+// stay as they were; doc/guide.md gives the figures of both.
+enum class PartialScheme { All, Closest };
+constexpr PartialScheme DefaultPartialScheme = PartialScheme::All;
+// "all" or "closest".
+const char* PartialSchemeName(PartialScheme scheme);
+// False when name is neither.
+bool ParsePartialScheme(const std::string& name, PartialScheme& scheme);
+
 // The verdict on one example.
 struct Classification {
     int trueClass = -1;  // position in the classes list; -1: the table's value is not a class
@@ -75,6 +86,9 @@ struct UnmatchableConditions {
 //   conditions  complete: count x conditions; partial: (matching / all) x
 //               count x conditions, that is matching x count
 //   counts      complete: count; partial: (matching / all conditions) x count
+// Under PartialScheme::Closest only the partial matches whose share of
+// matched conditions (matching / all, compared exactly) is the largest vote,
+// weighed as above; complete matches vote as ever.
 // The supports are summed and compared exactly (see VoteTally). The largest
 // support wins, a tie going to the concept listed first; an example no rule
 // matches at all stays unclassified, and so does one whose matching rules
@@ -101,7 +115,8 @@ struct UnmatchableConditions {
 class Classifier {
 public:
     // rules must outlive the classifier.
-    explicit Classifier(const RuleFileContents& rules, VoteScheme vote = DefaultVoteScheme);
+    explicit Classifier(const RuleFileContents& rules, VoteScheme vote = DefaultVoteScheme,
+                        PartialScheme partial = DefaultPartialScheme);
 
     // Finds the attributes the rules name in the table's descriptors (the
     // first of each name) and picks every rule's key condition by how often
@@ -163,6 +178,7 @@ private:
 
     const RuleFileContents& rules;
     const VoteScheme vote;
+    const PartialScheme partial;
     const AttributeInfo* infos = nullptr;
     int decisionAttribute = -1;
     std::vector<Slot> slots;
@@ -196,6 +212,9 @@ private:
     // Adds the votes of every rule at the nodes below start (start included)
     // whose conditions the current example meets.
     void VoteComplete(std::uint32_t start, bool& anyComplete);
+    // Under PartialScheme::Closest: drops from touched the rules whose share
+    // of matched conditions is below the largest, resetting their matched.
+    void KeepClosest();
     // Adds the votes of rule r, matched completely or in matching of its
     // conditions, and lists it among the current example's voters.
     void Vote(std::uint32_t r, bool complete, std::uint32_t matching);

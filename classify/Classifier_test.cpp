@@ -91,8 +91,8 @@ protected:
     // as whole numbers times the least common multiple of the rules' numbers
     // of conditions. Returns how many examples each MatchKind decided.
     std::vector<int> ExpectVotesOfEachRuleOnItsOwn(const std::string& rules, const std::string& table,
-                                                   VoteScheme scheme) {
-        SCOPED_TRACE(VoteSchemeName(scheme));
+                                                   VoteScheme scheme, PartialScheme closeness = PartialScheme::All) {
+        SCOPED_TRACE(std::string(VoteSchemeName(scheme)) + ", partial " + PartialSchemeName(closeness));
         std::vector<int> decided(3, 0);
         RuleFileContents contents;
         RuleFileReader reader;
@@ -100,7 +100,7 @@ protected:
         MessageSink messages = MessageSink::Keeping();
         EXPECT_TRUE(reader.ReadText("r.isf", rules, contents, messages)) << messages.Errors().size() << " errors";
         EXPECT_TRUE(loaded.Read(Write("t.isf", table)));
-        Classifier classifier(contents, scheme);
+        Classifier classifier(contents, scheme, closeness);
         if (!classifier.Bind(loaded.Infos(), loaded.AttributeCount(), loaded.Examples(), loaded.ExampleCount(),
                              messages)) {
             ADD_FAILURE() << messages.Errors().front();
@@ -123,10 +123,21 @@ protected:
             const TExample& example = loaded.Examples()[j];
             std::vector<long> full(3, 0), partial(3, 0);
             bool anyFull = false, anyPartial = false;
+            // Under closest, the largest share matched of any rule, in
+            // parts of scale: a share is matched x (scale / conditions).
+            long closest = 0;
+            for (const ReadRule& rule : contents.rules)
+                if (!rule.conditions.empty()) {
+                    long matched = 0;
+                    for (const RuleCondition& condition : rule.conditions) matched += meets(example, condition);
+                    closest = std::max(closest, matched * (scale / static_cast<long>(rule.conditions.size())));
+                }
             for (const ReadRule& rule : contents.rules) {
                 const long conditions = static_cast<long>(rule.conditions.size());
                 long matched = 0;
                 for (const RuleCondition& condition : rule.conditions) matched += meets(example, condition);
+                const bool votesInPart =
+                    closeness == PartialScheme::All || (conditions > 0 && matched * (scale / conditions) == closest);
                 anyFull = anyFull || matched == conditions;
                 anyPartial = anyPartial || matched > 0;
                 for (std::size_t c = 0; c < 3; ++c) {
@@ -135,7 +146,7 @@ protected:
                                       : conditions == 0                ? scale * rule.counts[c]
                                                                        : scale / conditions * matched * rule.counts[c];
                     if (matched == conditions) full[c] += vote;
-                    partial[c] += vote;
+                    if (votesInPart) partial[c] += vote;
                 }
             }
             const std::vector<long>& support = anyFull ? full : partial;
@@ -166,6 +177,7 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
         VoteScheme vote;
         std::vector<Case> cases;
         long correct;
+        PartialScheme partial = PartialScheme::All;
     };
     const Scheme schemes[] = {
         {VoteScheme::Conditions,
@@ -186,13 +198,35 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
           {0, -1, MatchKind::None, 0},
           {-1, 0, MatchKind::Complete, 3}},
          3},
+        // Only the closest partial matches: rule 4 (2 of 3) on example 3,
+        // rule 1 (1 of 2) on example 5.
+        {VoteScheme::Conditions,
+         {{0, 0, MatchKind::Complete, 6},
+          {1, 2, MatchKind::Complete, 8},
+          {2, 0, MatchKind::Partial, 4},
+          {0, 0, MatchKind::Complete, 1},
+          {1, 0, MatchKind::Partial, 3},
+          {0, -1, MatchKind::None, 0},
+          {-1, 0, MatchKind::Complete, 6}},
+         2,
+         PartialScheme::Closest},
+        {VoteScheme::Counts,
+         {{0, 0, MatchKind::Complete, 3},
+          {1, 2, MatchKind::Complete, 4},
+          {2, 0, MatchKind::Partial, 4.0 / 3},
+          {0, 0, MatchKind::Complete, 1},
+          {1, 0, MatchKind::Partial, 1.5},
+          {0, -1, MatchKind::None, 0},
+          {-1, 0, MatchKind::Complete, 3}},
+         2,
+         PartialScheme::Closest},
     };
     for (const Scheme& scheme : schemes) {
-        SCOPED_TRACE(VoteSchemeName(scheme.vote));
+        SCOPED_TRACE(std::string(VoteSchemeName(scheme.vote)) + ", partial " + PartialSchemeName(scheme.partial));
         TableClassification outcome;
         MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(ClassifyTable(Write("rules.isf", std::string(Header) + Rules), Write("test.isf", Table), outcome,
-                                  messages, std::string(), scheme.vote))
+                                  messages, std::string(), scheme.vote, scheme.partial))
             << (messages.Errors().empty() ? "" : messages.Errors().front());
         EXPECT_EQ(scheme.vote, outcome.vote);
         ASSERT_EQ(scheme.cases.size(), outcome.verdicts.size());
@@ -206,7 +240,7 @@ TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {
         }
         EXPECT_EQ("?", outcome.verdicts[6].trueText);
         EXPECT_EQ(scheme.correct, outcome.sheet.Correct());
-        if (scheme.vote != VoteScheme::Conditions) continue;
+        if (scheme.vote != VoteScheme::Conditions || scheme.partial != PartialScheme::All) continue;
 
         const ScoreSheet& sheet = outcome.sheet;
         EXPECT_EQ(7, sheet.Examples());
@@ -336,8 +370,10 @@ TEST_F(ClassifierTest, IntervalThatHoldsNoNumberMatchesNothing) {
         "**ATTRIBUTES\nx: (continuous)\ny: (integer)\nd: [yes, no, maybe]\ndecision: d\n"
         "**EXAMPLES\n4 1 yes\n4 2 no\n99999 1 yes\n**END\n";
     for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
-        const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote);
-        EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);  // by MatchKind: complete, partial, none
+        for (PartialScheme closeness : {PartialScheme::All, PartialScheme::Closest}) {
+            const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote, closeness);
+            EXPECT_EQ((std::vector<int>{1, 2, 0}), decided);  // by MatchKind: complete, partial, none
+        }
     }
     UnmatchableConditions result;
     ASSERT_TRUE(Unmatchable(rules, table, result));
@@ -381,10 +417,12 @@ TEST_F(ClassifierTest, IntervalsVoteAsEachConditionMatchedOnItsOwn) {
     table += "**END\n";
 
     for (VoteScheme vote : {VoteScheme::Conditions, VoteScheme::Counts}) {
-        const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote);
-        // Complete and partial matches both decide many examples.
-        EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Complete)], 50);
-        EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Partial)], 50);
+        for (PartialScheme closeness : {PartialScheme::All, PartialScheme::Closest}) {
+            const std::vector<int> decided = ExpectVotesOfEachRuleOnItsOwn(rules, table, vote, closeness);
+            // Complete and partial matches both decide many examples.
+            EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Complete)], 50);
+            EXPECT_GT(decided[static_cast<std::size_t>(MatchKind::Partial)], 50);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "classify/PredictionColumns.h"
 #include "classify/ReportFiles.h"
 #include "classify/ReportWidth.h"
+#include "classify/SeriesComparisonRun.h"
 #include "classify/SeriesScorer.h"
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
@@ -31,9 +32,11 @@ const char* const Program = "lem-classify";
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... TABLE[.isf]"},
+    {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
+     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
+     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... "
+     "TABLE[.isf]",
+     "[--vote SCHEME] [--partial SCHEME] --compare A B"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -41,13 +44,18 @@ const ProgramInfo Info{
     "The rules that match an example completely vote for each class with their counts\n"
     "times their number of conditions (--vote conditions) or with their counts alone\n"
     "(--vote counts); only when none does, the rules that match in part vote so, times\n"
-    "the share of their conditions matched. The largest support wins; a tie goes to\n"
+    "the share of their conditions matched (with --partial closest, only those whose\n"
+    "share is the largest). The largest support wins; a tie goes to\n"
     "the class listed first. A table without the rules' decision (or with ? there for\n"
     "every example) is new data: its predictions are counted, not scored.\n"
     "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
     "classify each example so and each casts one vote for its class (none when it\n"
     "leaves the example unclassified); the most votes win, a tie going to the class\n"
     "listed first.\n"
+    "With --compare, A and B are two series on the same folds, each a configuration\n"
+    "(scored as above) or the --json report of one: prints both error rates, their\n"
+    "difference and the corrected resampled t-test over the passes (with the exact\n"
+    "sign test over the folds of a single cross-validation).\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n"
     "--json writes the figures as one JSON object; --html writes a study page, one\n"
@@ -60,9 +68,11 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
+    PartialScheme partial = DefaultPartialScheme;
     std::string predictions;  // --predictions, or ""
     ReportFileNames reports;  // --json and --html, or ""
     bool bag = false;         // --bag
+    bool compare = false;     // --compare
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -88,16 +98,37 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
                         ? std::string()
                         : std::string("unknown voting scheme '") + name + "' (expected conditions or counts)";
          }},
+        {"partial", '\0', "SCHEME",
+         std::string("which rules vote when none matches completely: all with some\n"
+                     "matching condition, or the closest, those with the largest share\n"
+                     "of their conditions matched (default ") +
+             PartialSchemeName(DefaultPartialScheme) + ")",
+         [&options](const char* name) {
+             return ParsePartialScheme(name, options.partial)
+                        ? std::string()
+                        : std::string("unknown partial-match scheme '") + name + "' (expected all or closest)";
+         }},
         {"predictions", 'p', "FILE", "write one CSV row per example to FILE", StoreArgument(options.predictions)},
         {"bag", '\0', nullptr,
          "classify TABLE by the vote of the rule sets RULES..., one vote\n"
          "each (the rule sets of the bags of one training set)",
          SetFlag(options.bag)},
+        {"compare", '\0', nullptr,
+         "compare two series A and B on the same folds, each a\n"
+         "configuration or a --json report of one",
+         SetFlag(options.compare)},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
     if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
         return status;
+    if (options.compare) {
+        if (options.bag) return UsageError(Program, "--compare and --bag exclude each other");
+        if (!options.predictions.empty() || !options.reports.json.empty() || !options.reports.html.empty())
+            return UsageError(Program,
+                              "--compare writes no files: --predictions, --json and --html are for one series");
+        if (options.operands.size() != 2) return UsageError(Program, "--compare needs two series: --compare A B");
+    }
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
@@ -116,15 +147,21 @@ const char* KindName(MatchKind kind) {
     return kind == MatchKind::Complete ? "complete" : kind == MatchKind::Partial ? "partial" : "none";
 }
 
+// The partial column follows the vote only when the scheme is not the
+// default, so that files of the default run stay as they were.
+std::string PartialField(PartialScheme partial) {
+    return partial == DefaultPartialScheme ? std::string() : std::string(",") + PartialSchemeName(partial);
+}
+
 void WritePredictionRows(std::FILE* out, const TableClassification& table, int pass) {
     for (std::size_t j = 0; j < table.verdicts.size(); ++j) {
         const Classification& verdict = table.verdicts[j];
         if (pass > 0) std::fprintf(out, "%d,", pass);
         const std::string predicted =
             verdict.predicted < 0 ? "" : table.classes[static_cast<std::size_t>(verdict.predicted)];
-        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
+        std::fprintf(out, "%zu,%s,%s,%s,%.6g,%s%s%s\n", j + 1, CsvField(verdict.trueText).c_str(),
                      CsvField(predicted).c_str(), KindName(verdict.kind), verdict.support, VoteSchemeName(table.vote),
-                     ConfidenceFields(verdict, table.classes).c_str());
+                     PartialField(table.partial).c_str(), ConfidenceFields(verdict, table.classes).c_str());
     }
 }
 
@@ -135,7 +172,9 @@ bool WritePredictions(OutputSet& outputs, const std::string& path,
                       const std::vector<const TableClassification*>& tables, bool series) {
     std::FILE* out = outputs.Open(path, "predictions file");
     if (!out) return false;
-    std::fprintf(out, "%sexample,true,predicted,match,support,vote%s\n", series ? "pass," : "", ConfidenceHeader());
+    const PartialScheme partial = tables.empty() ? DefaultPartialScheme : tables.front()->partial;
+    std::fprintf(out, "%sexample,true,predicted,match,support,vote%s%s\n", series ? "pass," : "",
+                 partial == DefaultPartialScheme ? "" : ",partial", ConfidenceHeader());
     for (std::size_t t = 0; t < tables.size(); ++t)
         WritePredictionRows(out, *tables[t], series ? static_cast<int>(t + 1) : 0);
     return outputs.Complete();
@@ -170,6 +209,8 @@ void PrintTableReport(const TableClassification& outcome, bool withRules = true)
     if (withRules) std::printf("rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::printf("table:           %s\n", outcome.tablePath.c_str());
     std::printf("vote:            %s\n", VoteSchemeName(outcome.vote));
+    if (outcome.partial != DefaultPartialScheme)
+        std::printf("partial matches: %s\n", PartialSchemeName(outcome.partial));
     outcome.sheet.PrintSummary(stdout);
     std::printf("\n");
     outcome.sheet.PrintMatrix(stdout, MatrixWidth());
@@ -190,7 +231,7 @@ int ClassifyOneTable(const ClassifyOptions& options) {
     TableClassification outcome;
     MessageSink messages = MessageSink::Keeping();
     const bool ok = ClassifyTable(IsfPath(options.operands[0]), IsfPath(options.operands[1]), outcome, messages,
-                                  std::string(), options.vote);
+                                  std::string(), options.vote, options.partial);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&outcome}, false, {}, TableFigures(outcome, options.commandLine))) return ExitFailure;
@@ -205,7 +246,8 @@ int ClassifyByBag(const ClassifyOptions& options) {
     std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
     MessageSink messages = MessageSink::Keeping();
-    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages);
+    const bool ok =
+        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages, options.partial);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&bag.outcome}, false, {}, BagFigures(bag, options.commandLine))) return ExitFailure;
@@ -218,7 +260,7 @@ int ClassifyByBag(const ClassifyOptions& options) {
 // predictions and reports the series.
 int ScoreSeries(const ClassifyOptions& options) {
     MessageSink messages = MessageSink::Keeping();
-    SeriesScorer series(messages, options.vote);
+    SeriesScorer series(messages, options.vote, options.partial);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
@@ -238,6 +280,8 @@ int LemClassifyMain(int argc, char** argv) {
     ClassifyOptions options;
     options.commandLine.assign(argv, argv + argc);
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
+    if (options.compare)
+        return RunSeriesComparison(Program, options.operands[0], options.operands[1], options.vote, options.partial);
     if (options.bag) return ClassifyByBag(options);
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);
 }

@@ -111,6 +111,7 @@ ReportFigures TableFigures(const TableClassification& table, const std::vector<s
     ReportFigures figures;
     figures.commandLine = commandLine;
     figures.vote = VoteSchemeName(table.vote);
+    if (table.partial != DefaultPartialScheme) figures.partial = PartialSchemeName(table.partial);
     figures.passes.push_back(PassOf(table));
     figures.scored = table.scored;
     figures.notScored = table.notScored;
@@ -124,6 +125,7 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
     figures.commandLine = commandLine;
     figures.configPath = series.ConfigName();
     figures.vote = VoteSchemeName(series.Vote());
+    if (series.Partial() != DefaultPartialScheme) figures.partial = PartialSchemeName(series.Partial());
     for (const TableClassification& pass : series.Passes()) figures.passes.push_back(PassOf(pass));
     figures.ruleSetsPerPass = series.BagSize();
     for (std::size_t p = 0; p < series.Bags().size() && p < figures.passes.size(); ++p) {

@@ -1,8 +1,7 @@
 #include "classify/ReportWidth.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -15,10 +14,13 @@ namespace {
 TEST(ReportWidthTest, ColumnsVariableOrDefault) {
     const int notTerminal = open("/dev/null", O_WRONLY);
     ASSERT_GE(notTerminal, 0);
-    struct Case { const char* columns; std::size_t width; };
+    struct Case {
+        const char* columns;
+        std::size_t width;
+    };
     const Case cases[] = {
-        {"80", 80},   {"1", 1},      {"300", 300},  {nullptr, 120}, {"", 120},   {"0", 120},
-        {"-80", 120}, {"80x", 120},  {" 80", 120},  {"+80", 120},   {"8.5", 120}, {"99999999999999999999999", 120},
+        {"80", 80},   {"1", 1},     {"300", 300}, {nullptr, 120}, {"", 120},    {"0", 120},
+        {"-80", 120}, {"80x", 120}, {" 80", 120}, {"+80", 120},   {"8.5", 120}, {"99999999999999999999999", 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns ? c.columns : "(unset)");
@@ -40,7 +42,7 @@ TEST(ReportWidthTest, TerminalWidthWhenColumnsIsNotSet) {
     EXPECT_EQ(97u, ReportWidth(nullptr, terminal));
     EXPECT_EQ(97u, ReportWidth("wide", terminal));
     EXPECT_EQ(60u, ReportWidth("60", terminal));
-    size.ws_col = 0;   // a terminal that does not know its width
+    size.ws_col = 0;  // a terminal that does not know its width
     ASSERT_EQ(0, ioctl(terminal, TIOCSWINSZ, &size));
     EXPECT_EQ(120u, ReportWidth(nullptr, terminal));
     close(terminal);

@@ -60,11 +60,11 @@ public:
 
 private:
     std::size_t ClassPosition(const std::string& name);
-    long Predicted(std::size_t c) const;   // examples predicted c, of any true value
-    long Actual(std::size_t c) const;      // examples of true class c, however predicted
+    long Predicted(std::size_t c) const;  // examples predicted c, of any true value
+    long Actual(std::size_t c) const;     // examples of true class c, however predicted
 
     std::vector<std::string> classes;
-    std::vector<std::vector<long>> matrix;   // (classes + 1) x (classes + 1)
+    std::vector<std::vector<long>> matrix;  // (classes + 1) x (classes + 1)
     long examples = 0;
     long correct = 0;
     long decided[3] = {0, 0, 0};

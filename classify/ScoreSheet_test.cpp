@@ -47,7 +47,10 @@ std::string Printed(Print print) {
 // other: nothing to measure.
 TEST(ScoreSheetTest, ClassFiguresByHand) {
     const ScoreSheet sheet = HandSheet();
-    struct Case { std::size_t c; std::optional<double> precision, recall, f1; };
+    struct Case {
+        std::size_t c;
+        std::optional<double> precision, recall, f1;
+    };
     const Case cases[] = {
         {0, 3.0 / 5, 3.0 / 4, 6.0 / 9},
         {1, 0.0, 0.0, 0.0},
@@ -60,32 +63,38 @@ TEST(ScoreSheetTest, ClassFiguresByHand) {
         EXPECT_EQ(c.recall, sheet.Recall(c.c));
         EXPECT_EQ(c.f1, sheet.F1(c.c));
     }
-    EXPECT_EQ("class  precision   recall       F1\n"
-              "yes       60.00%   75.00%   66.67%\n"
-              "no         0.00%    0.00%    0.00%\n"
-              "maybe          -    0.00%        -\n"
-              "other          -        -        -\n",
-              Printed([&](std::FILE* out) { sheet.PrintClassFigures(out); }));
+    EXPECT_EQ(
+        "class  precision   recall       F1\n"
+        "yes       60.00%   75.00%   66.67%\n"
+        "no         0.00%    0.00%    0.00%\n"
+        "maybe          -    0.00%        -\n"
+        "other          -        -        -\n",
+        Printed([&](std::FILE* out) { sheet.PrintClassFigures(out); }));
 }
 
 // The grid of HandSheet is 53 columns wide: it stays a grid up to that
 // width and becomes the list of non-zero cells below it, without the row of
 // other, which has no example.
 TEST(ScoreSheetTest, MatrixWiderThanTheWidthListsNonZeroCells) {
-    const std::string grid = "confusion matrix (true class by row, predicted class by column):\n"
-                             "true \\ predicted  yes  no  maybe  other  unclassified\n"
-                             "yes                 3   1      0      0             0\n"
-                             "no                  1   0      0      0             1\n"
-                             "maybe               1   1      0      0             0\n"
-                             "other               0   0      0      0             0\n"
-                             "(not a class)       0   1      0      0             0\n";
-    const std::string list = "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
-                             "yes:           yes 3, no 1\n"
-                             "no:            yes 1, unclassified 1\n"
-                             "maybe:         yes 1, no 1\n"
-                             "(not a class): no 1\n";
+    const std::string grid =
+        "confusion matrix (true class by row, predicted class by column):\n"
+        "true \\ predicted  yes  no  maybe  other  unclassified\n"
+        "yes                 3   1      0      0             0\n"
+        "no                  1   0      0      0             1\n"
+        "maybe               1   1      0      0             0\n"
+        "other               0   0      0      0             0\n"
+        "(not a class)       0   1      0      0             0\n";
+    const std::string list =
+        "confusion matrix (true class: predicted class count, ...; non-zero cells only):\n"
+        "yes:           yes 3, no 1\n"
+        "no:            yes 1, unclassified 1\n"
+        "maybe:         yes 1, no 1\n"
+        "(not a class): no 1\n";
     const ScoreSheet sheet = HandSheet();
-    struct Case { std::size_t width; const std::string& expected; };
+    struct Case {
+        std::size_t width;
+        const std::string& expected;
+    };
     const Case cases[] = {{DefaultReportWidth, grid}, {54, grid}, {53, grid}, {52, list}, {1, list}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);

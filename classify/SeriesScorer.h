@@ -30,8 +30,9 @@ struct ReportFigures;
 class SeriesScorer {
 public:
     // Errors and warnings go to messages, which must outlive the scorer.
-    explicit SeriesScorer(MessageSink& messages, VoteScheme vote = DefaultVoteScheme)
-        : messages(messages), vote(vote) {}
+    explicit SeriesScorer(MessageSink& messages, VoteScheme vote = DefaultVoteScheme,
+                          PartialScheme partial = DefaultPartialScheme)
+        : messages(messages), vote(vote), partial(partial) {}
 
     // Reads the configuration (default extension "cfg"). False after errors
     // saying why.
@@ -58,6 +59,7 @@ public:
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
     VoteScheme Vote() const { return vote; }
+    PartialScheme Partial() const { return partial; }
     ScoreSheet Total() const;
 
 private:
@@ -73,6 +75,7 @@ private:
 
     MessageSink& messages;
     VoteScheme vote;
+    PartialScheme partial;
     std::string configName;
     std::string trainingTemplate;
     std::string ruleTemplate;

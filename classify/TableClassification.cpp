@@ -78,7 +78,7 @@ bool ReadTableToClassify(const std::string& tablePath, LoadedTable& table, Messa
 
 bool ClassifyWithRules(const RuleFileContents& rules, const LoadedTable& table, TableClassification& outcome,
                        MessageSink& messages) {
-    Classifier classifier(rules, outcome.vote);
+    Classifier classifier(rules, outcome.vote, outcome.partial);
     MessageSink binding = MessageSink::Keeping();
     if (!classifier.Bind(table.Infos(), table.AttributeCount(), table.Examples(), table.ExampleCount(), binding)) {
         for (const std::string& error : binding.Errors())
@@ -106,12 +106,13 @@ bool ClassifyWithRules(const RuleFileContents& rules, const LoadedTable& table, 
 }
 
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
-                   MessageSink& messages, const std::string& trainingPath, VoteScheme vote) {
+                   MessageSink& messages, const std::string& trainingPath, VoteScheme vote, PartialScheme partial) {
     outcome = TableClassification();
     outcome.rulesPath = rulesPath;
     outcome.tablePath = tablePath;
     outcome.trainingPath = trainingPath;
     outcome.vote = vote;
+    outcome.partial = partial;
     RuleFileContents rules;
     LoadedTable table;
     if (!ReadRuleSet(outcome, rules, messages) || !ReadTableToClassify(tablePath, table, messages)) return false;

@@ -18,6 +18,7 @@ struct TableClassification {
     std::string trainingPath;  // the table the rules were checked against; empty when none
     std::size_t ruleCount = 0;
     VoteScheme vote = DefaultVoteScheme;
+    PartialScheme partial = DefaultPartialScheme;
     ScoreSheet sheet;
     std::vector<Classification> verdicts;  // one per example, in table order
     std::vector<std::string> classes;      // of the rule file, concept order
@@ -32,7 +33,7 @@ struct TableClassification {
 };
 
 // Reads the rule file, then the table, and classifies every example, the
-// rules voting by the scheme vote. False when either cannot be read or they
+// rules voting by the scheme vote, partial matches by partial. False when either cannot be read or they
 // do not fit together, after errors to messages, each naming its file; the
 // warnings of the rule file and of the table go there either way, the
 // table's each after "TABLE: ".
@@ -51,7 +52,7 @@ struct TableClassification {
 // for every example, is new data: classified, but not scored (see scored).
 bool ClassifyTable(const std::string& rulesPath, const std::string& tablePath, TableClassification& outcome,
                    MessageSink& messages, const std::string& trainingPath = std::string(),
-                   VoteScheme vote = DefaultVoteScheme);
+                   VoteScheme vote = DefaultVoteScheme, PartialScheme partial = DefaultPartialScheme);
 
 // The steps of ClassifyTable, for classifying one table with several rule
 // files while reading it once. Each step is false after errors to messages.
@@ -63,7 +64,7 @@ bool ReadRuleSet(TableClassification& outcome, RuleFileContents& rules, MessageS
 // Reads the table to classify; false too when it holds no examples.
 bool ReadTableToClassify(const std::string& tablePath, LoadedTable& table, MessageSink& messages);
 // Classifies every example of table, read from outcome.tablePath, with
-// rules, read from outcome.rulesPath, by outcome.vote.
+// rules, read from outcome.rulesPath, by outcome.vote and outcome.partial.
 bool ClassifyWithRules(const RuleFileContents& rules, const LoadedTable& table, TableClassification& outcome,
                        MessageSink& messages);
 

@@ -9,6 +9,8 @@ void PrintUnscoredReport(std::FILE* out, const TableClassification& outcome) {
     std::fprintf(out, "rules:           %s (%zu rules)\n", outcome.rulesPath.c_str(), outcome.ruleCount);
     std::fprintf(out, "table:           %s\n", outcome.tablePath.c_str());
     std::fprintf(out, "vote:            %s\n", VoteSchemeName(outcome.vote));
+    if (outcome.partial != DefaultPartialScheme)
+        std::fprintf(out, "partial matches: %s\n", PartialSchemeName(outcome.partial));
     std::fprintf(out, "not scored:      %s\n", outcome.notScored.c_str());
     std::fprintf(out, "examples:        %ld\n", sheet.Examples());
     std::fprintf(out, "complete match:  %ld\n", sheet.Decided(MatchKind::Complete));

@@ -23,7 +23,7 @@ void FoldPlan::Rows(int g, std::vector<int>& train, std::vector<int>& test) cons
 }
 
 std::vector<int> FoldPlan::BagPositions(int g, int b, std::size_t trainingRows) const {
-    return DrawBag(trainingRows, Seed(g), Fold(g) + 1, b + 1);
+    return DrawBag(trainingRows, DrawSeed(g), Fold(g) + 1, b + 1);
 }
 
 std::string FoldPlan::SeedText() const {
@@ -72,6 +72,7 @@ bool SplitFolds(const FoldsOptions& options, const LoadedTable& table, MessageSi
         return Fail(messages, std::to_string(passes) + " passes are more than a configuration can run (" +
                                   std::to_string(INT_MAX) + ")");
     plan.seed = options.seed;
+    plan.bagSeed = options.bagSeedGiven ? options.bagSeed : options.seed;
     plan.k = static_cast<int>(options.folds);
     plan.repeats = static_cast<int>(options.repeats);
     plan.bags = static_cast<int>(options.bags);

@@ -33,7 +33,8 @@ struct FoldFile {
 struct FoldPlan {
     int decision = -1;  // the attribute the folds are stratified by
     std::string decisionName;
-    std::uint64_t seed = 1;  // of the first repetition; repetition r has seed + r
+    std::uint64_t seed = 1;     // of the first repetition; repetition r has seed + r
+    std::uint64_t bagSeed = 1;  // the bags' seed of the first repetition, as seed
     int k = 0;
     int repeats = 1;
     int bags = 1;
@@ -52,6 +53,7 @@ struct FoldPlan {
     int Repetition(int g) const { return g / k; }
     int Fold(int g) const { return g % k; }
     std::uint64_t Seed(int g) const { return seed + static_cast<std::uint64_t>(Repetition(g)); }
+    std::uint64_t DrawSeed(int g) const { return bagSeed + static_cast<std::uint64_t>(Repetition(g)); }
     std::string GroupStem(int g) const { return stem + "_fold" + std::to_string(g + 1); }
     // The training table of bag b (0..bags-1) of group g.
     std::string BagName(int g, int b) const {

@@ -210,6 +210,9 @@ bool FoldFileWriter::WriteConfiguration() {
     if (options.Bagged())
         notes += "! Bags (f-1) x " + std::to_string(plan.bags) + " + 1 to f x " + std::to_string(plan.bags) +
                  " sample the training set of fold f; \"test\" is numbered by fold.\n";
+    if (options.bagSeedGiven)
+        notes += "! Bags drawn with bag seed " + std::to_string(options.bagSeed) +
+                 (plan.repeats > 1 ? " + r - 1" : "") + ".\n";
     if (options.impute)
         notes += std::string("! Missing values filled by ") + FillMethodName(options.fillMethod) +
                  " fills learned on each training set (" + plan.stem + "_fold1.fills to " + plan.stem + "_fold" +

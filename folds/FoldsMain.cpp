@@ -66,6 +66,7 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
     if (options.repeatGiven) std::printf(", %d repetition%s", plan.repeats, plan.repeats == 1 ? "" : "s");
     std::printf(", %s", plan.SeedText().c_str());
     if (options.Bagged()) std::printf(", %d bags per fold", plan.bags);
+    if (options.bagSeedGiven) std::printf(", bag seed %llu", static_cast<unsigned long long>(options.bagSeed));
     std::printf("\n");
     if (options.impute) {
         const std::size_t attributes = plan.fills.front().size();

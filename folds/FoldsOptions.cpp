@@ -17,8 +17,8 @@ const char* const Program = FoldsProgram;
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B] [--impute M] [--discretize M [--bins B] | "
-     "--intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
+    {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B [--bag-seed S]] [--impute M] [--discretize M "
+     "[--bins B] | --intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
     "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
     "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
     "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
@@ -26,7 +26,8 @@ const ProgramInfo Info{
     "With --repeat R the K folds are dealt R times, with seeds N to N+R-1, and numbered\n"
     "on (repetition r's folds are (r-1)K+1 to rK); with --bag B every training set is\n"
     "written as B bootstrap samples NAME_bagp_train.isf (bags (k-1)B+1 to kB belong to\n"
-    "fold k), which lem-classify lets vote.\n",
+    "fold k), which lem-classify lets vote; --bag-seed S draws other bags on the same\n"
+    "folds.\n",
     "TABLE K",
     2,
     2,
@@ -131,6 +132,30 @@ std::vector<ProgramOption> SeriesOptions(FoldsOptions& options) {
     };
 }
 
+// The option that draws other bags on the same folds.
+std::vector<ProgramOption> DrawOptions(FoldsOptions& options) {
+    return {
+        {"bag-seed", '\0', "S",
+         "draw the bags with seed S (repetition r with S+r-1) instead of\n"
+         "the seed of the folds: the same folds, other bags (default N)",
+         [&options](const char* text) {
+             options.bagSeedGiven = true;
+             return ParseUnsigned(text, options.bagSeed) ? std::string()
+                                                         : std::string("invalid bag seed '") + text + "'";
+         }},
+    };
+}
+
+// The checks of --bag-seed.
+std::string CheckDrawOptions(const FoldsOptions& options) {
+    if (!options.bagSeedGiven) return std::string();
+    if (!options.Bagged()) return "--bag-seed needs --bag";
+    if (options.bagSeed + (options.repeats - 1) < options.bagSeed)
+        return "the bag seeds of " + std::to_string(options.repeats) + " repetitions from " +
+               std::to_string(options.bagSeed) + " pass the largest seed";
+    return std::string();
+}
+
 // The checks of options that depend on each other and of the operands.
 int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options) {
     if (options.cutting.binsGiven && !options.Discretize())
@@ -141,6 +166,7 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
                           "numbers to choose intervals of");
     if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
     if (options.perTaskGiven && !options.slurm) return UsageError(Program, "--per-task needs --slurm");
+    if (const std::string error = CheckDrawOptions(options); !error.empty()) return UsageError(Program, error);
     if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
         return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
     if (options.seed + (options.repeats - 1) < options.seed)
@@ -154,7 +180,7 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
 
 int ParseFoldsOptions(int argc, char** argv, FoldsOptions& options) {
     std::vector<ProgramOption> table = SplitOptions(options);
-    for (auto part : {TableOptions, SeriesOptions}) {
+    for (auto part : {TableOptions, SeriesOptions, DrawOptions}) {
         std::vector<ProgramOption> more = part(options);
         table.insert(table.end(), more.begin(), more.end());
     }

@@ -28,6 +28,10 @@ struct FoldsOptions {
     bool slurm = false;         // --slurm: the batch scripts of a Slurm job array too
     std::uint64_t perTask = 1;  // --per-task M: passes of one array task
     bool perTaskGiven = false;
+    // --bag-seed S: the bags' draws use S where they would use the seed of
+    // the folds, so that other bags are drawn on the same folds.
+    std::uint64_t bagSeed = 1;
+    bool bagSeedGiven = false;
 
     bool Discretize() const { return cutting.methodGiven; }
     bool Bagged() const { return bags > 1; }

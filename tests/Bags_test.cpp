@@ -133,6 +133,63 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
                                  [](const auto& file) { return file.first.find("_rules.isf") != std::string::npos; }));
 }
 
+// --bag-seed draws other bags on the same folds: the test sets stay, the
+// bags are still bootstrap samples of their fold's training set but others
+// than those of the folds' seed, which --bag-seed equal to --seed gives
+// again. Repetition r draws with the bag seed + r - 1, as a single run of the
+// repetition's seeds does.
+TEST(LemFolds, BagSeedRedrawsTheBagsOnTheSameFolds) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    const auto folds = [&dir](const std::string& out, std::vector<std::string> args) {
+        for (const char* arg : {"flu.isf", "3", "--bag", "4", "--out"}) args.push_back(arg);
+        args.push_back(out);
+        LemRun run = RunProgramIn(LEM_FOLDS_BINARY, dir, args);
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        return run;
+    };
+    LemRun today = folds("today", {"--seed", "5"});
+    LemRun same = folds("same", {"--seed", "5", "--bag-seed", "5"});
+    LemRun other = folds("other", {"--seed", "5", "--bag-seed", "9"});
+    LemRun again = folds("again", {"--bag-seed", "9", "--seed", "5"});
+    LemRun repeated = folds("repeated", {"--seed", "5", "--repeat", "2", "--bag-seed", "9"});
+    LemRun second = folds("second", {"--seed", "6", "--bag-seed", "10"});
+    RemoveRunDirectory(dir);
+    std::string expected = today.out;
+    expected.insert(expected.find(" per fold") + 9, ", bag seed 9");
+    while (expected.find("today/") != std::string::npos) expected.replace(expected.find("today/"), 6, "other/");
+    EXPECT_EQ(expected, other.out);
+    EXPECT_NE(std::string::npos, other.files["other/flu_cv.cfg"].find("! Bags drawn with bag seed 9.\n"));
+    EXPECT_NE(std::string::npos, repeated.files["repeated/flu_cv.cfg"].find("! Bags drawn with bag seed 9 + r - 1.\n"));
+    EXPECT_EQ(std::string::npos, today.files["today/flu_cv.cfg"].find("bag seed"));
+    bool differs = false;
+    for (int k = 1; k <= 3; ++k) {
+        const std::string test = "flu_fold" + std::to_string(k) + "_test.isf";
+        EXPECT_EQ(today.files["today/" + test], other.files["other/" + test]);
+        std::vector<std::string> training;
+        for (int j = 1; j <= 3; ++j)
+            if (j != k)
+                for (const std::string& row : Rows(today.files["today/flu_fold" + std::to_string(j) + "_test.isf"]))
+                    training.push_back(row);
+        std::sort(training.begin(), training.end());
+        for (int b = 1; b <= 4; ++b) {
+            const std::string bag = "flu_bag" + std::to_string((k - 1) * 4 + b) + "_train.isf";
+            SCOPED_TRACE(bag);
+            EXPECT_EQ(today.files["today/" + bag], same.files["same/" + bag]);
+            EXPECT_EQ(other.files["other/" + bag], again.files["again/" + bag]);
+            const std::vector<std::string> rows = SortedRows(other.files["other/" + bag]);
+            EXPECT_EQ(training.size(), rows.size());
+            for (const std::string& row : rows)
+                EXPECT_TRUE(std::binary_search(training.begin(), training.end(), row)) << row;
+            differs = differs || rows != SortedRows(today.files["today/" + bag]);
+            // Repetition 2 holds bags 13 to 24.
+            EXPECT_EQ(
+                SortedRows(second.files["second/" + bag]),
+                SortedRows(repeated.files["repeated/flu_bag" + std::to_string(12 + (k - 1) * 4 + b) + "_train.isf"]));
+        }
+    }
+    EXPECT_TRUE(differs);
+}
+
 // Fills and cuts are learned once per fold on its whole training set and
 // given to its bags and its test set: the test sets, cuts and fills are
 // those of the run without bags, and every bag row is a row of the filled
@@ -364,6 +421,77 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
     RemoveRunDirectory(dir);
 }
 
+// --partial closest works inside each rule set of a bag: on "p r r" the set
+// near lets only its rule of 2 of 3 conditions (no) vote, not the one of 1 of
+// 3 with the larger count (yes); the set far matches nothing and abstains.
+// The scheme shows in the predictions, the report and the JSON only when it
+// is not the default.
+TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
+    const std::string header =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 1\n!\tattributes = 4\n!\tdecision = d\n"
+        "!\tclasses = {yes, no}\n!\n";
+    const std::string near = header +
+                             "rule 1. (a = p) & (b = q) & (c = q) => (d = yes); [1, 1, 100.00%, 100.00%][4, 0]\n"
+                             "[{1}, {}]\n"
+                             "rule 2. (a = p) & (b = r) & (c = q) => (d = no); [1, 1, 100.00%, 100.00%][0, 1]\n"
+                             "[{}, {1}]\n**END\n";
+    const std::string far = header + "rule 1. (a = q) => (d = yes); [1, 1, 100.00%, 100.00%][1, 0]\n[{1}, {}]\n**END\n";
+    const std::string dir =
+        MakeRunDirectory({{"t.isf",
+                           "**ATTRIBUTES\na: [p, q, r]\nb: [p, q, r]\nc: [p, q, r]\nd: [yes, no]\ndecision: d\n"
+                           "**EXAMPLES\np r r no\n**END\n"},
+                          {"near.isf", near},
+                          {"far.isf", far}});
+    struct Case {
+        std::vector<std::string> options;
+        const char* header;  // of the predictions, up to the confidence columns
+        const char* row;     // the same part of the example's row
+        const char* reportLine;
+        const char* jsonPartial;  // "": no key
+    };
+    const Case cases[] = {
+        {{}, "example,true,predicted,match,support,vote,runner_up", "1,no,yes,partial,1,conditions,", "", ""},
+        {{"--partial", "all"},
+         "example,true,predicted,match,support,vote,runner_up",
+         "1,no,yes,partial,1,conditions,",
+         "",
+         ""},
+        {{"--partial", "closest"},
+         "example,true,predicted,match,support,vote,partial,runner_up",
+         "1,no,no,partial,1,conditions,closest,",
+         "vote:            conditions\npartial matches: closest\n",
+         "closest"},
+        {{"--partial=closest", "--vote", "counts"},
+         "example,true,predicted,match,support,vote,partial,runner_up",
+         "1,no,no,partial,1,counts,closest,",
+         "vote:            counts\npartial matches: closest\n",
+         "closest"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        for (const char* arg : {"--predictions", "p.csv", "--json", "r.json", "--bag", "near", "far", "t"})
+            args.push_back(arg);
+        SCOPED_TRACE(args.front());
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
+        ASSERT_EQ(0, run.exitStatus) << run.err;
+        const std::string& csv = run.files["p.csv"];
+        EXPECT_EQ(0u, csv.find(c.header)) << csv;
+        EXPECT_EQ(csv.find('\n') + 1, csv.find(c.row)) << csv;
+        if (*c.reportLine) EXPECT_NE(std::string::npos, run.out.find(c.reportLine)) << run.out;
+        EXPECT_EQ(*c.reportLine != 0, run.out.find("partial matches:") != std::string::npos) << run.out;
+        const nlohmann::json report = nlohmann::json::parse(run.files["r.json"]);
+        if (*c.jsonPartial)
+            EXPECT_EQ(c.jsonPartial, report.value("partial", ""));
+        else
+            EXPECT_FALSE(report.contains("partial"));
+    }
+    LemRun bad = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--partial", "nearest", "near", "t"});
+    EXPECT_EQ(2, bad.exitStatus);
+    EXPECT_NE(std::string::npos, bad.err.find("unknown partial-match scheme 'nearest' (expected all or closest)"))
+        << bad.err;
+    RemoveRunDirectory(dir);
+}
+
 // A bag's rule file older than its bag, or induced from another bag, stops
 // the series as a single rule set's does, naming the fold and its passes.
 TEST(LemClassify, StaleRulesOfABagStopTheSeries) {
@@ -505,10 +633,24 @@ TEST(Bags, UsageErrorsExitTwo) {
         {LEM_FOLDS_BINARY,
          {"--repeat", "2", "--seed", "18446744073709551615", "flu", "3"},
          "lem-folds: error: the seeds of 2 repetitions from 18446744073709551615 pass the largest seed\n"},
+        {LEM_FOLDS_BINARY, {"--bag-seed", "3", "flu", "3"}, "lem-folds: error: --bag-seed needs --bag\n"},
+        {LEM_FOLDS_BINARY, {"--bag", "2", "--bag-seed", "-1", "flu", "3"}, "lem-folds: error: invalid bag seed '-1'\n"},
+        {LEM_FOLDS_BINARY,
+         {"--bag", "2", "--repeat", "3", "--bag-seed", "18446744073709551614", "flu", "3"},
+         "lem-folds: error: the bag seeds of 3 repetitions from 18446744073709551614 pass the largest seed\n"},
         {LEM_CLASSIFY_BINARY,
          {"--bag", "cv.cfg"},
          "lem-classify: error: --bag needs rule files and a table: --bag RULES... TABLE\n"},
         {LEM_CLASSIFY_BINARY, {"r1", "r2", "t"}, "lem-classify: error: too many arguments\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "a.cfg"},
+         "lem-classify: error: --compare needs two series: --compare A B\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "--bag", "a", "b"},
+         "lem-classify: error: --compare and --bag exclude each other\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--compare", "--json", "c.json", "a", "b"},
+         "lem-classify: error: --compare writes no files: --predictions, --json and --html are for one series\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
