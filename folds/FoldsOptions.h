@@ -25,9 +25,16 @@ struct FoldsOptions {
     bool repeatGiven = false;
     std::uint64_t bags = 1;  // --bag B
     bool bagGiven = false;
+    double subspace = 1;  // --subspace F: the fraction of the condition attributes each bag keeps
+    bool subspaceGiven = false;
+    bool cutsPerBag = false;  // --cuts-per-bag
 
     bool Discretize() const { return cutting.methodGiven; }
     bool Bagged() const { return bags > 1; }
+    // Bags keep part of the condition attributes only.
+    bool Subspace() const { return Bagged() && subspace < 1; }
+    // The cuts are learned once per fold (not per bag).
+    bool FoldCuts() const { return Discretize() && !cutsPerBag; }
 };
 
 // Reads the command line of lem-folds into options: ContinueRun when the
