@@ -32,8 +32,9 @@ const ProgramInfo Info{
     Program,
     "1.0",
     {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
-     "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... TABLE[.isf]"},
+     "[--vote SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
+     "[--vote SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... "
+     "TABLE[.isf]"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -47,7 +48,9 @@ const ProgramInfo Info{
     "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
     "classify each example so and each casts one vote for its class (none when it\n"
     "leaves the example unclassified); the most votes win, a tie going to the class\n"
-    "listed first.\n"
+    "listed first. With --bag-vote soft each rule set that classifies the example adds\n"
+    "instead, for every class, its support divided by the sum of its supports; the\n"
+    "largest sum wins.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n"
     "--json writes the figures as one JSON object; --html writes a study page, one\n"
@@ -60,9 +63,11 @@ const ProgramInfo Info{
 // What the command line asks for.
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
-    std::string predictions;  // --predictions, or ""
-    ReportFileNames reports;  // --json and --html, or ""
-    bool bag = false;         // --bag
+    std::string predictions;                       // --predictions, or ""
+    ReportFileNames reports;                       // --json and --html, or ""
+    bool bag = false;                              // --bag
+    BagVoteScheme bagVote = DefaultBagVoteScheme;  // --bag-vote
+    bool bagVoteGiven = false;
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -93,6 +98,16 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          "classify TABLE by the vote of the rule sets RULES..., one vote\n"
          "each (the rule sets of the bags of one training set)",
          SetFlag(options.bag)},
+        {"bag-vote", '\0', "SCHEME",
+         std::string("how the rule sets of a bag vote: majority (one vote each)\n"
+                     "or soft (each its supports as shares of their sum) (default ") +
+             BagVoteSchemeName(DefaultBagVoteScheme) + ")",
+         [&options](const char* name) {
+             options.bagVoteGiven = true;
+             return ParseBagVoteScheme(name, options.bagVote)
+                        ? std::string()
+                        : std::string("unknown bag vote '") + name + "' (expected majority or soft)";
+         }},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
@@ -101,6 +116,8 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
+    if (options.bagVoteGiven && !options.bag && options.operands.size() != 1)
+        return UsageError(Program, "--bag-vote needs --bag or a series");
     // Two outputs in one file: the later would replace the earlier.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--predictions", &options.predictions}, {"--json", &options.reports.json}, {"--html", &options.reports.html}};
@@ -182,6 +199,7 @@ void PrintBagReport(const BagClassification& bag) {
     std::printf("rule sets:       %zu, %zu rules\n", bag.rulesPaths.size(), bag.outcome.ruleCount);
     for (std::size_t n = 0; n < bag.rulesPaths.size(); ++n)
         std::printf("                 %s (%zu rules)\n", bag.rulesPaths[n].c_str(), bag.ruleCounts[n]);
+    std::printf("bag vote:        %s\n", BagVoteSchemeName(bag.bagVote));
 }
 
 // RULES TABLE: classifies the table with the rules, writes the predictions
@@ -205,7 +223,8 @@ int ClassifyByBag(const ClassifyOptions& options) {
     std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
     MessageSink messages = MessageSink::Keeping();
-    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages);
+    const bool ok =
+        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages, options.bagVote);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&bag.outcome}, false, {}, BagFigures(bag, options.commandLine))) return ExitFailure;
@@ -219,6 +238,7 @@ int ClassifyByBag(const ClassifyOptions& options) {
 int ScoreSeries(const ClassifyOptions& options) {
     MessageSink messages = MessageSink::Keeping();
     SeriesScorer series(messages, options.vote);
+    series.SetBagVote(options.bagVote);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());

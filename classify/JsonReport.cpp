@@ -75,6 +75,7 @@ std::string JsonReport(const ReportFigures& figures) {
     report["report"] = figures.series ? "series" : "table";
     report["command_line"] = figures.commandLine;
     report["vote"] = figures.vote;
+    if (!figures.bagVote.empty()) report["bag_vote"] = figures.bagVote;
     if (figures.series) {
         report["configuration"] = figures.configPath;
     } else {

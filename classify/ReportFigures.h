@@ -53,6 +53,7 @@ struct ReportFigures {
     std::vector<std::string> commandLine;  // the program's arguments, its name first
     std::string configPath;                // the series' configuration; empty for one table
     std::string vote;                      // the voting scheme's name
+    std::string bagVote;                   // with bags, the bag vote's name; empty without
     std::vector<PassFigures> passes;       // one for one table
 
     // Over all examples (of every pass).

@@ -58,6 +58,9 @@ public:
     // The configuration file's name, its default extension added.
     const std::string& ConfigName() const { return configName; }
     VoteScheme Vote() const { return vote; }
+    // How the rule sets of a fold's bags vote; before Run.
+    void SetBagVote(BagVoteScheme scheme) { bagVote = scheme; }
+    BagVoteScheme BagVote() const { return bagVote; }
     ScoreSheet Total() const;
 
 private:
@@ -73,6 +76,7 @@ private:
 
     MessageSink& messages;
     VoteScheme vote;
+    BagVoteScheme bagVote = DefaultBagVoteScheme;
     std::string configName;
     std::string trainingTemplate;
     std::string ruleTemplate;
