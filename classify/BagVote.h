@@ -26,7 +26,7 @@ struct BagVerdict {
 // How the rule sets of a bag vote: one vote each for its class (majority),
 // or each its supports as shares of its total (soft, see SoftVoteOfRuleSets).
 enum class BagVoteScheme { Majority, Soft };
-constexpr BagVoteScheme DefaultBagVoteScheme = BagVoteScheme::Majority;
+constexpr BagVoteScheme DefaultBagVoteScheme = BagVoteScheme::Soft;
 // "majority" or "soft".
 const char* BagVoteSchemeName(BagVoteScheme scheme);
 // False when name is neither.

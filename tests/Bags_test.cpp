@@ -318,7 +318,7 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
          "3,yes,no,complete,2,conditions,,,1,2,\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"--bag", "--predictions", "p.csv"};
+        std::vector<std::string> args{"--bag-vote", "majority", "--bag", "--predictions", "p.csv"};
         args.insert(args.end(), c.rules.begin(), c.rules.end());
         args.push_back("t");
         SCOPED_TRACE(c.predictions);
@@ -329,7 +329,7 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
                 std::string(c.predictions),
             run.files["p.csv"]);
     }
-    LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag", "yes", "no", "t"});
+    LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag-vote", "majority", "--bag", "yes", "no", "t"});
     EXPECT_EQ(
         "rule sets:       2, 4 rules\n"
         "                 yes.isf (2 rules)\n"
