@@ -1,5 +1,6 @@
 #include "classify/BagClassification.h"
 
+#include "classify/SoftBagVote.h"
 #include "isf/LoadedTable.h"
 #include "programs/RuleFileReader.h"
 
@@ -34,9 +35,15 @@ void Vote(const std::vector<TableClassification>& sets, BagClassification& bag) 
         outcome.inputFiles.insert(outcome.inputFiles.end(), set.inputFiles.begin(), set.inputFiles.end());
     }
     std::vector<const Classification*> verdicts(sets.size());
+    std::vector<const std::vector<LongWhole>*> supports(sets.size());
+    const bool soft = bag.bagVote == BagVoteScheme::Soft;
     for (std::size_t j = 0; j < sets.front().verdicts.size(); ++j) {
-        for (std::size_t i = 0; i < sets.size(); ++i) verdicts[i] = &sets[i].verdicts[j];
-        bag.votes.push_back(VoteOfRuleSets(verdicts, outcome.classes.size()));
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            verdicts[i] = &sets[i].verdicts[j];
+            if (soft) supports[i] = &sets[i].supports[j];
+        }
+        bag.votes.push_back(soft ? SoftVoteOfRuleSets(verdicts, supports, outcome.classes.size())
+                                 : VoteOfRuleSets(verdicts, outcome.classes.size()));
         outcome.verdicts.push_back(bag.votes.back().verdict);
         outcome.sheet.Add(outcome.verdicts.back());
     }
@@ -46,8 +53,9 @@ void Vote(const std::vector<TableClassification>& sets, BagClassification& bag) 
 
 bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
                         const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
-                        MessageSink& messages, PartialScheme partial) {
+                        MessageSink& messages, PartialScheme partial, BagVoteScheme bagVote) {
     bag = BagClassification();
+    bag.bagVote = bagVote;
     bag.rulesPaths = rulesPaths;
     std::vector<TableClassification> sets(rulesPaths.size());
     std::vector<std::string> decisions(rulesPaths.size());
@@ -59,6 +67,7 @@ bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::s
         set.trainingPath = i < trainingPaths.size() ? trainingPaths[i] : std::string();
         set.vote = vote;
         set.partial = partial;
+        set.keepSupports = bagVote == BagVoteScheme::Soft;
         RuleFileContents rules;
         if (!ReadRuleSet(set, rules, messages)) return false;
         if (i == 0) {

@@ -17,18 +17,20 @@ struct BagClassification {
     std::vector<std::string> rulesPaths;
     std::vector<std::size_t> ruleCounts;  // per rule set
     std::vector<BagVerdict> votes;        // per example, in table order
+    BagVoteScheme bagVote = DefaultBagVoteScheme;
 };
 
 // Classifies the table with every rule file as ClassifyTable does (the
 // rules voting by the schemes vote and partial inside each rule set, the rule file
 // checked against trainingPaths[i] when that is given) and lets the rule
-// sets vote on each example. The table and each rule file are read once, the
+// sets vote on each example by bagVote. The table and each rule file are read once, the
 // table after the first rule file, so its warnings come once. The rule
 // files must name the same decision attribute and the same classes in the
 // same order. False after errors to messages naming the file when a rule set
 // cannot classify the table or does not agree with the first one.
 bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::string& tablePath,
                         const std::vector<std::string>& trainingPaths, VoteScheme vote, BagClassification& bag,
-                        MessageSink& messages, PartialScheme partial = DefaultPartialScheme);
+                        MessageSink& messages, PartialScheme partial = DefaultPartialScheme,
+                        BagVoteScheme bagVote = DefaultBagVoteScheme);
 
 #endif

@@ -1,5 +1,19 @@
 #include "classify/BagVote.h"
 
+const char* BagVoteSchemeName(BagVoteScheme scheme) {
+    return scheme == BagVoteScheme::Soft ? "soft" : "majority";
+}
+
+bool ParseBagVoteScheme(const std::string& name, BagVoteScheme& scheme) {
+    if (name == "majority")
+        scheme = BagVoteScheme::Majority;
+    else if (name == "soft")
+        scheme = BagVoteScheme::Soft;
+    else
+        return false;
+    return true;
+}
+
 BagVerdict VoteOfRuleSets(const std::vector<const Classification*>& verdicts, std::size_t classCount) {
     BagVerdict result;
     Classification& verdict = result.verdict;

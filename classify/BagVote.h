@@ -2,6 +2,7 @@
 #define LEM_CLASSIFY_BAGVOTE_H
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "classify/Classifier.h"
@@ -21,6 +22,15 @@ struct BagVerdict {
     // The winner's share of the votes cast, 0 to 1; 0 without votes.
     double Share() const { return cast == 0 ? 0.0 : static_cast<double>(votes) / static_cast<double>(cast); }
 };
+
+// How the rule sets of a bag vote: one vote each for its class (majority),
+// or each its supports as shares of its total (soft, see SoftVoteOfRuleSets).
+enum class BagVoteScheme { Majority, Soft };
+constexpr BagVoteScheme DefaultBagVoteScheme = BagVoteScheme::Soft;
+// "majority" or "soft".
+const char* BagVoteSchemeName(BagVoteScheme scheme);
+// False when name is neither.
+bool ParseBagVoteScheme(const std::string& name, BagVoteScheme& scheme);
 
 // verdicts: one per rule set, all on the same example and over the same
 // classes, of which there are classCount; at least one verdict.

@@ -128,6 +128,9 @@ public:
               MessageSink& messages);
     // After Bind: the verdict on one example of that table.
     Classification Classify(const TExample& example);
+    // After Classify: every class's support of the example just classified,
+    // exactly (see VoteTally::ExactSupports).
+    std::vector<LongWhole> ExactSupports() const { return tally.ExactSupports(); }
     // After Bind: the conditions that table can never meet.
     UnmatchableConditions Unmatchable() const;
 

@@ -33,9 +33,10 @@ const ProgramInfo Info{
     Program,
     "1.0",
     {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
-     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
-     "[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... "
-     "TABLE[.isf]",
+     "[--vote SCHEME] [--partial SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] "
+     "CONFIG[.cfg]",
+     "[--vote SCHEME] [--partial SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag "
+     "RULES[.isf]... TABLE[.isf]",
      "[--vote SCHEME] [--partial SCHEME] --compare A B"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
@@ -49,9 +50,10 @@ const ProgramInfo Info{
     "the class listed first. A table without the rules' decision (or with ? there for\n"
     "every example) is new data: its predictions are counted, not scored.\n"
     "With --bag, or a series whose configuration has the key \"bag\", several rule sets\n"
-    "classify each example so and each casts one vote for its class (none when it\n"
-    "leaves the example unclassified); the most votes win, a tie going to the class\n"
-    "listed first.\n"
+    "classify each example so and each that classifies it adds, for every class, its\n"
+    "support divided by the sum of its supports (--bag-vote soft), or one vote for its\n"
+    "class (--bag-vote majority); the largest sum wins, a tie going to the class listed\n"
+    "first.\n"
     "With --compare, A and B are two series on the same folds, each a configuration\n"
     "(scored as above) or the --json report of one: prints both error rates, their\n"
     "difference and the corrected resampled t-test over the passes (with the exact\n"
@@ -69,10 +71,12 @@ const ProgramInfo Info{
 struct ClassifyOptions {
     VoteScheme vote = DefaultVoteScheme;
     PartialScheme partial = DefaultPartialScheme;
-    std::string predictions;  // --predictions, or ""
-    ReportFileNames reports;  // --json and --html, or ""
-    bool bag = false;         // --bag
-    bool compare = false;     // --compare
+    std::string predictions;                       // --predictions, or ""
+    ReportFileNames reports;                       // --json and --html, or ""
+    bool bag = false;                              // --bag
+    bool compare = false;                          // --compare
+    BagVoteScheme bagVote = DefaultBagVoteScheme;  // --bag-vote
+    bool bagVoteGiven = false;
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -117,6 +121,16 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          "compare two series A and B on the same folds, each a\n"
          "configuration or a --json report of one",
          SetFlag(options.compare)},
+        {"bag-vote", '\0', "SCHEME",
+         std::string("how the rule sets of a bag vote: majority (one vote each)\n"
+                     "or soft (each its supports as shares of their sum) (default ") +
+             BagVoteSchemeName(DefaultBagVoteScheme) + ")",
+         [&options](const char* name) {
+             options.bagVoteGiven = true;
+             return ParseBagVoteScheme(name, options.bagVote)
+                        ? std::string()
+                        : std::string("unknown bag vote '") + name + "' (expected majority or soft)";
+         }},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
     };
@@ -132,6 +146,8 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
+    if (options.bagVoteGiven && !options.bag && options.operands.size() != 1)
+        return UsageError(Program, "--bag-vote needs --bag or a series");
     // Two outputs in one file: the later would replace the earlier.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--predictions", &options.predictions}, {"--json", &options.reports.json}, {"--html", &options.reports.html}};
@@ -223,6 +239,7 @@ void PrintBagReport(const BagClassification& bag) {
     std::printf("rule sets:       %zu, %zu rules\n", bag.rulesPaths.size(), bag.outcome.ruleCount);
     for (std::size_t n = 0; n < bag.rulesPaths.size(); ++n)
         std::printf("                 %s (%zu rules)\n", bag.rulesPaths[n].c_str(), bag.ruleCounts[n]);
+    std::printf("bag vote:        %s\n", BagVoteSchemeName(bag.bagVote));
 }
 
 // RULES TABLE: classifies the table with the rules, writes the predictions
@@ -246,8 +263,8 @@ int ClassifyByBag(const ClassifyOptions& options) {
     std::vector<std::string> rules;
     for (std::size_t n = 0; n + 1 < options.operands.size(); ++n) rules.push_back(IsfPath(options.operands[n]));
     MessageSink messages = MessageSink::Keeping();
-    const bool ok =
-        ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages, options.partial);
+    const bool ok = ClassifyTableByBag(rules, IsfPath(options.operands.back()), {}, options.vote, bag, messages,
+                                       options.partial, options.bagVote);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
     if (!WriteOutputs(options, {&bag.outcome}, false, {}, BagFigures(bag, options.commandLine))) return ExitFailure;
@@ -261,6 +278,7 @@ int ClassifyByBag(const ClassifyOptions& options) {
 int ScoreSeries(const ClassifyOptions& options) {
     MessageSink messages = MessageSink::Keeping();
     SeriesScorer series(messages, options.vote, options.partial);
+    series.SetBagVote(options.bagVote);
     const bool ok = series.ReadConfiguration(options.operands[0]) && series.Run();
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());

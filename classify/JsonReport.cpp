@@ -76,6 +76,7 @@ std::string JsonReport(const ReportFigures& figures) {
     report["command_line"] = figures.commandLine;
     report["vote"] = figures.vote;
     if (!figures.partial.empty()) report["partial"] = figures.partial;
+    if (!figures.bagVote.empty()) report["bag_vote"] = figures.bagVote;
     if (figures.series) {
         report["configuration"] = figures.configPath;
     } else {

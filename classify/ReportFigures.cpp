@@ -128,6 +128,7 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
     if (series.Partial() != DefaultPartialScheme) figures.partial = PartialSchemeName(series.Partial());
     for (const TableClassification& pass : series.Passes()) figures.passes.push_back(PassOf(pass));
     figures.ruleSetsPerPass = series.BagSize();
+    if (!series.Bags().empty()) figures.bagVote = BagVoteSchemeName(series.BagVote());
     for (std::size_t p = 0; p < series.Bags().size() && p < figures.passes.size(); ++p) {
         figures.passes[p].bagRulesPaths = series.Bags()[p].rulesPaths;
         figures.passes[p].bagRuleCounts = series.Bags()[p].ruleCounts;
@@ -139,6 +140,7 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
 
 ReportFigures BagFigures(const BagClassification& bag, const std::vector<std::string>& commandLine) {
     ReportFigures figures = TableFigures(bag.outcome, commandLine);
+    figures.bagVote = BagVoteSchemeName(bag.bagVote);
     figures.passes.front().bagRulesPaths = bag.rulesPaths;
     figures.passes.front().bagRuleCounts = bag.ruleCounts;
     return figures;

@@ -54,6 +54,7 @@ struct ReportFigures {
     std::string configPath;                // the series' configuration; empty for one table
     std::string vote;                      // the voting scheme's name
     std::string partial;                   // the partial scheme's name; empty for the default
+    std::string bagVote;                   // with bags, the bag vote's name; empty without
     std::vector<PassFigures> passes;       // one for one table
 
     // Over all examples (of every pass).

@@ -113,7 +113,7 @@ bool SeriesScorer::RunFold(int fold) {
         return Fail(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
                     std::to_string(MaxFileNameLength) + " characters");
     bags.emplace_back();
-    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), messages, partial))
+    if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), messages, partial, bagVote))
         return Fail("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +
                     std::to_string(last) + ") of " + configName + " failed");
     passes.push_back(std::move(bags.back().outcome));
@@ -144,6 +144,7 @@ void SeriesScorer::Print(std::FILE* out, std::size_t width) const {
     std::fprintf(out, "\n");
     std::fprintf(out, "vote:                %s\n", VoteSchemeName(vote));
     if (partial != DefaultPartialScheme) std::fprintf(out, "partial matches:     %s\n", PartialSchemeName(partial));
+    if (bagGiven) std::fprintf(out, "bag vote:            %s\n", BagVoteSchemeName(bagVote));
     std::fprintf(out, "mean error rate:     %.2f%%\n", 100.0 * figures.meanErrorFraction);
     std::fprintf(out, "standard deviation:  %.2f%%\n", 100.0 * figures.errorFractionDeviation);
     PrintGrouping(out, figures);

@@ -60,6 +60,9 @@ public:
     const std::string& ConfigName() const { return configName; }
     VoteScheme Vote() const { return vote; }
     PartialScheme Partial() const { return partial; }
+    // How the rule sets of a fold's bags vote; before Run.
+    void SetBagVote(BagVoteScheme scheme) { bagVote = scheme; }
+    BagVoteScheme BagVote() const { return bagVote; }
     ScoreSheet Total() const;
 
 private:
@@ -76,6 +79,7 @@ private:
     MessageSink& messages;
     VoteScheme vote;
     PartialScheme partial;
+    BagVoteScheme bagVote = DefaultBagVoteScheme;
     std::string configName;
     std::string trainingTemplate;
     std::string ruleTemplate;

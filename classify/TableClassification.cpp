@@ -24,6 +24,9 @@ bool ClassifyEvery(Classifier& classifier, const RuleFileContents& rules, const 
     bool anyMatch = false;
     for (int j = 0; j < table.ExampleCount(); ++j) {
         outcome.verdicts.push_back(classifier.Classify(table.Examples()[j]));
+        if (outcome.keepSupports)
+            outcome.supports.push_back(outcome.verdicts.back().predicted >= 0 ? classifier.ExactSupports()
+                                                                              : std::vector<LongWhole>());
         if (!outcome.scored) {
             outcome.verdicts.back().trueText.clear();
             outcome.verdicts.back().trueClass = -1;

@@ -22,6 +22,10 @@ struct TableClassification {
     ScoreSheet sheet;
     std::vector<Classification> verdicts;  // one per example, in table order
     std::vector<std::string> classes;      // of the rule file, concept order
+    // With keepSupports, per example every class's exact support (see
+    // Classifier::ExactSupports); empty for an example left unclassified.
+    bool keepSupports = false;
+    std::vector<std::vector<LongWhole>> supports;
     // False for new data: a table without the decision attribute of the
     // rules, or with "?" there for every example. Its verdicts then have no
     // true class (trueText empty), and notScored says why in a few words.

@@ -4,65 +4,9 @@
 #include <cfloat>
 #include <utility>
 
+#include "classify/LongWhole.h"
+
 namespace {
-
-// A whole number of any length: base 2^32 digits, the lowest first.
-using Digits = std::vector<std::uint32_t>;
-
-void MultiplySmall(Digits& x, std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::uint32_t& digit : x) {
-        const std::uint64_t product = static_cast<std::uint64_t>(digit) * factor + carry;
-        digit = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
-    }
-    if (carry != 0) x.push_back(static_cast<std::uint32_t>(carry));
-}
-
-// Divides x by divisor (not 0) and returns the remainder; with keep, x stays
-// as it was.
-std::uint32_t DivideSmall(Digits& x, std::uint32_t divisor, bool keep = false) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = x.size(); i-- > 0;) {
-        const std::uint64_t current = remainder << 32 | x[i];
-        if (!keep) x[i] = static_cast<std::uint32_t>(current / divisor);
-        remainder = current % divisor;
-    }
-    return static_cast<std::uint32_t>(remainder);
-}
-
-// sum += x * factor.
-void AddProduct(Digits& sum, const Digits& x, VoteTally::Whole factor) {
-    for (std::size_t shift = 0; factor != 0; ++shift, factor >>= 32) {
-        const std::uint32_t piece = static_cast<std::uint32_t>(factor);
-        if (piece == 0) continue;
-        if (sum.size() < x.size() + shift) sum.resize(x.size() + shift, 0);
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            // At most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1.
-            const std::uint64_t t = static_cast<std::uint64_t>(x[i]) * piece + sum[i + shift] + carry;
-            sum[i + shift] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        for (std::size_t i = x.size() + shift; carry != 0; ++i) {
-            if (i == sum.size()) sum.push_back(0);
-            const std::uint64_t t = static_cast<std::uint64_t>(sum[i]) + carry;
-            sum[i] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-    }
-}
-
-// Negative, 0 or positive as a < b, a == b or a > b.
-int Compare(const Digits& a, const Digits& b) {
-    std::size_t n = a.size(), m = b.size();
-    while (n > 0 && a[n - 1] == 0) --n;
-    while (m > 0 && b[m - 1] == 0) --m;
-    if (n != m) return n < m ? -1 : 1;
-    for (std::size_t i = n; i-- > 0;)
-        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-    return 0;
-}
 
 std::uint32_t GreatestCommonDivisor(std::uint32_t a, std::uint32_t b) {
     while (b != 0) a = std::exchange(b, a % b);
@@ -147,26 +91,43 @@ int VoteTally::LargestOf(int excluded, bool positiveOnly) const {
 
     // Exactly: every support times the least common multiple of the
     // denominators used.
-    Digits multiple{1};
-    for (std::size_t d : used) {
-        const std::uint32_t denominator = denominators[d];
-        const std::uint32_t divisor = GreatestCommonDivisor(DivideSmall(multiple, denominator, true), denominator);
-        MultiplySmall(multiple, denominator / divisor);
-    }
-    std::vector<Digits> scale;
-    for (std::size_t d : used) {
-        scale.push_back(multiple);
-        DivideSmall(scale.back(), denominators[d]);
-    }
+    const std::vector<LongWhole> scale = Scales();
     std::size_t winner = close.front();
-    Digits winning;
+    LongWhole winning;
     for (std::size_t c : close) {
-        Digits support;
-        for (std::size_t u = 0; u < used.size(); ++u) AddProduct(support, scale[u], Sum(used[u], c));
-        if (c == close.front() || Compare(support, winning) > 0) {
+        LongWhole support = Scaled(scale, c);
+        if (c == close.front() || LongWhole::Compare(support, winning) > 0) {
             winner = c;
             winning = std::move(support);
         }
     }
     return static_cast<int>(winner);
+}
+
+std::vector<LongWhole> VoteTally::Scales() const {
+    LongWhole multiple(1);
+    for (std::size_t d : used) {
+        const std::uint32_t denominator = denominators[d];
+        const std::uint32_t divisor = GreatestCommonDivisor(multiple.Remainder(denominator), denominator);
+        multiple.MultiplySmall(denominator / divisor);
+    }
+    std::vector<LongWhole> scale;
+    for (std::size_t d : used) {
+        scale.push_back(multiple);
+        scale.back().DivideSmall(denominators[d]);
+    }
+    return scale;
+}
+
+LongWhole VoteTally::Scaled(const std::vector<LongWhole>& scale, std::size_t position) const {
+    LongWhole support;
+    for (std::size_t u = 0; u < used.size(); ++u) support.AddProduct(scale[u], Sum(used[u], position));
+    return support;
+}
+
+std::vector<LongWhole> VoteTally::ExactSupports() const {
+    const std::vector<LongWhole> scale = Scales();
+    std::vector<LongWhole> supports;
+    for (std::size_t c = 0; c < concepts; ++c) supports.push_back(Scaled(scale, c));
+    return supports;
 }

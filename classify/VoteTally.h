@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "classify/LongWhole.h"
+
 // The supports of the concepts for one example, summed and compared exactly.
 // A vote is a whole number over one of a fixed set of denominators (1, or a
 // rule's number of conditions); the votes over each denominator are summed as
@@ -17,7 +19,7 @@
 // used, in numbers of any length, and compared exactly.
 class VoteTally {
 public:
-    using Whole = unsigned __int128;
+    using Whole = LongWhole::Whole;
 
     // denominators: every denominator a vote may have, each at least 1;
     // Add names them by position.
@@ -53,6 +55,10 @@ public:
     // some support, compared exactly as Largest compares them, the first of
     // those equal; -1 when no other concept has any.
     int RunnerUp(int winner) const;
+    // Every concept's support, in concept order, times one common multiple
+    // of the denominators used: their ratios are exactly those of the
+    // supports.
+    std::vector<LongWhole> ExactSupports() const;
     // A support rounded to a double, for showing.
     double Support(std::size_t position) const;
     // The share (0 to 1) of all support that position has; 0 without votes.
@@ -66,6 +72,10 @@ private:
     }
     Whole Sum(std::size_t denominator, std::size_t position) const { return sums[denominator * concepts + position]; }
     bool HasSupport(std::size_t position) const;
+    // Per denominator used, the least common multiple of those used over it;
+    // a support times that multiple.
+    std::vector<LongWhole> Scales() const;
+    LongWhole Scaled(const std::vector<LongWhole>& scale, std::size_t position) const;
     // The largest support among the concepts other than excluded (-1: none
     // excluded), with positiveOnly among those with some support only; the
     // first of those equal, -1 when there is no such concept.

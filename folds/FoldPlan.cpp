@@ -26,6 +26,13 @@ std::vector<int> FoldPlan::BagPositions(int g, int b, std::size_t trainingRows) 
     return DrawBag(trainingRows, DrawSeed(g), Fold(g) + 1, b + 1);
 }
 
+std::vector<int> FoldPlan::BagAttributes(int g, int b, std::size_t trainingRows) const {
+    std::vector<int> kept = DrawKeptAttributes(trainingRows, static_cast<int>(conditions.size()), this->kept,
+                                               DrawSeed(g), Fold(g) + 1, b + 1);
+    for (int& a : kept) a = conditions[static_cast<std::size_t>(a)];
+    return kept;
+}
+
 std::string FoldPlan::SeedText() const {
     if (repeats == 1) return "seed " + std::to_string(seed);
     return "seeds " + std::to_string(seed) + " to " + std::to_string(seed + static_cast<std::uint64_t>(repeats - 1));
@@ -148,7 +155,7 @@ bool LearnFoldFills(const FoldsOptions& options, const LoadedTable& table, Messa
 // With --discretize, the cuts of every group, learned on its training rows
 // alone (filled first, with --impute) and tried on them.
 bool LearnFoldCuts(const FoldsOptions& options, const LoadedTable& table, MessageSink& messages, FoldPlan& plan) {
-    if (!options.Discretize()) return true;
+    if (!options.FoldCuts()) return true;
     const CutMethod method = options.cutting.method;
     std::vector<int> train, test;
     MessageSink found = MessageSink::Keeping();
@@ -172,11 +179,14 @@ std::vector<FoldFile> PlanFiles(const FoldsOptions& options, const FoldPlan& pla
     for (int g = 0; g < plan.Groups(); ++g) {
         const std::string group = plan.GroupStem(g);
         if (options.Bagged())
-            for (int b = 0; b < plan.bags; ++b) files.push_back({FoldFile::Bag, plan.BagName(g, b), g, b});
+            for (int b = 0; b < plan.bags; ++b) {
+                files.push_back({FoldFile::Bag, plan.BagName(g, b), g, b});
+                if (options.cutsPerBag) files.push_back({FoldFile::Cuts, plan.BagCutsName(g, b), g, b});
+            }
         else
             files.push_back({FoldFile::Training, group + "_train.isf", g});
         files.push_back({FoldFile::Test, group + "_test.isf", g});
-        if (options.Discretize()) files.push_back({FoldFile::Cuts, group + ".cuts", g});
+        if (options.FoldCuts()) files.push_back({FoldFile::Cuts, group + ".cuts", g});
         if (options.impute) files.push_back({FoldFile::Fills, group + ".fills", g});
     }
     files.push_back({FoldFile::Configuration, plan.stem + "_cv.cfg"});
@@ -194,6 +204,11 @@ bool MakeFoldPlan(const FoldsOptions& options, const LoadedTable& table, Message
         !CheckWritable(options, table, messages, plan) || !LearnFoldFills(options, table, messages, plan) ||
         !LearnFoldCuts(options, table, messages, plan))
         return false;
+    if (options.Subspace()) {
+        for (int a = 0; a < table.AttributeCount(); ++a)
+            if (a != plan.decision && GivesConditions(table.Infos()[a])) plan.conditions.push_back(a);
+        plan.kept = KeptAttributeCount(options.subspace, static_cast<int>(plan.conditions.size()));
+    }
     plan.files = PlanFiles(options, plan);
     return true;
 }

@@ -43,7 +43,9 @@ struct FoldPlan {
     std::string stem;                               // the files' names before "_fold": DIR/NAME
     std::vector<std::vector<AttributeFill>> fills;  // the table-wide fills of every group, with --impute
     std::vector<std::size_t> filled;                // the "?" each group's tables fill, with --impute
-    std::vector<std::vector<AttributeCuts>> cuts;   // of every group, with --discretize
+    std::vector<std::vector<AttributeCuts>> cuts;   // of every group, with --discretize (not --cuts-per-bag)
+    std::vector<int> conditions;                    // with --subspace, the condition attributes bags draw from
+    int kept = 0;                                   // with --subspace, how many of them each bag keeps
     // Per group its training table or its bags, its test table, its cuts
     // and its fills; then the configuration; with --slurm, the two batch
     // scripts last.
@@ -59,12 +61,20 @@ struct FoldPlan {
     std::string BagName(int g, int b) const {
         return stem + "_bag" + std::to_string(static_cast<long long>(g) * bags + b + 1) + "_train.isf";
     }
+    // The cuts file of bag b of group g, with --cuts-per-bag.
+    std::string BagCutsName(int g, int b) const {
+        return stem + "_bag" + std::to_string(static_cast<long long>(g) * bags + b + 1) + ".cuts";
+    }
     // The training rows (all but the group's fold) and test rows (the
     // fold), in table order.
     void Rows(int g, std::vector<int>& train, std::vector<int>& test) const;
     // The positions in the training set of group g of the rows of its bag b
     // (0..bags-1), ascending, one for each time a row was drawn.
     std::vector<int> BagPositions(int g, int b, std::size_t trainingRows) const;
+    // With --subspace, the attributes (table indices, ascending) that bag b
+    // of group g keeps of conditions: drawn after its rows, by their
+    // generator.
+    std::vector<int> BagAttributes(int g, int b, std::size_t trainingRows) const;
     // The seeds of the run as the reports give them: "seed 5" or "seeds 5
     // to 7".
     std::string SeedText() const;

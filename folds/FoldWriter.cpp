@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cuts/CutsFile.h"
@@ -65,11 +66,50 @@ std::vector<std::string> FoldComments(const FoldsOptions& options, const FoldPla
         comments.push_back(std::string("missing values filled by ") + FillMethodName(options.fillMethod) +
                            " fills learned on this fold's training set, its table-wide fills saved in " + files +
                            ".fills");
-    if (options.Discretize())
+    if (options.FoldCuts())
         comments.push_back(std::string("numeric attributes cut into intervals by ") +
                            CutMethodName(options.cutting.method) +
                            " cuts learned on this fold's training set, saved in " + files + ".cuts");
     return comments;
+}
+
+// Declares attribute a of table (omit), each of its values turned into the
+// text it is written as, so that the table keeps them all but lem forms no
+// condition on it.
+void OmitAttribute(StoredTable& table, int a) {
+    const TableWriter writer(table.attributes.data(), table.AttributeCount());
+    RXStringVector seen;
+    std::unordered_map<std::string, std::size_t> position;
+    RXString text;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        double& value = table.Value(row, a);
+        if (IsMissing(value)) continue;
+        writer.RowText(a, value, text);  // every value of the table was checked writable
+        const auto found = position.emplace(text, seen.size());
+        if (found.second) seen.push_back(text);
+        value = static_cast<double>(found.first->second);
+    }
+    AttributeInfo& info = table.attributes[static_cast<std::size_t>(a)];
+    info.SetKind(Omit);
+    info.SetValues({});
+    info.SetSeenValues(seen);
+}
+
+// Keeps the attributes kept (ascending) of the condition attributes of bag
+// and omits the others (see OmitAttribute); names them at the end of first,
+// the bag's first comment line.
+void KeepAttributes(const FoldPlan& plan, const std::vector<int>& kept, StoredTable& bag, std::string& first) {
+    std::string names;
+    std::size_t next = 0;
+    for (int a : plan.conditions) {
+        if (next < kept.size() && kept[next] == a) {
+            names += (next++ == 0 ? "" : ", ") + std::string(bag.attributes[static_cast<std::size_t>(a)].GetName());
+            continue;
+        }
+        OmitAttribute(bag, a);
+    }
+    first += ", keeping " + std::to_string(kept.size()) + " of " + std::to_string(plan.conditions.size()) +
+             " attributes: " + names;
 }
 
 // Writes the files of a plan one after the other, in the plan's order,
@@ -91,6 +131,7 @@ private:
     bool WriteTable(const std::vector<int>& rows, const StoredTable* changed, const std::vector<std::string>& comments);
     bool WriteFoldTable(const std::vector<int>& rows, int g, bool training);
     bool WriteBags(int g, const std::vector<int>& train);
+    bool CutBag(int g, int b, StoredTable& bag, std::vector<AttributeCuts>& cuts, std::vector<std::string>& comments);
     bool WriteSide(const std::function<bool(std::FILE*)>& write);
     bool WriteFold(int g);
     bool WriteConfiguration();
@@ -111,7 +152,7 @@ private:
 bool FoldFileWriter::ChangedRows(const std::vector<int>& rows, int g, bool training, StoredTable& changed) {
     changed.Assign(table.Infos(), table.AttributeCount(), table.Examples(), rows);
     FillFoldTable(options, plan, g, training, changed);
-    return !options.Discretize() ||
+    return !options.FoldCuts() ||
            TableCuts::Apply(changed, plan.cuts[static_cast<std::size_t>(g)], plan.decision, messages);
 }
 
@@ -147,18 +188,25 @@ bool FoldFileWriter::WriteFoldTable(const std::vector<int>& rows, int g, bool tr
 
 // Writes the bags of group g: each drawn from the training rows train, and
 // with --impute or --discretize from those rows filled and cut as the whole
-// training set is, so that fills and cuts are learned once per fold.
+// training set is, so that fills and cuts are learned once per fold. With
+// --cuts-per-bag each bag is cut by cuts learned on it alone, saved after
+// it; with --subspace it keeps its share of the condition attributes.
 bool FoldFileWriter::WriteBags(int g, const std::vector<int>& train) {
+    const bool stored = Changes() || options.Subspace();
     StoredTable training;
-    if (Changes() && !ChangedRows(train, g, true, training)) return false;
+    if (Changes()) {
+        if (!ChangedRows(train, g, true, training)) return false;
+    } else if (stored) {
+        training.Assign(table.Infos(), table.AttributeCount(), table.Examples(), train);
+    }
     for (int b = 0; b < plan.bags; ++b) {
         const std::vector<int> drawn = plan.BagPositions(g, b, train.size());
         std::vector<int> rows;
         for (int position : drawn) rows.push_back(train[static_cast<std::size_t>(position)]);
-        const std::vector<std::string> comments = FoldComments(
+        std::vector<std::string> comments = FoldComments(
             options, plan, g, "bag " + std::to_string(b + 1) + " of " + std::to_string(plan.bags), rows.size());
         StoredTable bag;
-        if (Changes()) {
+        if (stored) {
             bag.attributes = training.attributes;
             const std::size_t width = training.attributes.size();
             for (int position : drawn)
@@ -166,8 +214,28 @@ bool FoldFileWriter::WriteBags(int g, const std::vector<int>& train) {
                                   training.values.begin() + static_cast<std::ptrdiff_t>(position * width),
                                   training.values.begin() + static_cast<std::ptrdiff_t>((position + 1) * width));
         }
-        if (!WriteTable(rows, Changes() ? &bag : nullptr, comments)) return false;
+        if (options.Subspace()) KeepAttributes(plan, plan.BagAttributes(g, b, train.size()), bag, comments.front());
+        std::vector<AttributeCuts> cuts;
+        if (options.cutsPerBag && !CutBag(g, b, bag, cuts, comments)) return false;
+        if (!WriteTable(rows, stored ? &bag : nullptr, comments)) return false;
+        if (options.cutsPerBag && !WriteSide([&](std::FILE* out) { return CutsFile::Write(out, cuts); })) return false;
     }
+    return true;
+}
+
+// With --cuts-per-bag, learns the cuts of bag b of group g on it alone and
+// cuts it with them; says so in its comments. False after an error.
+bool FoldFileWriter::CutBag(int g, int b, StoredTable& bag, std::vector<AttributeCuts>& cuts,
+                            std::vector<std::string>& comments) {
+    const CutMethod method = options.cutting.method;
+    const std::string number = std::to_string(static_cast<long long>(g) * plan.bags + b + 1);
+    MessageSink found = MessageSink::Keeping();
+    if (!TableCuts::CanLearn(bag, method, plan.decision, found))
+        return Fail(messages, found, options.tablePath + ": bag " + number + ": ");
+    cuts = TableCuts::Learn(bag, method, options.cutting.bins, plan.decision);
+    if (!TableCuts::Apply(bag, cuts, plan.decision, found)) return Fail(messages, found, options.tablePath + ": ");
+    comments.push_back(std::string("numeric attributes cut into intervals by ") + CutMethodName(method) +
+                       " cuts learned on this bag alone, saved in " + plan.name + "_bag" + number + ".cuts");
     return true;
 }
 
@@ -187,7 +255,7 @@ bool FoldFileWriter::WriteFold(int g) {
     const std::size_t group = static_cast<std::size_t>(g);
     if (!(options.Bagged() ? WriteBags(g, train) : WriteFoldTable(train, g, true)) || !WriteFoldTable(test, g, false))
         return false;
-    if (options.Discretize() && !WriteSide([&](std::FILE* out) { return CutsFile::Write(out, plan.cuts[group]); }))
+    if (options.FoldCuts() && !WriteSide([&](std::FILE* out) { return CutsFile::Write(out, plan.cuts[group]); }))
         return false;
     return !options.impute || WriteSide([&](std::FILE* out) { return FillsFile::Write(out, plan.fills[group]); });
 }
@@ -217,6 +285,13 @@ bool FoldFileWriter::WriteConfiguration() {
         notes += std::string("! Missing values filled by ") + FillMethodName(options.fillMethod) +
                  " fills learned on each training set (" + plan.stem + "_fold1.fills to " + plan.stem + "_fold" +
                  std::to_string(groups) + ".fills).\n";
+    if (options.Subspace())
+        notes += "! Each bag keeps " + std::to_string(plan.kept) + " of the " + std::to_string(plan.conditions.size()) +
+                 " condition attributes, named in its first line; it declares the others (omit).\n";
+    if (options.cutsPerBag)
+        notes += std::string("! Numeric attributes cut into intervals by ") + CutMethodName(options.cutting.method) +
+                 " cuts learned on each bag alone (" + plan.stem + "_bag1.cuts to " + plan.stem + "_bag" +
+                 std::to_string(groups * plan.bags) + ".cuts); the test sets keep their numbers.\n";
     const std::string trainingTemplate = stemTemplate + (options.Bagged() ? "_bag%d_train.isf" : "_fold%d_train.isf");
     const std::string rulesTemplate = stemTemplate + (options.Bagged() ? "_bag%d_rules.isf" : "_fold%d_rules.isf");
     std::fprintf(config,

@@ -37,7 +37,7 @@ void PrintFoldTable(const FoldsOptions& options, const FoldPlan& plan) {
     std::printf("%4s  %8s  %8s", "fold", "training", "test");
     if (options.Bagged()) std::printf("  %8s  %8s", "bags", "bag rows");
     if (options.impute) std::printf("  %8s", "filled");
-    if (options.Discretize()) std::printf("  %8s", "cuts");
+    if (options.FoldCuts()) std::printf("  %8s", "cuts");
     std::printf("\n");
     for (int g = 0; g < plan.Groups(); ++g) {
         const std::vector<int>& foldOf = plan.foldOf[static_cast<std::size_t>(plan.Repetition(g))];
@@ -47,7 +47,7 @@ void PrintFoldTable(const FoldsOptions& options, const FoldPlan& plan) {
         std::printf("%4d  %8zu  %8zu", plan.Fold(g) + 1, train, test);
         if (options.Bagged()) std::printf("  %8d  %8zu", plan.bags, train);
         if (options.impute) std::printf("  %8zu", plan.filled[static_cast<std::size_t>(g)]);
-        if (options.Discretize()) {
+        if (options.FoldCuts()) {
             std::size_t cutCount = 0;
             for (const AttributeCuts& attribute : plan.cuts[static_cast<std::size_t>(g)])
                 cutCount += attribute.cuts.size();
@@ -76,7 +76,12 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
             std::printf("filled: %s fills of %zu condition attribute%s learned on each training set\n",
                         FillMethodName(options.fillMethod), attributes, attributes == 1 ? "" : "s");
     }
-    if (options.Discretize()) {
+    if (options.cutsPerBag)
+        std::printf("discretized: numeric attributes, %s cuts learned on each bag alone; test sets kept raw\n",
+                    CutMethodName(options.cutting.method));
+    if (options.Subspace())
+        std::printf("subspace: each bag keeps %d of the %zu condition attributes\n", plan.kept, plan.conditions.size());
+    if (options.FoldCuts()) {
         const std::size_t numeric = plan.cuts.front().size();
         if (numeric == 0)
             std::printf("discretized: no numeric condition attribute, the values stay as they are\n");
@@ -91,7 +96,8 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
         std::printf("bags: %s to %s, fold f in bags (f-1) x %d + 1 to f x %d\n", plan.BagName(0, 0).c_str(),
                     plan.BagName(groups - 1, plan.bags - 1).c_str(), plan.bags, plan.bags);
     if (options.impute) std::printf("fills files: %s_fold1.fills to %s_fold%d.fills\n", stem, stem, groups);
-    if (options.Discretize()) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem, stem, groups);
+    if (options.FoldCuts()) std::printf("cuts files: %s_fold1.cuts to %s_fold%d.cuts\n", stem, stem, groups);
+    if (options.cutsPerBag) std::printf("cuts files: %s_bag1.cuts to %s_bag%d.cuts\n", stem, stem, groups * plan.bags);
     std::printf("configuration: %s_cv.cfg%s\n", stem, options.intervals ? " (numeric: intervals)" : "");
     if (options.slurm) {
         const SlurmStudy study{plan.name, "", "", "", groups * plan.bags, static_cast<int>(options.perTask)};

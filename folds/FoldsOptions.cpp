@@ -1,5 +1,6 @@
 #include "folds/FoldsOptions.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -17,8 +18,8 @@ const char* const Program = FoldsProgram;
 const ProgramInfo Info{
     Program,
     "1.0",
-    {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B [--bag-seed S]] [--impute M] [--discretize M "
-     "[--bins B] | --intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
+    {"[--seed N] [--decision NAME] [--out DIR] [--repeat R] [--bag B [--bag-seed S] [--subspace F] [--cuts-per-bag]] "
+     "[--impute M] [--discretize M [--bins B] | --intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
     "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
     "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
     "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
@@ -156,6 +157,39 @@ std::string CheckDrawOptions(const FoldsOptions& options) {
     return std::string();
 }
 
+// A fraction in (0, 1], written as a decimal number and nothing else.
+bool ParseFraction(const char* text, double& value) {
+    if (!*text || std::isspace(static_cast<unsigned char>(*text))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (errno != 0 || *end || !(parsed > 0 && parsed <= 1)) return false;
+    value = parsed;
+    return true;
+}
+
+// The options that make the bags of a fold differ more from each other:
+// part of the attributes, and cuts of their own.
+std::vector<ProgramOption> ForestOptions(FoldsOptions& options) {
+    return {
+        {"subspace", '\0', "F",
+         "with --bag: each bag keeps F (0 < F <= 1, default 1) of the\n"
+         "condition attributes, rounded up, drawn with its rows; the\n"
+         "others are declared (omit) in its training table",
+         [&options](const char* text) {
+             options.subspaceGiven = true;
+             return ParseFraction(text, options.subspace)
+                        ? std::string()
+                        : std::string("F must be a number above 0 and at most 1, not '") + text + "'";
+         }},
+        {"cuts-per-bag", '\0', nullptr,
+         "with --bag and --discretize: learn the cuts on each bag alone\n"
+         "and save them in NAME_bagp.cuts; the test sets keep their\n"
+         "numbers, which the rules' intervals match",
+         SetFlag(options.cutsPerBag)},
+    };
+}
+
 // The checks of options that depend on each other and of the operands.
 int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options) {
     if (options.cutting.binsGiven && !options.Discretize())
@@ -164,6 +198,9 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
         return UsageError(Program,
                           "--intervals and --discretize exclude each other: discretized folds hold no "
                           "numbers to choose intervals of");
+    if (options.subspaceGiven && !options.bagGiven) return UsageError(Program, "--subspace needs --bag");
+    if (options.cutsPerBag && !(options.bagGiven && options.Discretize()))
+        return UsageError(Program, "--cuts-per-bag needs --bag and --discretize");
     if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
     if (options.perTaskGiven && !options.slurm) return UsageError(Program, "--per-task needs --slurm");
     if (const std::string error = CheckDrawOptions(options); !error.empty()) return UsageError(Program, error);
@@ -180,7 +217,7 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
 
 int ParseFoldsOptions(int argc, char** argv, FoldsOptions& options) {
     std::vector<ProgramOption> table = SplitOptions(options);
-    for (auto part : {TableOptions, SeriesOptions, DrawOptions}) {
+    for (auto part : {TableOptions, SeriesOptions, DrawOptions, ForestOptions}) {
         std::vector<ProgramOption> more = part(options);
         table.insert(table.end(), more.begin(), more.end());
     }

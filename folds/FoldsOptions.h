@@ -32,9 +32,16 @@ struct FoldsOptions {
     // the folds, so that other bags are drawn on the same folds.
     std::uint64_t bagSeed = 1;
     bool bagSeedGiven = false;
+    double subspace = 1;  // --subspace F: the fraction of the condition attributes each bag keeps
+    bool subspaceGiven = false;
+    bool cutsPerBag = false;  // --cuts-per-bag
 
     bool Discretize() const { return cutting.methodGiven; }
     bool Bagged() const { return bags > 1; }
+    // Bags keep part of the condition attributes only.
+    bool Subspace() const { return Bagged() && subspace < 1; }
+    // The cuts are learned once per fold (not per bag).
+    bool FoldCuts() const { return Discretize() && !cutsPerBag; }
 };
 
 // Reads the command line of lem-folds into options: ContinueRun when the

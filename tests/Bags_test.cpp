@@ -375,7 +375,7 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
          "3,yes,no,complete,2,conditions,,,1,2,\n"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"--bag", "--predictions", "p.csv"};
+        std::vector<std::string> args{"--bag-vote", "majority", "--bag", "--predictions", "p.csv"};
         args.insert(args.end(), c.rules.begin(), c.rules.end());
         args.push_back("t");
         SCOPED_TRACE(c.predictions);
@@ -386,11 +386,12 @@ TEST(LemClassify, BagVoteOnHandMadeRuleSets) {
                 std::string(c.predictions),
             run.files["p.csv"]);
     }
-    LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag", "yes", "no", "t"});
+    LemRun tie = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag-vote", "majority", "--bag", "yes", "no", "t"});
     EXPECT_EQ(
         "rule sets:       2, 4 rules\n"
         "                 yes.isf (2 rules)\n"
         "                 no.isf (2 rules)\n"
+        "bag vote:        majority\n"
         "table:           t.isf\n"
         "vote:            conditions\n"
         "examples:        3\n"
@@ -489,6 +490,49 @@ TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
     EXPECT_EQ(2, bad.exitStatus);
     EXPECT_NE(std::string::npos, bad.err.find("unknown partial-match scheme 'nearest' (expected all or closest)"))
         << bad.err;
+// --bag-vote soft: two rule sets that lean to no (supports 2 and 3) lose to
+// one sure of yes: 0.4 + 0.4 + 1 against 0.6 + 0.6, where the majority says
+// no; the columns hold the sums, and the report names the bag vote.
+TEST(LemClassify, SoftBagVoteWeighsHowSureEachRuleSetIs) {
+    const std::string header =
+        "!\tLEM Single Local Covering\n!\tt.isf\n!\tobjects = 2\n!\tattributes = 2\n"
+        "!\tdecision = d\n!\tclasses = {yes, no}\n!\n";
+    const auto rules = [&header](const char* decision, const char* counts) {
+        return header + "rule 1. (a = p) => (d = " + decision + "); [1, 1, 100.00%, 100.00%]" + counts +
+               "\n[{1}, {}]\n**END\n";
+    };
+    const std::string dir = MakeRunDirectory({{"t.isf",
+                                               "**ATTRIBUTES\na: [p, q]\nd: [yes, no]\ndecision: d\n**EXAMPLES\n"
+                                               "p yes\nq no\n**END\n"},
+                                              {"lean.isf", rules("no", "[2, 3]")},
+                                              {"sure.isf", rules("yes", "[5, 0]")}});
+    const char* const header_line =
+        "example,true,predicted,match,support,vote,runner_up,runner_up_support,share,rules_matched,top_rule\n";
+    struct Case {
+        const char* bagVote;
+        const char* predictions;
+    };
+    const Case cases[] = {
+        {"majority", "1,yes,no,complete,2,counts,yes,1,0.666667,3,\n2,no,,none,0,counts,,,,0,\n"},
+        {"soft", "1,yes,yes,complete,1.8,counts,no,1.2,0.6,3,\n2,no,,none,0,counts,,,,0,\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bagVote);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir,
+                                  {"--vote", "counts", "--bag-vote", c.bagVote, "--predictions", "p.csv", "--json",
+                                   "r.json", "--bag", "lean", "lean", "sure", "t"});
+        ASSERT_EQ(0, run.exitStatus) << run.err;
+        EXPECT_EQ(std::string(header_line) + c.predictions, run.files["p.csv"]);
+        EXPECT_NE(std::string::npos, run.out.find(std::string("\nbag vote:        ") + c.bagVote + "\n")) << run.out;
+        EXPECT_EQ(c.bagVote, nlohmann::json::parse(run.files["r.json"])["bag_vote"]);
+    }
+    LemRun refused = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag-vote", "mean", "--bag", "lean", "sure", "t"});
+    EXPECT_EQ(2, refused.exitStatus);
+    EXPECT_EQ(0u, refused.err.find("lem-classify: error: unknown bag vote 'mean' (expected majority or soft)\n"))
+        << refused.err;
+    LemRun single = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--bag-vote", "soft", "lean", "t"});
+    EXPECT_EQ(2, single.exitStatus);
+    EXPECT_EQ(0u, single.err.find("lem-classify: error: --bag-vote needs --bag or a series\n")) << single.err;
     RemoveRunDirectory(dir);
 }
 
