@@ -490,6 +490,9 @@ TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
     EXPECT_EQ(2, bad.exitStatus);
     EXPECT_NE(std::string::npos, bad.err.find("unknown partial-match scheme 'nearest' (expected all or closest)"))
         << bad.err;
+    RemoveRunDirectory(dir);
+}
+
 // --bag-vote soft: two rule sets that lean to no (supports 2 and 3) lose to
 // one sure of yes: 0.4 + 0.4 + 1 against 0.6 + 0.6, where the majority says
 // no; the columns hold the sums, and the report names the bag vote.
