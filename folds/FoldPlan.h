@@ -41,8 +41,14 @@ struct FoldPlan {
     std::string name;                               // the table's name without directory and extension
     std::string stem;                               // the files' names before "_fold": DIR/NAME
     std::vector<std::vector<AttributeFill>> fills;  // the table-wide fills of every group, with --impute
-    std::vector<std::size_t> filled;                // the "?" each group's tables fill, with --impute
-    std::vector<std::vector<AttributeCuts>> cuts;   // of every group, with --discretize
+    // The "?" filled in a group's training set (each row once, before any
+    // bag is drawn) and in its test set.
+    struct Filled {
+        std::size_t training = 0;
+        std::size_t test = 0;
+    };
+    std::vector<Filled> filled;                    // of every group, with --impute
+    std::vector<std::vector<AttributeCuts>> cuts;  // of every group, with --discretize
     // Per group its training table or its bags, its test table, its cuts
     // and its fills; then the configuration.
     std::vector<FoldFile> files;
@@ -72,6 +78,14 @@ struct FoldPlan {
 // every file can be written. False after reporting why to messages; its
 // warnings (attributes whose "?" stay) go there too.
 bool MakeFoldPlan(const FoldsOptions& options, const LoadedTable& table, MessageSink& messages, FoldPlan& plan);
+
+// Numeric condition attributes left as they are give lem one condition per
+// value met, rules that often cover one or two examples: when the table has
+// any and neither --discretize nor --intervals is given, a warning to
+// messages says so and names the two options. Given once, after a run whose
+// files are written.
+void NoteNumericValues(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan,
+                       MessageSink& messages);
 
 // Fills the "?" of a table of group g with --impute: the training set (or
 // a bag) by the method, the test set by the training set's table-wide

@@ -63,7 +63,7 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     LemRun bags = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--bag", "4"});
     ASSERT_EQ(0, bags.exitStatus) << bags.err;
-    EXPECT_EQ("", bags.err);
+    EXPECT_EQ(NumericValuesNote("flu.isf"), bags.err);
     EXPECT_EQ(
         "flu.isf: 12 examples, decision flu, 3 folds, seed 5, 4 bags per fold\n"
         "fold  training      test      bags  bag rows\n"

@@ -439,13 +439,41 @@ TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
     RemoveRunDirectory(dir);
 }
 
+// Numeric attributes going to lem value by value are pointed out once, on
+// standard error, with the options that do better; not when one of them is
+// given or the table has no numeric condition attribute (a numeric decision
+// does not count). The report on standard output stays as it was.
+TEST(LemFolds, SaysOnceWhenNumbersAreUsedValueByValue) {
+    const char* const nominal =
+        "**ATTRIBUTES\nx: [a, b]\nn: (integer)\ndecision: n\n**EXAMPLES\na 1\nb 2\na 1\nb 2\n**END\n";
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}, {"nominal.isf", nominal}});
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"flu.isf", "3", "--out", "raw"}, NumericValuesNote("flu.isf")},
+        {{"flu.isf", "3", "--out", "cut", "--discretize", "entropy"}, ""},
+        {{"flu.isf", "3", "--out", "intervals", "--intervals"}, ""},
+        {{"nominal.isf", "2", "--out", "nominal"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, c.args);
+        EXPECT_EQ(0, folds.exitStatus) << folds.err;
+        EXPECT_EQ(c.err, folds.err);
+        EXPECT_EQ(std::string::npos, folds.out.find("value by value"));
+    }
+    RemoveRunDirectory(dir);
+}
+
 // The whole study: lem-folds writes the folds and the configuration, lem
 // induces the rules of every training set, lem-classify scores the series.
 TEST(LemFolds, FoldsThenLemThenLemClassify) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5"});
     EXPECT_EQ(0, folds.exitStatus) << folds.err;
-    EXPECT_EQ("", folds.err);
+    EXPECT_EQ(NumericValuesNote("flu.isf"), folds.err);
     EXPECT_EQ(
         "flu.isf: 12 examples, decision flu, 3 folds, seed 5\n"
         "fold  training      test\n"
@@ -1165,7 +1193,8 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
         EXPECT_EQ(
             "lem-folds: warning: gap.isf: every value of attribute 'e' is ?; they are kept\n"
             "lem-folds: warning: gap.isf: fold 3: every value of attribute 'z' in the training set is ?; "
-            "they are kept\n",
+            "they are kept\n" +
+                (c.discretize ? std::string() : NumericValuesNote("gap.isf")),
             folds.err);
         EXPECT_NE(std::string::npos, folds.out.find("\nfilled: " + c.method +
                                                     " fills of 5 condition attributes learned on each training set\n"))
@@ -1219,8 +1248,9 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
     RemoveRunDirectory(dir);
 }
 
-// The report counts the "?" each fold fills (z has no fill in fold 3), and
-// the cuts learned on the filled training sets.
+// The report counts the "?" each fold fills in its training and its test
+// set (z has no fill in fold 3), and the cuts learned on the filled training
+// sets.
 TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
     const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--impute", "mode", "--discretize", "entropy"});
@@ -1230,10 +1260,10 @@ TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
         "gap.isf: 15 examples, decision c, 3 folds, seed 1\n"
         "filled: mode fills of 5 condition attributes learned on each training set\n"
         "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
-        "fold  training      test    filled      cuts\n"
-        "   1        10         5        23         0\n"
-        "   2        10         5        23         1\n"
-        "   3        10         5         9         1\n"
+        "fold  training      test  filled training  filled test      cuts\n"
+        "   1        10         5               16            7         0\n"
+        "   2        10         5               16            7         1\n"
+        "   3        10         5                4            5         1\n"
         "fills files: gap_fold1.fills to gap_fold3.fills\n"
         "cuts files: gap_fold1.cuts to gap_fold3.cuts\n"
         "configuration: gap_cv.cfg\n",
