@@ -1,0 +1,125 @@
+// lem-study against the three programs it runs, run by hand the way the
+// README shows them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/RunLem.h"
+#include "tests/StudyTables.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The figures of a JSON report, without the command line that wrote it.
+nlohmann::json Figures(const std::string& path) {
+    nlohmann::json report = nlohmann::json::parse(ReadText(path));
+    report.erase("command_line");
+    return report;
+}
+
+// One command gives the report of lem-folds, lem -q and lem-classify run by
+// hand into the same folder, byte for byte, and the same JSON figures: a
+// plain series, a repeated one with fills and cuts, a bagged one voting by
+// counts. Standard error, not a terminal here, gets lem-folds' messages and
+// no progress.
+TEST(LemStudy, ReportsWhatTheThreeProgramsReportByHand) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> folds;     // options of lem-folds and lem-study
+        std::vector<std::string> classify;  // options of lem-classify and lem-study
+        std::string err;
+    };
+    const Case cases[] = {
+        {"plain", {"--seed", "5"}, {}, NumericValuesNote("flu.isf")},
+        {"repeated", {"--repeat", "2", "--impute", "mode", "--discretize", "entropy"}, {}, ""},
+        {"bagged", {"--bag", "3", "--seed", "2"}, {"--vote", "counts"}, NumericValuesNote("flu.isf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string byHand = MakeRunDirectory({{"flu.isf", FluTable}});
+        std::vector<std::string> folds = c.folds;
+        folds.insert(folds.end(), {"--out", "flu_study", "flu.isf", "3"});
+        ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, byHand, folds).exitStatus);
+        ASSERT_EQ(0, RunProgramIn(LEM_BINARY, byHand, {"-q", "flu_study/flu_cv.cfg"}).exitStatus);
+        std::vector<std::string> classify = c.classify;
+        classify.insert(classify.end(), {"--json", "flu_study/report.json", "flu_study/flu_cv.cfg"});
+        const LemRun expected = RunProgramIn(LEM_CLASSIFY_BINARY, byHand, classify);
+        ASSERT_EQ(0, expected.exitStatus) << expected.err;
+
+        const std::string oneCommand = MakeRunDirectory({{"flu.isf", FluTable}});
+        std::vector<std::string> study = c.folds;
+        study.insert(study.end(), c.classify.begin(), c.classify.end());
+        study.insert(study.end(), {"--json", "report.json", "flu.isf", "3"});
+        const LemRun run = RunProgramIn(LEM_STUDY_BINARY, oneCommand, study);
+        EXPECT_EQ(0, run.exitStatus) << run.err;
+        EXPECT_EQ(expected.out, run.out);
+        EXPECT_EQ(c.err, run.err);
+        EXPECT_EQ(Figures(byHand + "/flu_study/report.json"), Figures(oneCommand + "/flu_study/report.json"));
+        EXPECT_EQ(ReadText(byHand + "/flu_study/lem.log"), ReadText(oneCommand + "/flu_study/lem.log"));
+        RemoveRunDirectory(byHand);
+        RemoveRunDirectory(oneCommand);
+    }
+}
+
+// The study folder is --out's, the report files go into it unless named
+// absolutely, and lem-folds' report is kept there.
+TEST(LemStudy, WritesEverythingIntoTheStudyFolder) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    const LemRun run = RunProgramIn(
+        LEM_STUDY_BINARY, dir, {"--out", "cv", "--html", "page.html", "--predictions", dir + "/p.csv", "flu.isf", "3"});
+    EXPECT_EQ(0, run.exitStatus) << run.err;
+    EXPECT_NE(std::string::npos, ReadText(dir + "/cv/page.html").find("<html"));
+    EXPECT_FALSE(ReadText(dir + "/p.csv").empty());
+    EXPECT_EQ(0u, ReadText(dir + "/cv/folds.txt").find("flu.isf: 12 examples, decision flu, 3 folds, seed 1\n"));
+    EXPECT_NE(std::string::npos, ReadText(dir + "/cv/lem.log").find("Pass: 3...\n"));
+    RemoveRunDirectory(dir);
+}
+
+// A stage that fails ends the run with its own message and status, and no
+// report; lem-folds failing leaves no study folder, and a usage error of
+// lem-study itself runs no stage.
+TEST(LemStudy, AFailedStageEndsTheRunWithItsMessageAndStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errStart;
+        bool studyFolder;  // lem-folds wrote the study folder
+    };
+    const Case cases[] = {
+        {{"flu.isf", "13"}, 1, "lem-folds: error: flu.isf: 13 folds need at least as many examples", false},
+        {{"missing.isf", "3"}, 1, "lem-folds: error: ", false},
+        {{"--vote", "loudest", "flu.isf", "3"},
+         2,
+         NumericValuesNote("flu.isf") + "lem-classify: error: unknown voting",
+         true},
+        {{"--bogus", "flu.isf", "3"}, 2, "lem-study: error: unknown option '--bogus'", false},
+        {{"flu.isf"}, 2, "lem-study: error: ", false},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const std::string& arg : c.args) trace += arg + " ";
+        SCOPED_TRACE(trace);
+        const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+        const LemRun run = RunProgramIn(LEM_STUDY_BINARY, dir, c.args);
+        EXPECT_EQ(c.status, run.exitStatus);
+        EXPECT_EQ(0u, run.err.find(c.errStart)) << run.err;
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(c.studyFolder,
+                  std::filesystem::exists(dir + "/flu_study") || std::filesystem::exists(dir + "/missing_study"));
+        RemoveRunDirectory(dir);
+    }
+}
+
+}  // namespace
