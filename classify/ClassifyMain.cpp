@@ -16,6 +16,7 @@
 #include "classify/ReportFiles.h"
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
+#include "classify/StudyFacts.h"
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
@@ -30,7 +31,7 @@ const char* const Program = "lem-classify";
 
 const ProgramInfo Info{
     Program,
-    "1.0",
+    ClassifyVersion,
     {"[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
      "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] CONFIG[.cfg]",
      "[--vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag RULES[.isf]... TABLE[.isf]"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classify/BagClassification.h"
+#include "classify/StudyFacts.h"
 #include "classify/TableClassification.h"
 
 class SeriesScorer;
@@ -53,6 +54,9 @@ struct ReportFigures {
     std::vector<std::string> commandLine;  // the program's arguments, its name first
     std::string configPath;                // the series' configuration; empty for one table
     std::string vote;                      // the voting scheme's name
+    StudyFacts study;                      // how the series was made (lem-folds' record); empty for one table
+    std::string version;                   // lem-classify's
+    std::string date;                      // of the report, YYYY-MM-DD
     std::vector<PassFigures> passes;       // one for one table
 
     // Over all examples (of every pass).

@@ -480,12 +480,36 @@ std::string FilesSection(const ReportFigures& figures) {
     return html + "</table>\n";
 }
 
+// How the study was made, from lem-folds' record: "flu.isf (12 examples),
+// 3 folds, seed 1, 2 repetitions, 1 bag per fold, cuts: entropy, fills:
+// none, numeric: values".
+std::string StudyText(const ReportFigures& figures) {
+    const StudyFacts& facts = figures.study;
+    const auto fact = [&facts](const char* key) { return StudyFact(facts, key); };
+    std::string text = fact("table");
+    if (!fact("examples").empty()) text += " (" + fact("examples") + " examples)";
+    const std::pair<const char*, const char*> counts[] = {
+        {"folds", " folds"}, {"seed", ""}, {"repetitions", " repetitions"}, {"bags", " bags per fold"}};
+    for (const auto& count : counts) {
+        const std::string value = fact(count.first);
+        if (value.empty()) continue;
+        std::string unit = count.second;
+        if (value == "1" && unit.size() > 1) unit.erase(unit.find('s', 1), 1);  // "1 bag per fold", "1 repetition"
+        text += ", " + (unit.empty() ? std::string(count.first) + " " + value : value + unit);
+    }
+    for (const char* key : {"cuts", "fills", "numeric"})
+        if (!fact(key).empty()) text += std::string(", ") + key + ": " + fact(key);
+    return text;
+}
+
 std::string Summary(const ReportFigures& figures) {
     std::string html = "<table class=\"summary\">\n";
     const auto row = [&html](const std::string& name, const std::string& value) {
         html += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
     };
+    if (!figures.study.empty()) row("study", Escaped(StudyText(figures)));
     row("vote", Escaped(figures.vote));
+    row("report", Escaped("lem-classify " + figures.version + ", " + figures.date));
     if (!figures.scored) {
         row("not scored", Escaped(figures.notScored));
         row("examples", std::to_string(figures.examples));
@@ -493,8 +517,28 @@ std::string Summary(const ReportFigures& figures) {
     }
     if (figures.series) {
         row("passes", std::to_string(figures.passes.size()));
-        row("mean error rate", Percent(figures.meanErrorFraction));
-        row("standard deviation", Percent(figures.errorFractionDeviation));
+        if (!figures.repetitionErrorFractions.empty()) {
+            // The figures a paper quotes lead: the spread of the repetitions'
+            // error rates, then that of the single folds.
+            row(Format("mean error rate (%zu repetitions)", figures.repetitionErrorFractions.size()),
+                Percent(figures.meanRepetitionErrorFraction));
+            row("standard deviation (repetitions)", Percent(figures.repetitionErrorFractionDeviation));
+            row("mean error rate (single folds)", Percent(figures.meanErrorFraction));
+            row("standard deviation (single folds)", Percent(figures.errorFractionDeviation));
+        } else {
+            row("mean error rate", Percent(figures.meanErrorFraction));
+            row("standard deviation", Percent(figures.errorFractionDeviation));
+        }
+        if (figures.ruleSetsPerPass > 1) {
+            std::size_t rules = 0, sets = 0;
+            for (const PassFigures& pass : figures.passes) {
+                for (const std::size_t count : pass.bagRuleCounts) rules += count;
+                sets += pass.bagRuleCounts.size();
+            }
+            row("rule sets per fold", std::to_string(figures.ruleSetsPerPass) + " (they vote)");
+            if (sets > 0)
+                row("rules per set (mean)", Format("%.1f", static_cast<double>(rules) / static_cast<double>(sets)));
+        }
     }
     row(figures.series ? "overall error rate" : "error rate", Percent(figures.errorFraction));
     row("examples", std::to_string(figures.examples));
@@ -524,7 +568,8 @@ const char* const Style =
 
 std::string StudyPage(const ReportFigures& figures) {
     const PassFigures& first = figures.passes.front();
-    const std::string title = figures.series ? "Cross-validation of " + figures.configPath
+    const std::string studied = StudyFact(figures.study, "table");
+    const std::string title = figures.series ? "Cross-validation of " + (studied.empty() ? figures.configPath : studied)
                               : first.bagRulesPaths.empty()
                                   ? "Classification of " + first.tablePath + " with " + first.rulesPath
                                   : "Classification of " + first.tablePath + " by the vote of " +

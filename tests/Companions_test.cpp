@@ -492,6 +492,9 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
             " (the file names below are relative to it):\n"
             "! lem flu_cv.cfg induces the rules of every training set;\n"
             "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
+            "! study: table = flu.isf\n! study: examples = 12\n! study: folds = 3\n! study: seed = 5\n"
+            "! study: repetitions = 1\n! study: bags = 1\n! study: cuts = none\n! study: fills = none\n"
+            "! study: numeric = values\n"
             "*RIR\n"
             "in:       flu_fold%d_train.isf\n"
             "out:      flu_fold%d_rules.isf\n"
@@ -924,7 +927,8 @@ TEST(LemFolds, IntervalsAskLemForIntervalsInTheConfiguration) {
         folds.out);
     const std::string config = folds.files["num_cv.cfg"];
     EXPECT_EQ("passes:   3\ndecision: c\nnumeric: intervals\n", config.substr(config.find("passes:")));
-    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("numeric"));
+    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("\nnumeric:"));
+    EXPECT_NE(std::string::npos, config.find("\n! study: numeric = intervals\n"));
     for (int k = 1; k <= 3; ++k) {
         const std::string fold = "num_fold" + std::to_string(k);
         EXPECT_EQ(plain.files["plain/" + fold + "_test.isf"], folds.files[fold + "_test.isf"]) << fold;
@@ -1205,7 +1209,8 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
                                                                            " fills learned on each training "
                                                                            "set (" +
                                                                            out + "/gap_fold1.fills to " + out +
-                                                                           "/gap_fold3.fills).\n*RIR\n"));
+                                                                           "/gap_fold3.fills).\n! study: table = gap.isf\n"));
+        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find("\n! study: fills = " + c.method + "\n"));
         LemRun whole = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"gap.isf", "whole.isf", "--fills-out", "whole.fills"});
         ASSERT_EQ(0, whole.exitStatus) << whole.err;
         bool differsFromWhole = false;

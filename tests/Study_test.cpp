@@ -123,3 +123,55 @@ TEST(LemStudy, AFailedStageEndsTheRunWithItsMessageAndStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reports say how the study was made, as lem-folds recorded it in the
+// configuration, with lem-classify's version and the date; a repeated
+// study's page leads with the repetitions' spread, then the single folds',
+// each labelled; a bagged one says how many rule sets voted and their size.
+TEST(LemStudy, ReportsSayHowTheStudyWasMade) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    const LemRun repeated = RunProgramIn(LEM_STUDY_BINARY, dir,
+                                         {"--repeat", "2", "--seed", "3", "--discretize", "entropy", "--json", "r.json",
+                                          "--html", "r.html", "--out", "rep", "flu.isf", "3"});
+    ASSERT_EQ(0, repeated.exitStatus) << repeated.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadText(dir + "/rep/r.json"));
+    EXPECT_EQ((nlohmann::json{{"table", "flu.isf"},
+                              {"examples", "12"},
+                              {"folds", "3"},
+                              {"seed", "3"},
+                              {"repetitions", "2"},
+                              {"bags", "1"},
+                              {"cuts", "entropy"},
+                              {"fills", "none"},
+                              {"numeric", "values"},
+                              {"vote", "conditions"}}),
+              report["study"]);
+    EXPECT_EQ("lem-classify", report["program"]["name"]);
+    EXPECT_EQ("1.0", report["program"]["version"]);
+    EXPECT_EQ(10u, report["date"].get<std::string>().size());
+    const std::string page = ReadText(dir + "/rep/r.html");
+    EXPECT_NE(std::string::npos, page.find("<h1>Cross-validation of flu.isf</h1>"));
+    EXPECT_NE(std::string::npos, page.find("flu.isf (12 examples), 3 folds, seed 3, 2 repetitions, 1 bag per fold, "
+                                           "cuts: entropy, fills: none, numeric: values"));
+    const std::size_t repetitions = page.find("<th>mean error rate (2 repetitions)</th>");
+    const std::size_t repetitionSd = page.find("<th>standard deviation (repetitions)</th>");
+    const std::size_t folds = page.find("<th>mean error rate (single folds)</th>");
+    const std::size_t foldSd = page.find("<th>standard deviation (single folds)</th>");
+    EXPECT_LT(repetitions, repetitionSd);
+    EXPECT_LT(repetitionSd, folds);
+    EXPECT_LT(folds, foldSd);
+    EXPECT_NE(std::string::npos, foldSd);
+
+    const LemRun bagged =
+        RunProgramIn(LEM_STUDY_BINARY, dir, {"--bag", "4", "--html", "b.html", "--out", "bag", "flu.isf", "3"});
+    ASSERT_EQ(0, bagged.exitStatus) << bagged.err;
+    const std::string bagPage = ReadText(dir + "/bag/b.html");
+    EXPECT_NE(std::string::npos, bagPage.find("<th>rule sets per fold</th><td>4 (they vote)</td>"));
+    EXPECT_NE(std::string::npos, bagPage.find("<th>rules per set (mean)</th>"));
+    EXPECT_EQ(std::string::npos, bagPage.find("(single folds)"));
+    RemoveRunDirectory(dir);
+}
+
+}  // namespace
