@@ -17,6 +17,7 @@
 #include "classify/ReportWidth.h"
 #include "classify/SeriesScorer.h"
 #include "classify/StudyFacts.h"
+#include "classify/SummaryLine.h"
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
@@ -64,6 +65,8 @@ struct ClassifyOptions {
     std::string predictions;  // --predictions, or ""
     ReportFileNames reports;  // --json and --html, or ""
     bool bag = false;         // --bag
+    bool summary = false;     // --summary or --format: one line instead of the report
+    SummaryFormat format = SummaryFormat::Text;
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -96,12 +99,26 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          SetFlag(options.bag)},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
+        {"summary", '\0', nullptr,
+         "print, in place of a series' report, one line a paper can quote:\n"
+         "the study, the error rate's mean and standard deviation, the rules",
+         SetFlag(options.summary)},
+        {"format", '\0', "FORMAT",
+         "the summary as text (the default), or as a table row: markdown or\nlatex (implies --summary)",
+         [&options](const char* name) {
+             options.summary = true;
+             return ParseSummaryFormat(name, options.format)
+                        ? std::string()
+                        : std::string("unknown format '") + name + "' (expected text, markdown or latex)";
+         }},
     };
     if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
         return status;
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
+    if (options.summary && (options.bag || options.operands.size() != 1))
+        return UsageError(Program, "--summary and --format sum up a series: give its CONFIG alone");
     // Two outputs in one file: the later would replace the earlier.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--predictions", &options.predictions}, {"--json", &options.reports.json}, {"--html", &options.reports.html}};
@@ -227,9 +244,12 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    if (!WriteOutputs(options, tables, true, configFile, SeriesFigures(series, options.commandLine)))
-        return ExitFailure;
-    series.Print(stdout, MatrixWidth());
+    const ReportFigures figures = SeriesFigures(series, options.commandLine);
+    if (!WriteOutputs(options, tables, true, configFile, figures)) return ExitFailure;
+    if (options.summary)
+        std::fputs(SummaryLine(figures, options.format).c_str(), stdout);
+    else
+        series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -163,6 +164,18 @@ TEST(LemStudy, ReportsSayHowTheStudyWasMade) {
     EXPECT_LT(repetitionSd, folds);
     EXPECT_LT(folds, foldSd);
     EXPECT_NE(std::string::npos, foldSd);
+
+    // One line to quote, of the same study; a table row; only for a series.
+    const LemRun summary = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--summary", "rep/flu_cv.cfg"});
+    EXPECT_EQ(0, summary.exitStatus) << summary.err;
+    EXPECT_EQ(0u, summary.out.find("flu, 3-fold CV x 2 (seed 3), entropy cuts: error ")) << summary.out;
+    EXPECT_NE(std::string::npos, summary.out.find(" (repetitions), ")) << summary.out;
+    EXPECT_EQ(1, std::count(summary.out.begin(), summary.out.end(), '\n'));
+    const LemRun row = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--format", "markdown", "rep/flu_cv.cfg"});
+    EXPECT_EQ(0u, row.out.find("| flu | 3-fold CV x 2 (seed 3), entropy cuts | ")) << row.out;
+    const LemRun notASeries =
+        RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--summary", "rep/flu_fold1_rules.isf", "rep/flu_fold1_test.isf"});
+    EXPECT_EQ(2, notASeries.exitStatus);
 
     const LemRun bagged =
         RunProgramIn(LEM_STUDY_BINARY, dir, {"--bag", "4", "--html", "b.html", "--out", "bag", "flu.isf", "3"});
