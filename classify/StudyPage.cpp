@@ -441,12 +441,21 @@ std::string ShellWord(const std::string& word) {
 }
 
 // The rule file of a pass, or every rule set of its vote with its rules.
+// A file path as HTML code that may break after each '/' and, only where a
+// part between two is wider than its cell, within the part.
+std::string PathCode(const std::string& path) {
+    std::string html = "<code>";
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        html += Escaped(path.substr(start, slash + 1 - start)) + "<wbr>";
+    return html + Escaped(path.substr(start)) + "</code>";
+}
+
 std::string RuleFiles(const PassFigures& pass) {
-    if (pass.bagRulesPaths.empty()) return "<code>" + Escaped(pass.rulesPath) + "</code>";
+    if (pass.bagRulesPaths.empty()) return PathCode(pass.rulesPath);
     std::string html;
     for (std::size_t b = 0; b < pass.bagRulesPaths.size(); ++b)
-        html += (b == 0 ? "" : "<br>") + std::string("<code>") + Escaped(pass.bagRulesPaths[b]) + "</code>" +
-                Format(" (%zu)", pass.bagRuleCounts[b]);
+        html += (b == 0 ? "" : "<br>") + PathCode(pass.bagRulesPaths[b]) + Format(" (%zu)", pass.bagRuleCounts[b]);
     return html;
 }
 
@@ -454,7 +463,7 @@ std::string FilesSection(const ReportFigures& figures) {
     std::string command;
     for (const std::string& word : figures.commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
     std::string html = "<h2>Command line and files</h2>\n<pre>" + Escaped(command) + "</pre>\n";
-    if (figures.series) html += "<p>configuration: <code>" + Escaped(figures.configPath) + "</code></p>\n";
+    if (figures.series) html += "<p>configuration: " + PathCode(figures.configPath) + "</p>\n";
     html += "<table class=\"files\">\n<tr>";
     if (figures.series) html += "<th>pass</th>";
     html += "<th>rule file</th><th>rules</th><th>";
@@ -468,8 +477,8 @@ std::string FilesSection(const ReportFigures& figures) {
         html += "<tr>";
         if (figures.series) html += Format("<td>%zu</td>", p + 1);
         html += "<td class=\"name\">" + RuleFiles(pass) + "</td>" + Format("<td>%zu</td>", pass.ruleCount) +
-                "<td class=\"name\"><code>" + Escaped(pass.tablePath) + "</code></td>";
-        if (figures.series) html += "<td class=\"name\"><code>" + Escaped(pass.trainingPath) + "</code></td>";
+                "<td class=\"name\">" + PathCode(pass.tablePath) + "</td>";
+        if (figures.series) html += "<td class=\"name\">" + PathCode(pass.trainingPath) + "</td>";
         if (!figures.scored) {
             html += Format("<td>%ld</td><td>%ld</td></tr>\n", pass.examples, pass.unclassified);
             continue;
@@ -559,7 +568,7 @@ const char* const Style =
     "border-bottom:1px solid #eee}\n"
     "td.name,th:first-child{text-align:left}.summary th{text-align:left}\n"
     "pre{white-space:pre-wrap;word-break:break-all;background:#f6f6f6;padding:6px}\n"
-    "code{overflow-wrap:anywhere}table.files{font-size:12px}\n"
+    "code{overflow-wrap:break-word}table.files{font-size:12px}\n"
     ".legend .key{display:inline-block;width:12px;height:12px;vertical-align:middle;margin-left:8px}\n"
     ".key.bar{background:#2a6f97}.key.mean{background:#d62828;height:3px}"
     ".key.band{background:#f4a261;opacity:0.5}\n";
