@@ -17,6 +17,8 @@
 #include "classify/ReportWidth.h"
 #include "classify/SeriesComparisonRun.h"
 #include "classify/SeriesScorer.h"
+#include "classify/StudyFacts.h"
+#include "classify/SummaryLine.h"
 #include "classify/TableClassification.h"
 #include "classify/UnscoredReport.h"
 #include "programs/CommandLine.h"
@@ -31,7 +33,7 @@ const char* const Program = "lem-classify";
 
 const ProgramInfo Info{
     Program,
-    "1.0",
+    ClassifyVersion,
     {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
      "[--vote SCHEME] [--partial SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] "
      "CONFIG[.cfg]",
@@ -77,6 +79,8 @@ struct ClassifyOptions {
     bool compare = false;                          // --compare
     BagVoteScheme bagVote = DefaultBagVoteScheme;  // --bag-vote
     bool bagVoteGiven = false;
+    bool summary = false;     // --summary or --format: one line instead of the report
+    SummaryFormat format = SummaryFormat::Text;
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
 };
@@ -133,6 +137,18 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          }},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
+        {"summary", '\0', nullptr,
+         "print, in place of a series' report, one line a paper can quote:\n"
+         "the study, the error rate's mean and standard deviation, the rules",
+         SetFlag(options.summary)},
+        {"format", '\0', "FORMAT",
+         "the summary as text (the default), or as a table row: markdown or\nlatex (implies --summary)",
+         [&options](const char* name) {
+             options.summary = true;
+             return ParseSummaryFormat(name, options.format)
+                        ? std::string()
+                        : std::string("unknown format '") + name + "' (expected text, markdown or latex)";
+         }},
     };
     if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
         return status;
@@ -148,6 +164,8 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
     if (options.bagVoteGiven && !options.bag && options.operands.size() != 1)
         return UsageError(Program, "--bag-vote needs --bag or a series");
+    if (options.summary && (options.bag || options.operands.size() != 1))
+        return UsageError(Program, "--summary and --format sum up a series: give its CONFIG alone");
     // Two outputs in one file: the later would replace the earlier.
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--predictions", &options.predictions}, {"--json", &options.reports.json}, {"--html", &options.reports.html}};
@@ -286,9 +304,12 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    if (!WriteOutputs(options, tables, true, configFile, SeriesFigures(series, options.commandLine)))
-        return ExitFailure;
-    series.Print(stdout, MatrixWidth());
+    const ReportFigures figures = SeriesFigures(series, options.commandLine);
+    if (!WriteOutputs(options, tables, true, configFile, figures)) return ExitFailure;
+    if (options.summary)
+        std::fputs(SummaryLine(figures, options.format).c_str(), stdout);
+    else
+        series.Print(stdout, MatrixWidth());
     return ReportStatus(Program);
 }
 

@@ -74,6 +74,14 @@ std::string JsonReport(const ReportFigures& figures) {
     Json report;
     report["report"] = figures.series ? "series" : "table";
     report["command_line"] = figures.commandLine;
+    report["program"] = Json{{"name", "lem-classify"}, {"version", figures.version}};
+    report["date"] = figures.date;
+    if (!figures.study.empty()) {
+        Json study = Json::object();
+        for (const auto& fact : figures.study) study[fact.first] = fact.second;
+        study["vote"] = figures.vote;
+        report["study"] = study;
+    }
     report["vote"] = figures.vote;
     if (!figures.partial.empty()) report["partial"] = figures.partial;
     if (!figures.bagVote.empty()) report["bag_vote"] = figures.bagVote;

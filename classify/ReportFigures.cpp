@@ -110,6 +110,8 @@ long ReportFigures::NotAClass() const {
 ReportFigures TableFigures(const TableClassification& table, const std::vector<std::string>& commandLine) {
     ReportFigures figures;
     figures.commandLine = commandLine;
+    figures.version = ClassifyVersion;
+    figures.date = ReportDate();
     figures.vote = VoteSchemeName(table.vote);
     if (table.partial != DefaultPartialScheme) figures.partial = PartialSchemeName(table.partial);
     figures.passes.push_back(PassOf(table));
@@ -123,7 +125,10 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
     ReportFigures figures;
     figures.series = true;
     figures.commandLine = commandLine;
+    figures.version = ClassifyVersion;
+    figures.date = ReportDate();
     figures.configPath = series.ConfigName();
+    figures.study = ReadStudyFacts(series.ConfigName());
     figures.vote = VoteSchemeName(series.Vote());
     if (series.Partial() != DefaultPartialScheme) figures.partial = PartialSchemeName(series.Partial());
     for (const TableClassification& pass : series.Passes()) figures.passes.push_back(PassOf(pass));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classify/BagClassification.h"
+#include "classify/StudyFacts.h"
 #include "classify/TableClassification.h"
 
 class SeriesScorer;
@@ -55,6 +56,9 @@ struct ReportFigures {
     std::string vote;                      // the voting scheme's name
     std::string partial;                   // the partial scheme's name; empty for the default
     std::string bagVote;                   // with bags, the bag vote's name; empty without
+    StudyFacts study;                      // how the series was made (lem-folds' record); empty for one table
+    std::string version;                   // lem-classify's
+    std::string date;                      // of the report, YYYY-MM-DD
     std::vector<PassFigures> passes;       // one for one table
 
     // Over all examples (of every pass).

@@ -441,12 +441,21 @@ std::string ShellWord(const std::string& word) {
 }
 
 // The rule file of a pass, or every rule set of its vote with its rules.
+// A file path as HTML code that may break after each '/' and, only where a
+// part between two is wider than its cell, within the part.
+std::string PathCode(const std::string& path) {
+    std::string html = "<code>";
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        html += Escaped(path.substr(start, slash + 1 - start)) + "<wbr>";
+    return html + Escaped(path.substr(start)) + "</code>";
+}
+
 std::string RuleFiles(const PassFigures& pass) {
-    if (pass.bagRulesPaths.empty()) return "<code>" + Escaped(pass.rulesPath) + "</code>";
+    if (pass.bagRulesPaths.empty()) return PathCode(pass.rulesPath);
     std::string html;
     for (std::size_t b = 0; b < pass.bagRulesPaths.size(); ++b)
-        html += (b == 0 ? "" : "<br>") + std::string("<code>") + Escaped(pass.bagRulesPaths[b]) + "</code>" +
-                Format(" (%zu)", pass.bagRuleCounts[b]);
+        html += (b == 0 ? "" : "<br>") + PathCode(pass.bagRulesPaths[b]) + Format(" (%zu)", pass.bagRuleCounts[b]);
     return html;
 }
 
@@ -454,7 +463,7 @@ std::string FilesSection(const ReportFigures& figures) {
     std::string command;
     for (const std::string& word : figures.commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
     std::string html = "<h2>Command line and files</h2>\n<pre>" + Escaped(command) + "</pre>\n";
-    if (figures.series) html += "<p>configuration: <code>" + Escaped(figures.configPath) + "</code></p>\n";
+    if (figures.series) html += "<p>configuration: " + PathCode(figures.configPath) + "</p>\n";
     html += "<table class=\"files\">\n<tr>";
     if (figures.series) html += "<th>pass</th>";
     html += "<th>rule file</th><th>rules</th><th>";
@@ -468,8 +477,8 @@ std::string FilesSection(const ReportFigures& figures) {
         html += "<tr>";
         if (figures.series) html += Format("<td>%zu</td>", p + 1);
         html += "<td class=\"name\">" + RuleFiles(pass) + "</td>" + Format("<td>%zu</td>", pass.ruleCount) +
-                "<td class=\"name\"><code>" + Escaped(pass.tablePath) + "</code></td>";
-        if (figures.series) html += "<td class=\"name\"><code>" + Escaped(pass.trainingPath) + "</code></td>";
+                "<td class=\"name\">" + PathCode(pass.tablePath) + "</td>";
+        if (figures.series) html += "<td class=\"name\">" + PathCode(pass.trainingPath) + "</td>";
         if (!figures.scored) {
             html += Format("<td>%ld</td><td>%ld</td></tr>\n", pass.examples, pass.unclassified);
             continue;
@@ -480,12 +489,36 @@ std::string FilesSection(const ReportFigures& figures) {
     return html + "</table>\n";
 }
 
+// How the study was made, from lem-folds' record: "flu.isf (12 examples),
+// 3 folds, seed 1, 2 repetitions, 1 bag per fold, cuts: entropy, fills:
+// none, numeric: values".
+std::string StudyText(const ReportFigures& figures) {
+    const StudyFacts& facts = figures.study;
+    const auto fact = [&facts](const char* key) { return StudyFact(facts, key); };
+    std::string text = fact("table");
+    if (!fact("examples").empty()) text += " (" + fact("examples") + " examples)";
+    const std::pair<const char*, const char*> counts[] = {
+        {"folds", " folds"}, {"seed", ""}, {"repetitions", " repetitions"}, {"bags", " bags per fold"}};
+    for (const auto& count : counts) {
+        const std::string value = fact(count.first);
+        if (value.empty()) continue;
+        std::string unit = count.second;
+        if (value == "1" && unit.size() > 1) unit.erase(unit.find('s', 1), 1);  // "1 bag per fold", "1 repetition"
+        text += ", " + (unit.empty() ? std::string(count.first) + " " + value : value + unit);
+    }
+    for (const char* key : {"cuts", "fills", "numeric"})
+        if (!fact(key).empty()) text += std::string(", ") + key + ": " + fact(key);
+    return text;
+}
+
 std::string Summary(const ReportFigures& figures) {
     std::string html = "<table class=\"summary\">\n";
     const auto row = [&html](const std::string& name, const std::string& value) {
         html += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
     };
+    if (!figures.study.empty()) row("study", Escaped(StudyText(figures)));
     row("vote", Escaped(figures.vote));
+    row("report", Escaped("lem-classify " + figures.version + ", " + figures.date));
     if (!figures.scored) {
         row("not scored", Escaped(figures.notScored));
         row("examples", std::to_string(figures.examples));
@@ -493,8 +526,28 @@ std::string Summary(const ReportFigures& figures) {
     }
     if (figures.series) {
         row("passes", std::to_string(figures.passes.size()));
-        row("mean error rate", Percent(figures.meanErrorFraction));
-        row("standard deviation", Percent(figures.errorFractionDeviation));
+        if (!figures.repetitionErrorFractions.empty()) {
+            // The figures a paper quotes lead: the spread of the repetitions'
+            // error rates, then that of the single folds.
+            row(Format("mean error rate (%zu repetitions)", figures.repetitionErrorFractions.size()),
+                Percent(figures.meanRepetitionErrorFraction));
+            row("standard deviation (repetitions)", Percent(figures.repetitionErrorFractionDeviation));
+            row("mean error rate (single folds)", Percent(figures.meanErrorFraction));
+            row("standard deviation (single folds)", Percent(figures.errorFractionDeviation));
+        } else {
+            row("mean error rate", Percent(figures.meanErrorFraction));
+            row("standard deviation", Percent(figures.errorFractionDeviation));
+        }
+        if (figures.ruleSetsPerPass > 1) {
+            std::size_t rules = 0, sets = 0;
+            for (const PassFigures& pass : figures.passes) {
+                for (const std::size_t count : pass.bagRuleCounts) rules += count;
+                sets += pass.bagRuleCounts.size();
+            }
+            row("rule sets per fold", std::to_string(figures.ruleSetsPerPass) + " (they vote)");
+            if (sets > 0)
+                row("rules per set (mean)", Format("%.1f", static_cast<double>(rules) / static_cast<double>(sets)));
+        }
     }
     row(figures.series ? "overall error rate" : "error rate", Percent(figures.errorFraction));
     row("examples", std::to_string(figures.examples));
@@ -515,7 +568,7 @@ const char* const Style =
     "border-bottom:1px solid #eee}\n"
     "td.name,th:first-child{text-align:left}.summary th{text-align:left}\n"
     "pre{white-space:pre-wrap;word-break:break-all;background:#f6f6f6;padding:6px}\n"
-    "code{overflow-wrap:anywhere}table.files{font-size:12px}\n"
+    "code{overflow-wrap:break-word}table.files{font-size:12px}\n"
     ".legend .key{display:inline-block;width:12px;height:12px;vertical-align:middle;margin-left:8px}\n"
     ".key.bar{background:#2a6f97}.key.mean{background:#d62828;height:3px}"
     ".key.band{background:#f4a261;opacity:0.5}\n";
@@ -524,7 +577,8 @@ const char* const Style =
 
 std::string StudyPage(const ReportFigures& figures) {
     const PassFigures& first = figures.passes.front();
-    const std::string title = figures.series ? "Cross-validation of " + figures.configPath
+    const std::string studied = StudyFact(figures.study, "table");
+    const std::string title = figures.series ? "Cross-validation of " + (studied.empty() ? figures.configPath : studied)
                               : first.bagRulesPaths.empty()
                                   ? "Classification of " + first.tablePath + " with " + first.rulesPath
                                   : "Classification of " + first.tablePath + " by the vote of " +

@@ -239,4 +239,18 @@ TEST(StudyPageTest, BagsNameEveryRuleSet) {
     EXPECT_NE(std::string::npos, page.find("<h1>Classification of t1.isf by the vote of 2 rule sets</h1>"));
 }
 
+// File paths may break after each '/', never inside a name while the
+// names fit: the page's code allows a break within a word only as the last
+// resort.
+TEST(StudyPageTest, PathsBreakAtSlashes) {
+    ReportFigures figures = MadeUp(3, 2);
+    figures.configPath = "studies/glass & co/glass_cv.cfg";
+    figures.passes[0].tablePath = "/tmp/studies/glass_fold1_test.isf";
+    const std::string page = StudyPage(figures);
+    EXPECT_NE(std::string::npos, page.find("<code>studies/<wbr>glass &amp; co/<wbr>glass_cv.cfg</code>"));
+    EXPECT_NE(std::string::npos, page.find("<code>/<wbr>tmp/<wbr>studies/<wbr>glass_fold1_test.isf</code>"));
+    EXPECT_EQ(std::string::npos, page.find("overflow-wrap:anywhere"));
+    EXPECT_EQ(std::string::npos, page.find("<code>studies/glass"));
+}
+
 }  // namespace

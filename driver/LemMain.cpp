@@ -70,7 +70,7 @@ bool InducePass(const RunSettings& settings, unsigned pass, std::FILE* log, unsi
     // Completed here, on the pass's thread: a pass waiting for its turn
     // holds no open stream.
     result.written = WriteRuleFile(result.ruleFile.Stream(), FileName(inputName), data, goals, rules, elapsedSeconds,
-                                   result.rules) &&
+                                   result.rules, settings.numeric) &&
                      result.ruleFile.Complete();
     return true;
 }

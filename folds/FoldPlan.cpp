@@ -108,23 +108,26 @@ bool CheckWritable(const FoldsOptions& options, const LoadedTable& table, Messag
     return true;
 }
 
-// The number of "?" of every attribute of table.
-std::vector<std::size_t> MissingCounts(const LoadedTable& table) {
+// The number of "?" of every attribute in the given rows of table.
+std::vector<std::size_t> MissingCounts(const LoadedTable& table, const std::vector<int>& rows) {
     std::vector<std::size_t> missing(static_cast<std::size_t>(table.AttributeCount()), 0);
-    for (int j = 0; j < table.ExampleCount(); ++j)
+    for (const int j : rows)
         for (std::size_t a = 0; a < missing.size(); ++a)
             missing[a] += IsMissing(table.Examples()[j].GetValue(static_cast<int>(a)));
     return missing;
 }
 
 // With --impute, the table-wide fills of every group, learned on its
-// training rows alone, and the number of "?" they fill in the group's tables.
-// An attribute without a value in a training set keeps its "?" there, with a
-// warning (one for the whole table when it holds no value at all).
+// training rows alone, and the number of "?" they fill in the group's
+// training and test sets. An attribute without a value in a training set
+// keeps its "?" there, with a warning (one for the whole table when it
+// holds no value at all).
 bool LearnFoldFills(const FoldsOptions& options, const LoadedTable& table, MessageSink& messages, FoldPlan& plan) {
     if (!options.impute) return true;
-    const std::vector<std::size_t> missing = MissingCounts(table);
-    const std::size_t examples = static_cast<std::size_t>(table.ExampleCount());
+    std::vector<int> all(static_cast<std::size_t>(table.ExampleCount()));
+    for (std::size_t j = 0; j < all.size(); ++j) all[j] = static_cast<int>(j);
+    const std::vector<std::size_t> missing = MissingCounts(table, all);
+    const std::size_t examples = all.size();
     for (int a = 0; a < table.AttributeCount(); ++a)
         if (TableFills::IsFilled(table.Infos()[a], plan.decision) && missing[static_cast<std::size_t>(a)] == examples)
             Warning(messages, options.tablePath + ": every value of attribute '" + table.Infos()[a].GetName() +
@@ -137,15 +140,19 @@ bool LearnFoldFills(const FoldsOptions& options, const LoadedTable& table, Messa
         plan.fills.push_back(TableFills::Learn(training, plan.decision));
         if (MessageSink found = MessageSink::Keeping(); !FillsFile::Writable(plan.fills.back(), found))
             return Fail(messages, found, options.tablePath + ": ");
-        std::size_t filled = 0;
+        const std::vector<std::size_t> trainMissing = MissingCounts(table, train);
+        const std::vector<std::size_t> testMissing = MissingCounts(table, test);
+        FoldPlan::Filled filled;
         for (const AttributeFill& fill : plan.fills.back()) {
-            const std::size_t count = missing[static_cast<std::size_t>(fill.index)];
-            if (fill.Known())
-                filled += count;
-            else if (count < examples)
+            const std::size_t a = static_cast<std::size_t>(fill.index);
+            if (fill.Known()) {
+                filled.training += trainMissing[a];
+                filled.test += testMissing[a];
+            } else if (missing[a] < examples) {
                 Warning(messages, options.tablePath + ": fold " + std::to_string(g + 1) +
                                       ": every value of attribute '" + fill.attribute +
                                       "' in the training set is ?; they are kept");
+            }
         }
         plan.filled.push_back(filled);
     }
@@ -217,4 +224,17 @@ void FillFoldTable(const FoldsOptions& options, const FoldPlan& plan, int g, boo
     if (!options.impute) return;
     TableFills::Apply(foldTable, plan.fills[static_cast<std::size_t>(g)],
                       training ? options.fillMethod : FillMethod::Mode, plan.decision);
+}
+
+void NoteNumericValues(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan,
+                       MessageSink& messages) {
+    if (options.Discretize() || options.intervals) return;
+    int numeric = 0;
+    for (int a = 0; a < table.AttributeCount(); ++a)
+        numeric += TableCuts::IsDiscretized(table.Infos()[a], plan.decision);
+    if (numeric == 0) return;
+    Warning(messages, options.tablePath + ": " + std::to_string(numeric) + " numeric attribute" +
+                          (numeric == 1 ? " is" : "s are") +
+                          " used value by value (one condition per value met); --discretize METHOD cuts the numbers "
+                          "into intervals learned on each training set, --intervals lets lem choose intervals");
 }

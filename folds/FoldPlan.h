@@ -42,10 +42,16 @@ struct FoldPlan {
     std::string name;                               // the table's name without directory and extension
     std::string stem;                               // the files' names before "_fold": DIR/NAME
     std::vector<std::vector<AttributeFill>> fills;  // the table-wide fills of every group, with --impute
-    std::vector<std::size_t> filled;                // the "?" each group's tables fill, with --impute
-    std::vector<std::vector<AttributeCuts>> cuts;   // of every group, with --discretize (not --cuts-per-bag)
-    std::vector<int> conditions;                    // with --subspace, the condition attributes bags draw from
-    int kept = 0;                                   // with --subspace, how many of them each bag keeps
+    // The "?" filled in a group's training set (each row once, before any
+    // bag is drawn) and in its test set.
+    struct Filled {
+        std::size_t training = 0;
+        std::size_t test = 0;
+    };
+    std::vector<Filled> filled;                    // of every group, with --impute
+    std::vector<std::vector<AttributeCuts>> cuts;  // of every group, with --discretize (not --cuts-per-bag)
+    std::vector<int> conditions;                   // with --subspace, the condition attributes bags draw from
+    int kept = 0;                                  // with --subspace, how many of them each bag keeps
     // Per group its training table or its bags, its test table, its cuts
     // and its fills; then the configuration; with --slurm, the two batch
     // scripts last.
@@ -85,6 +91,14 @@ struct FoldPlan {
 // every file can be written. False after reporting why to messages; its
 // warnings (attributes whose "?" stay) go there too.
 bool MakeFoldPlan(const FoldsOptions& options, const LoadedTable& table, MessageSink& messages, FoldPlan& plan);
+
+// Numeric condition attributes left as they are give lem one condition per
+// value met, rules that often cover one or two examples: when the table has
+// any and neither --discretize nor --intervals is given, a warning to
+// messages says so and names the two options. Given once, after a run whose
+// files are written.
+void NoteNumericValues(const FoldsOptions& options, const LoadedTable& table, const FoldPlan& plan,
+                       MessageSink& messages);
 
 // Fills the "?" of a table of group g with --impute: the training set (or
 // a bag) by the method, the test set by the training set's table-wide

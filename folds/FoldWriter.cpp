@@ -136,6 +136,7 @@ private:
     bool WriteFold(int g);
     bool WriteConfiguration();
     bool WriteSlurmScripts();
+    std::string StudyLines() const;
 
     const FoldsOptions& options;
     const LoadedTable& table;
@@ -261,6 +262,25 @@ bool FoldFileWriter::WriteFold(int g) {
 }
 
 // Writes the configuration of the series, last of the run's files.
+// How the study was made, one "! study: KEY = VALUE" line each, for the
+// reports of lem-classify to say (lem reads them as comments).
+std::string FoldFileWriter::StudyLines() const {
+    const std::pair<const char*, std::string> facts[] = {
+        {"table", options.tablePath},
+        {"examples", std::to_string(plan.foldOf.front().size())},
+        {"folds", std::to_string(plan.k)},
+        {"seed", std::to_string(plan.seed)},
+        {"repetitions", std::to_string(plan.repeats)},
+        {"bags", std::to_string(plan.bags)},
+        {"cuts", options.Discretize() ? CutMethodName(options.cutting.method) : "none"},
+        {"fills", options.impute ? FillMethodName(options.fillMethod) : "none"},
+        {"numeric", options.intervals ? "intervals" : "values"},
+    };
+    std::string lines;
+    for (const auto& fact : facts) lines += std::string("! study: ") + fact.first + " = " + fact.second + "\n";
+    return lines;
+}
+
 bool FoldFileWriter::WriteConfiguration() {
     const std::string& configPath = plan.files[n].path;
     std::FILE* config = outputs.Open(configPath);
@@ -292,6 +312,7 @@ bool FoldFileWriter::WriteConfiguration() {
         notes += std::string("! Numeric attributes cut into intervals by ") + CutMethodName(options.cutting.method) +
                  " cuts learned on each bag alone (" + plan.stem + "_bag1.cuts to " + plan.stem + "_bag" +
                  std::to_string(groups * plan.bags) + ".cuts); the test sets keep their numbers.\n";
+    notes += StudyLines();
     const std::string trainingTemplate = stemTemplate + (options.Bagged() ? "_bag%d_train.isf" : "_fold%d_train.isf");
     const std::string rulesTemplate = stemTemplate + (options.Bagged() ? "_bag%d_rules.isf" : "_fold%d_rules.isf");
     std::fprintf(config,

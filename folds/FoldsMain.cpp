@@ -36,7 +36,7 @@ void PrintFoldTable(const FoldsOptions& options, const FoldPlan& plan) {
     if (options.repeatGiven) std::printf("%4s  ", "rep");
     std::printf("%4s  %8s  %8s", "fold", "training", "test");
     if (options.Bagged()) std::printf("  %8s  %8s", "bags", "bag rows");
-    if (options.impute) std::printf("  %8s", "filled");
+    if (options.impute) std::printf("  %15s  %11s", "filled training", "filled test");
     if (options.FoldCuts()) std::printf("  %8s", "cuts");
     std::printf("\n");
     for (int g = 0; g < plan.Groups(); ++g) {
@@ -46,7 +46,10 @@ void PrintFoldTable(const FoldsOptions& options, const FoldPlan& plan) {
         if (options.repeatGiven) std::printf("%4d  ", plan.Repetition(g) + 1);
         std::printf("%4d  %8zu  %8zu", plan.Fold(g) + 1, train, test);
         if (options.Bagged()) std::printf("  %8d  %8zu", plan.bags, train);
-        if (options.impute) std::printf("  %8zu", plan.filled[static_cast<std::size_t>(g)]);
+        if (options.impute) {
+            const FoldPlan::Filled& filled = plan.filled[static_cast<std::size_t>(g)];
+            std::printf("  %15zu  %11zu", filled.training, filled.test);
+        }
         if (options.FoldCuts()) {
             std::size_t cutCount = 0;
             for (const AttributeCuts& attribute : plan.cuts[static_cast<std::size_t>(g)])
@@ -118,5 +121,7 @@ int LemFoldsMain(int argc, char** argv) {
         !PrepareOutputs(options, table, plan, messages) || !WriteFoldPlan(options, table, plan, messages))
         return ExitFailure;
     PrintReport(options, table, plan);
-    return ReportStatus(FoldsProgram);
+    const int status = ReportStatus(FoldsProgram);
+    if (status == ExitSuccess) NoteNumericValues(options, table, plan, messages);
+    return status;
 }

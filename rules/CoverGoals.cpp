@@ -22,7 +22,7 @@ std::unique_ptr<RuleSet> CoverInto(const Goal& goal, const PassTables& tables, G
     if (goal.IsExact())
         messages.Console("Concept " + std::to_string(goal.Number() + 1) + "\n");
     else
-        messages.Logged("Boundary %u\n", goal.ConsoleNumber());
+        messages.Progress("Boundary %u\n", goal.ConsoleNumber());
     std::unique_ptr<RuleSet> rules;
     if (tables.columns) {
         rules.reset(IntervalCovering(objects, tables.columns, &messages));

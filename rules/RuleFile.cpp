@@ -6,7 +6,7 @@
 #include "isf/AttributeInfo.h"
 
 bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision, int decisionIndex,
-                         float elapsedSeconds) {
+                         float elapsedSeconds, NumericConditions numeric) {
     const CurrentDataSetValues& data = CurrentDataSet;
     std::fprintf(stream, "!\tLEM Single Local Covering\n");
     std::fprintf(stream, "!\t%s\n", inputName.c_str());
@@ -28,7 +28,8 @@ bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const Att
     const char* date = ctime_r(&now, dateText);
     std::fprintf(stream, "!\t%s", date ? date : "\n");
     std::fprintf(stream, "!\tLEM2 Single Local Covering\n");
-    std::fprintf(stream, "!\tDefault parameters\n");
+    std::fprintf(stream,
+                 numeric == NumericConditions::Intervals ? "!\tnumeric: intervals\n" : "!\tDefault parameters\n");
     std::fprintf(stream, "!\t%g s\n!\n", static_cast<double>(elapsedSeconds));
     return !std::ferror(stream);
 }
@@ -52,10 +53,10 @@ void PrintGoalRules(std::FILE* stream, unsigned& counter, const TNRSDataSystem& 
 }  // namespace
 
 bool WriteRuleFile(std::FILE* stream, const FileName& inputName, const TNRSDataSystem& data, const GoalList& goals,
-                   PassRules& rules, float elapsedSeconds, unsigned& rulesWritten) {
+                   PassRules& rules, float elapsedSeconds, unsigned& rulesWritten, NumericConditions numeric) {
     const int decisionIndex = data.GetDecisionAttribute();
     const AttributeInfo* decision = decisionIndex >= 0 ? &data.GetDescriptors()[decisionIndex] : nullptr;
-    PrintRuleFileHeader(stream, inputName, decision, decisionIndex, elapsedSeconds);
+    PrintRuleFileHeader(stream, inputName, decision, decisionIndex, elapsedSeconds, numeric);
     unsigned counter = 1;
     PrintGoalRules(stream, counter, data, goals.exact, rules.exact);
     if (goals.approximatePart) {

@@ -23,27 +23,34 @@ std::string MaskDate(const std::string& text) {
     return text.substr(0, start) + "!\tDATE" + text.substr(end);
 }
 
-std::string Header(const char* inputName, const AttributeInfo* decision, int decisionIndex, float seconds) {
+std::string Header(const char* inputName, const AttributeInfo* decision, int decisionIndex, float seconds,
+                   NumericConditions numeric = NumericConditions::Values) {
     MemoryStream out;
-    EXPECT_TRUE(PrintRuleFileHeader(out.Stream(), FileName(inputName), decision, decisionIndex, seconds));
+    EXPECT_TRUE(PrintRuleFileHeader(out.Stream(), FileName(inputName), decision, decisionIndex, seconds, numeric));
     return MaskDate(out.Text());
 }
 
 TEST(RuleFileTest, HeaderLines) {
     SmallTable table;
-    struct Case { const char* name; bool decision; float seconds; const char* text; };
+    struct Case { const char* name; bool decision; float seconds; NumericConditions numeric; const char* text; };
+    const NumericConditions values = NumericConditions::Values;
     const Case cases[] = {
-        {"small.isf", true, 0.0f,
+        {"small.isf", true, 0.0f, values,
          "!\tLEM Single Local Covering\n!\tsmall.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
          "!\tclasses = {yes, no}\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t0 s\n!\n"},
-        {"runs/fold1.isf", false, 2.0f,
+        {"runs/fold1.isf", false, 2.0f, values,
          "!\tLEM Single Local Covering\n!\truns/fold1.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = \n"
          "!\tclasses = {, }\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tDefault parameters\n!\t2 s\n!\n"},
+        // Numeric conditions other than the default are named in place of
+        // the default parameters.
+        {"doses.isf", true, 1.0f, NumericConditions::Intervals,
+         "!\tLEM Single Local Covering\n!\tdoses.isf\n!\tobjects = 5\n!\tattributes = 3\n!\tdecision = d\n"
+         "!\tclasses = {yes, no}\n!\tDATE\n!\tLEM2 Single Local Covering\n!\tnumeric: intervals\n!\t1 s\n!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int index = c.decision ? SmallTable::decisionIndex : -1;
-        EXPECT_EQ(c.text, Header(c.name, c.decision ? &table.infos[index] : nullptr, index, c.seconds));
+        EXPECT_EQ(c.text, Header(c.name, c.decision ? &table.infos[index] : nullptr, index, c.seconds, c.numeric));
     }
 }
 

@@ -63,7 +63,7 @@ TEST(LemFolds, BagsAreBootstrapSamplesOfEachTrainingSet) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     LemRun bags = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--bag", "4"});
     ASSERT_EQ(0, bags.exitStatus) << bags.err;
-    EXPECT_EQ("", bags.err);
+    EXPECT_EQ(NumericValuesNote("flu.isf"), bags.err);
     EXPECT_EQ(
         "flu.isf: 12 examples, decision flu, 3 folds, seed 5, 4 bags per fold\n"
         "fold  training      test      bags  bag rows\n"
@@ -583,7 +583,9 @@ TEST(LemFolds, RepeatDealsTheFoldsAgainWithTheNextSeeds) {
     const std::string& config = repeated.files["flu_cv.cfg"];
     EXPECT_EQ(0u, config.find("! 3 x 3-fold cross-validation of flu.isf, written by lem-folds (seeds 4 to 6).\n"));
     EXPECT_NE(std::string::npos, config.find("\n! Repetition r holds folds (r-1) x 3 + 1 to r x 3, dealt with seed 4 + "
-                                             "r - 1.\n*RIR\nin:       flu_fold%d_train.isf\n"));
+                                             "r - 1.\n! study: table = flu.isf\n"));
+    EXPECT_NE(std::string::npos, config.find("\n! study: seed = 4\n! study: repetitions = 3\n! study: bags = 1\n"));
+    EXPECT_NE(std::string::npos, config.find("\n*RIR\nin:       flu_fold%d_train.isf\n"));
     EXPECT_NE(std::string::npos, config.find("\npasses:   9\ndecision: flu\nrepeat:   3\n"));
     for (int r = 1; r <= 3; ++r) {
         const std::string seed = std::to_string(3 + r);

@@ -439,13 +439,41 @@ TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
     RemoveRunDirectory(dir);
 }
 
+// Numeric attributes going to lem value by value are pointed out once, on
+// standard error, with the options that do better; not when one of them is
+// given or the table has no numeric condition attribute (a numeric decision
+// does not count). The report on standard output stays as it was.
+TEST(LemFolds, SaysOnceWhenNumbersAreUsedValueByValue) {
+    const char* const nominal =
+        "**ATTRIBUTES\nx: [a, b]\nn: (integer)\ndecision: n\n**EXAMPLES\na 1\nb 2\na 1\nb 2\n**END\n";
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}, {"nominal.isf", nominal}});
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"flu.isf", "3", "--out", "raw"}, NumericValuesNote("flu.isf")},
+        {{"flu.isf", "3", "--out", "cut", "--discretize", "entropy"}, ""},
+        {{"flu.isf", "3", "--out", "intervals", "--intervals"}, ""},
+        {{"nominal.isf", "2", "--out", "nominal"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, c.args);
+        EXPECT_EQ(0, folds.exitStatus) << folds.err;
+        EXPECT_EQ(c.err, folds.err);
+        EXPECT_EQ(std::string::npos, folds.out.find("value by value"));
+    }
+    RemoveRunDirectory(dir);
+}
+
 // The whole study: lem-folds writes the folds and the configuration, lem
 // induces the rules of every training set, lem-classify scores the series.
 TEST(LemFolds, FoldsThenLemThenLemClassify) {
     const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5"});
     EXPECT_EQ(0, folds.exitStatus) << folds.err;
-    EXPECT_EQ("", folds.err);
+    EXPECT_EQ(NumericValuesNote("flu.isf"), folds.err);
     EXPECT_EQ(
         "flu.isf: 12 examples, decision flu, 3 folds, seed 5\n"
         "fold  training      test\n"
@@ -464,6 +492,9 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
             " (the file names below are relative to it):\n"
             "! lem flu_cv.cfg induces the rules of every training set;\n"
             "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
+            "! study: table = flu.isf\n! study: examples = 12\n! study: folds = 3\n! study: seed = 5\n"
+            "! study: repetitions = 1\n! study: bags = 1\n! study: cuts = none\n! study: fills = none\n"
+            "! study: numeric = values\n"
             "*RIR\n"
             "in:       flu_fold%d_train.isf\n"
             "out:      flu_fold%d_rules.isf\n"
@@ -896,7 +927,8 @@ TEST(LemFolds, IntervalsAskLemForIntervalsInTheConfiguration) {
         folds.out);
     const std::string config = folds.files["num_cv.cfg"];
     EXPECT_EQ("passes:   3\ndecision: c\nnumeric: intervals\n", config.substr(config.find("passes:")));
-    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("numeric"));
+    EXPECT_EQ(std::string::npos, plain.files["plain/num_cv.cfg"].find("\nnumeric:"));
+    EXPECT_NE(std::string::npos, config.find("\n! study: numeric = intervals\n"));
     for (int k = 1; k <= 3; ++k) {
         const std::string fold = "num_fold" + std::to_string(k);
         EXPECT_EQ(plain.files["plain/" + fold + "_test.isf"], folds.files[fold + "_test.isf"]) << fold;
@@ -1165,7 +1197,8 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
         EXPECT_EQ(
             "lem-folds: warning: gap.isf: every value of attribute 'e' is ?; they are kept\n"
             "lem-folds: warning: gap.isf: fold 3: every value of attribute 'z' in the training set is ?; "
-            "they are kept\n",
+            "they are kept\n" +
+                (c.discretize ? std::string() : NumericValuesNote("gap.isf")),
             folds.err);
         EXPECT_NE(std::string::npos, folds.out.find("\nfilled: " + c.method +
                                                     " fills of 5 condition attributes learned on each training set\n"))
@@ -1176,7 +1209,8 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
                                                                            " fills learned on each training "
                                                                            "set (" +
                                                                            out + "/gap_fold1.fills to " + out +
-                                                                           "/gap_fold3.fills).\n*RIR\n"));
+                                                                           "/gap_fold3.fills).\n! study: table = gap.isf\n"));
+        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find("\n! study: fills = " + c.method + "\n"));
         LemRun whole = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"gap.isf", "whole.isf", "--fills-out", "whole.fills"});
         ASSERT_EQ(0, whole.exitStatus) << whole.err;
         bool differsFromWhole = false;
@@ -1219,8 +1253,9 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
     RemoveRunDirectory(dir);
 }
 
-// The report counts the "?" each fold fills (z has no fill in fold 3), and
-// the cuts learned on the filled training sets.
+// The report counts the "?" each fold fills in its training and its test
+// set (z has no fill in fold 3), and the cuts learned on the filled training
+// sets.
 TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
     const std::string dir = MakeRunDirectory({{"gap.isf", GappedTable}});
     LemRun folds = RunProgramIn(LEM_FOLDS_BINARY, dir, {"gap.isf", "3", "--impute", "mode", "--discretize", "entropy"});
@@ -1230,10 +1265,10 @@ TEST(LemFolds, ReportCountsTheFilledValuesOfEachFold) {
         "gap.isf: 15 examples, decision c, 3 folds, seed 1\n"
         "filled: mode fills of 5 condition attributes learned on each training set\n"
         "discretized: 2 numeric attributes, entropy cuts learned on each training set\n"
-        "fold  training      test    filled      cuts\n"
-        "   1        10         5        23         0\n"
-        "   2        10         5        23         1\n"
-        "   3        10         5         9         1\n"
+        "fold  training      test  filled training  filled test      cuts\n"
+        "   1        10         5               16            7         0\n"
+        "   2        10         5               16            7         1\n"
+        "   3        10         5                4            5         1\n"
         "fills files: gap_fold1.fills to gap_fold3.fills\n"
         "cuts files: gap_fold1.cuts to gap_fold3.cuts\n"
         "configuration: gap_cv.cfg\n",

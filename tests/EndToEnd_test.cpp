@@ -295,12 +295,28 @@ TEST(EndToEnd, MissingDecisionAttributeExitsOne) {
 
 namespace {
 
+// The log's text without its "Boundary N" lines, progress a quiet console
+// leaves out.
+std::string WithoutBoundaryLines(const std::string& log) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        end = end == std::string::npos ? log.size() : end + 1;
+        const std::string line = log.substr(start, end - start);
+        if (line.rfind("Boundary ", 0) != 0) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
 // Quiet runs beside normal runs of the fixtures (one with warnings, one of
-// three passes): the same exit status and files, and a console that holds
-// exactly the lines of the log, with the goals covered on one thread and on
-// two (whose lines are kept and shown in goal order).
+// three passes, one with boundary classes): the same exit status and files,
+// and a console that holds exactly the lines of the log but the boundary
+// classes' progress, with the goals covered on one thread and on two (whose
+// lines are kept and shown in goal order).
 TEST(EndToEnd, QuietShowsOnlyTheLogAndWritesTheSameFiles) {
-    for (const char* fixture : {"numeric", "passes"}) {
+    for (const char* fixture : {"numeric", "passes", "boundaries"}) {
         for (const char* threads : {"1", "2"}) {
             ThreadsScope scope(threads);
             LemRun normal = RunLem(fixture, {"run.cfg"});
@@ -311,7 +327,7 @@ TEST(EndToEnd, QuietShowsOnlyTheLogAndWritesTheSameFiles) {
                 EXPECT_EQ(0, quiet.exitStatus);
                 EXPECT_EQ("", quiet.err);
                 EXPECT_EQ(Expected(fixture, "lem.log"), quiet.files["lem.log"]);
-                EXPECT_EQ(quiet.files["lem.log"], quiet.out);
+                EXPECT_EQ(WithoutBoundaryLines(quiet.files["lem.log"]), quiet.out);
                 ASSERT_EQ(normal.files.size(), quiet.files.size());
                 for (const auto& file : normal.files) {
                     SCOPED_TRACE(file.first);

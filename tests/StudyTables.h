@@ -3,6 +3,8 @@
 
 // Small tables that the tests of the companion programs share.
 
+#include <string>
+
 // Twelve patients with a list, an integer and a continuous attribute and a
 // missing value, so the folds carry every kind of row text.
 inline const char* const FluTable =
@@ -19,6 +21,14 @@ inline const char* const FluTable =
     "high yes 25 90 yes\nhigh yes 33 71.3 no\nnormal no 19 60 no\nnormal no 61 59.9 no\n"
     "normal no 45 88.8 no\nvery_high no 38 77 yes\nvery_high no 29 66.6 no\nnormal yes 50 1e-5 yes\n"
     "**END\n";
+
+// What lem-folds says once on standard error when a table's numeric
+// attributes (two, as in both tables here) go to lem value by value.
+inline std::string NumericValuesNote(const std::string& table) {
+    return "lem-folds: warning: " + table +
+           ": 2 numeric attributes are used value by value (one condition per value met); --discretize METHOD cuts "
+           "the numbers into intervals learned on each training set, --intervals lets lem choose intervals\n";
+}
 
 // Fifteen rows with "?" in a continuous, an integer and a list attribute, an
 // attribute with one value (in row 2) and one without any.

@@ -37,7 +37,7 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAMS = ("lem", "lem-folds", "lem-classify", "lem-discretize", "lem-impute", "lem-rules")
+PROGRAMS = ("lem", "lem-folds", "lem-classify", "lem-discretize", "lem-impute", "lem-rules", "lem-study")
 FENCE = re.compile(r"^(\s*)(```+|~~~+)\s*(.*)$")
 
 # A hang guard only: the blocks of both files take seconds.

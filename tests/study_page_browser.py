@@ -183,6 +183,52 @@ def weather_series(tools, examples, folder):
     return work, "weather"
 
 
+def repeated_series(tools, examples, folder):
+    """Five folds dealt three times: the page leads with the repetitions."""
+    work = os.path.join(folder, "repeated")
+    os.makedirs(work)
+    shutil.copy(os.path.join(examples, "weather.isf"), work)
+    run([tools.lem_folds, "weather.isf", "5", "--repeat", "3", "--out", "cv"], work)
+    run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "repeated.json", "--html", "repeated.html", "cv/weather_cv.cfg"], work)
+    return work, "repeated"
+
+
+def bagged_series(tools, examples, folder):
+    """Five folds, each voted on by four rule sets."""
+    work = os.path.join(folder, "bagged")
+    os.makedirs(work)
+    shutil.copy(os.path.join(examples, "weather.isf"), work)
+    run([tools.lem_folds, "weather.isf", "5", "--bag", "4", "--out", "cv"], work)
+    run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "bagged.json", "--html", "bagged.html", "cv/weather_cv.cfg"], work)
+    return work, "bagged"
+
+
+def check_study(case, page, report):
+    """How the study was made, and the figures a paper quotes first."""
+    checks = Checks(case)
+    with open(page) as f:
+        html = f.read()
+    study = report.get("study", {})
+    checks.expect(study.get("table") == "weather.isf", f"study of {study.get('table')}")
+    checks.expect("<h1>Cross-validation of weather.isf</h1>" in html, "the title names no table")
+    checks.expect(f"lem-classify {report['program']['version']}, {report['date']}" in html, "no version and date")
+    if "repetitions" in report:
+        repetitions = report["repetitions"]
+        lead = html.find(f"mean error rate ({repetitions['count']} repetitions)</th><td>"
+                         f"{percent(repetitions['mean_error_rate_fraction'])}")
+        folds = html.find("mean error rate (single folds)")
+        checks.expect(0 <= lead < folds, "the repetitions' mean does not lead the single folds'")
+        checks.expect(f"standard deviation (repetitions)</th><td>"
+                      f"{percent(repetitions['error_rate_sd_fraction'])}" in html, "no repetitions' deviation")
+    if report["rule_sets_per_pass"] > 1:
+        checks.expect(f"rule sets per fold</th><td>{report['rule_sets_per_pass']} (they vote)" in html,
+                      "the rule sets per fold are not said")
+        checks.expect("rules per set (mean)" in html, "no rules per set")
+    return checks.failures
+
+
 def hundred_classes(tools, folder):
     """100 classes, 10 examples each, in 100 folds; an attribute that tells
     the class most of the time, so that the matrix has a diagonal and some
@@ -227,10 +273,14 @@ def main():
 
     failures = 0
     with tempfile.TemporaryDirectory(prefix="lem_study_page_") as folder:
-        for work, name in (weather_series(tools, tools.examples, folder), hundred_classes(tools, folder)):
+        for work, name in (weather_series(tools, tools.examples, folder), hundred_classes(tools, folder),
+                           repeated_series(tools, tools.examples, folder),
+                           bagged_series(tools, tools.examples, folder)):
             with open(os.path.join(work, name + ".json")) as f:
                 report = json.load(f)
             failures += check_page(name, chromium, folder, os.path.join(work, name + ".html"), report)
+            if name in ("repeated", "bagged"):
+                failures += check_study(name, os.path.join(work, name + ".html"), report)
             if name == "weather" and tools.screenshot:
                 render(chromium, os.path.join(work, name + ".html"), folder, os.path.abspath(tools.screenshot),
                        (800, 1000))

@@ -1315,7 +1315,7 @@ class Model:
         f.append("!\tclasses = {" + ', '.join(dinfo.value_text(v) for v in ds.concept_values) + "}\n")
         f.append("!\t%s\n" % time.ctime())
         f.append("!\tLEM2 Single Local Covering\n")
-        f.append("!\tDefault parameters\n")
+        f.append("!\tnumeric: intervals\n" if self.intervals else "!\tDefault parameters\n")
         f.append("!\t%s s\n!\n" % cformat_g(elapsed))
         self.rule_counter = 1
         for i in range(concept_count):

@@ -1,0 +1,5 @@
+#include "study/StudyMain.h"
+
+int main(int argc, char** argv) {
+    return LemStudyMain(argc, argv);
+}
