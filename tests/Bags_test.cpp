@@ -470,7 +470,8 @@ TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
-        for (const char* arg : {"--predictions", "p.csv", "--json", "r.json", "--bag", "near", "far", "t"})
+        for (const char* arg : {"--bag-vote", "majority", "--predictions", "p.csv", "--json", "r.json", "--bag", "near",
+                                "far", "t"})
             args.push_back(arg);
         SCOPED_TRACE(args.front());
         LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
