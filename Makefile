@@ -121,7 +121,7 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 
 # The programs alone, without the tests and benchmarks: what make install
 # puts in place. DESTDIR, when set, is honoured by CMake as a staging root.
-PROGRAMS = lem lem-folds lem-classify lem-discretize lem-impute lem-rules
+PROGRAMS = lem lem-folds lem-classify lem-discretize lem-impute lem-rules lem-study
 
 install: $(BUILD)/CMakeCache.txt
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
