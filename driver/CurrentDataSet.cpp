@@ -1,3 +1,3 @@
 #include "driver/CurrentDataSet.h"
 
-thread_local CurrentDataSetValues CurrentDataSet;
+thread_local CurrentDataSetValues CurrentDataSet{};

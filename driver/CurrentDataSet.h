@@ -7,14 +7,17 @@ class AttributeInfo;
 // The data set of the running pass, as the covering and the rule file header
 // see it: the examples, the attribute count, the descriptors, the example
 // count, the concept count and the concept values. None of them is owned here
-// (the data system owns the arrays).
+// (the data system owns the arrays). A plain aggregate: write `values{}` for
+// an empty one. Being trivial, the thread-local copy below needs no
+// initialisation call on first use, which GCC's sanitizers otherwise take for
+// a store through a null pointer.
 struct CurrentDataSetValues {
-    TExample* examples = nullptr;
-    int attributeCount = 0;
-    AttributeInfo* descriptors = nullptr;
-    int exampleCount = 0;
-    int conceptCount = 0;
-    const double* conceptValues = nullptr;
+    TExample* examples;
+    int attributeCount;
+    AttributeInfo* descriptors;
+    int exampleCount;
+    int conceptCount;
+    const double* conceptValues;
 };
 
 // Read it anywhere; write it only through a CurrentDataSetScope. Each thread
@@ -30,7 +33,7 @@ extern thread_local CurrentDataSetValues CurrentDataSet;
 class CurrentDataSetScope {
 public:
     explicit CurrentDataSetScope(const CurrentDataSetValues& values) { CurrentDataSet = values; }
-    ~CurrentDataSetScope() { CurrentDataSet = CurrentDataSetValues(); }
+    ~CurrentDataSetScope() { CurrentDataSet = CurrentDataSetValues{}; }
     CurrentDataSetScope(const CurrentDataSetScope&) = delete;
     CurrentDataSetScope& operator=(const CurrentDataSetScope&) = delete;
 };

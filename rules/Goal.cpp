@@ -26,7 +26,7 @@ GoalList ListGoals(TNRSDataSystem& data, bool variablePrecision) {
 }
 
 CurrentDataSetValues DataSetValues(const TRSDataSystem& data) {
-    CurrentDataSetValues values;
+    CurrentDataSetValues values{};
     values.examples = data.GetExamples();
     values.attributeCount = data.GetAttributeCount();
     values.descriptors = data.GetDescriptors();

@@ -75,7 +75,7 @@ TestTable::TestTable(Arrays arrays, int attributeTotal, int exampleTotal, std::v
       current(Values()) {}
 
 CurrentDataSetValues TestTable::Values() const {
-    CurrentDataSetValues values;
+    CurrentDataSetValues values{};
     values.examples = examples.get();
     values.attributeCount = attributeCount;
     values.descriptors = infos.get();
