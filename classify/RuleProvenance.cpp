@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "isf/LoadedTable.h"
+#include "util/FileName.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ bool CheckRulesInducedFrom(const std::string& rulesPath, const RuleFileContents&
         return false;
     }
     const long examples = training.ExampleCount();
-    if (rules.inputName != trainingPath || rules.objects != examples) {
+    // The folder is left out: a study folder may have been moved since, or
+    // the rules induced from inside it.
+    const bool sameName =
+        FileName(rules.inputName.c_str()).NameWithExtension() == FileName(trainingPath.c_str()).NameWithExtension();
+    if (!sameName || rules.objects != examples) {
         messages.Add(MessageKind::Error, rulesPath + " was induced from " + rules.inputName + " (" +
                                              std::to_string(rules.objects) +
                                              " examples), not from the training table " + trainingPath + " (" +

@@ -12,10 +12,10 @@
 // reading the table. Rules that name another table or another count, or that
 // are older than the table, were induced from something else (other folds,
 // an earlier version of the folds): scored against the pass's test table
-// they would measure an error rate of nothing in particular.
+// they would measure an error rate of nothing in particular. Names are
+// compared without their folders, so that a study folder can move.
 //
-// trainingPath is the pass's training table as the configuration formats it
-// (the same text the rule learner writes). True when the rules belong to it;
+// trainingPath is the pass's training table as it is read. True when the rules belong to it;
 // otherwise false after errors to messages saying why, each naming its file, ending in
 // "run lem again" where inducing the rules again is the remedy. Times are
 // compared to the nanosecond where the file system keeps them; a rule file

@@ -7,6 +7,7 @@
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
 #include "config/PassCount.h"
+#include "config/PassFolder.h"
 #include "util/FileName.h"
 
 bool SeriesScorer::Fail(const std::string& message) {
@@ -83,6 +84,10 @@ bool SeriesScorer::Run() {
             return Fail(configName + ": file name for pass " + std::to_string(pass) + " is longer than " +
                         std::to_string(MaxFileNameLength) + " characters");
         }
+        const RXString folder = PassFolder(FileName(configName.c_str()), trainingName);
+        rulesName = InPassFolder(folder, rulesName);
+        testName = InPassFolder(folder, testName);
+        trainingName = InPassFolder(folder, trainingName);
         passes.emplace_back();
         bool classified = ClassifyTable(rulesName, testName, passes.back(), messages, trainingName, vote, partial);
         if (classified && !passes.back().scored) {
@@ -112,6 +117,11 @@ bool SeriesScorer::RunFold(int fold) {
     if (!fits)
         return Fail(configName + ": file name for fold " + std::to_string(fold) + " is longer than " +
                     std::to_string(MaxFileNameLength) + " characters");
+    // The fold's files are all taken from where its first bag's table is.
+    const RXString folder = PassFolder(FileName(configName.c_str()), trainingNames.front());
+    for (std::string& name : rulesNames) name = InPassFolder(folder, name);
+    for (std::string& name : trainingNames) name = InPassFolder(folder, name);
+    testName = InPassFolder(folder, testName);
     bags.emplace_back();
     if (!ClassifyTableByBag(rulesNames, testName.c_str(), trainingNames, vote, bags.back(), messages, partial, bagVote))
         return Fail("fold " + std::to_string(fold) + " (passes " + std::to_string(first) + " to " +

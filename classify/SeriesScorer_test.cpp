@@ -249,9 +249,6 @@ TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
         {[&] { Write("rules2.isf", RuleFile("other2.isf", "yes, no", rules)); },
          "rules2.isf was induced from other2.isf (4 examples), not from the training table train2.isf (4 examples): "
          "run lem again"},
-        {[&] { Write("rules2.isf", RuleFile("./train2.isf", "yes, no", rules)); },
-         "rules2.isf was induced from ./train2.isf (4 examples), not from the training table train2.isf (4 examples): "
-         "run lem again"},
         {[&] { Write("train2.isf", Table("1 yes\n2 no\n3 no\n")); },
          "rules2.isf was induced from train2.isf (4 examples), not from the training table train2.isf (3 examples): "
          "run lem again"},
@@ -275,13 +272,24 @@ TEST_F(SeriesScorerTest, RulesOfAnotherTableAndEmptyTestTablesStopTheSeries) {
         EXPECT_FALSE(series.Run());
         EXPECT_EQ((std::vector<std::string>{c.error, "pass 2 of cv.cfg failed"}), messages.Errors());
     }
-    // A rule file exactly as old as its table is its table's.
-    WriteFixture();
-    fs::last_write_time(dir / "rules2.isf", fs::last_write_time(dir / "train2.isf"));
+    // A rule file exactly as old as its table is its table's, and so is one
+    // that names the table in another folder (the study folder moved, or
+    // lem run from elsewhere): the folder is not compared.
+    for (const std::function<void()>& change : std::vector<std::function<void()>>{
+             [&] { fs::last_write_time(dir / "rules2.isf", fs::last_write_time(dir / "train2.isf")); },
+             [&] {
+                 Write("rules2.isf", RuleFile("old/place/train2.isf", "yes, no", rules));
+                 SetModified("rules2.isf", std::chrono::minutes(1));
+             }}) {
+        WriteFixture();
+        change();
+        MessageSink messages = MessageSink::Keeping();
+        SeriesScorer series(messages);
+        ASSERT_TRUE(series.ReadConfiguration("cv.cfg"));
+        EXPECT_TRUE(series.Run()) << messages.Errors().front();
+    }
     MessageSink messages = MessageSink::Keeping();
     SeriesScorer series(messages);
-    ASSERT_TRUE(series.ReadConfiguration("cv.cfg"));
-    EXPECT_TRUE(series.Run()) << messages.Errors().front();
 
     // Without the in key there is nothing to check the rules against.
     Write("cv.cfg", "*RIR\nout: rules%d\ntest: test%d\npasses: 3\n");

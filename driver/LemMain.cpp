@@ -11,6 +11,7 @@
 #include "config/ConfigFile.h"
 #include "config/NameTemplate.h"
 #include "config/PassCount.h"
+#include "config/PassFolder.h"
 #include "driver/Banner.h"
 #include "driver/CommandLine.h"
 #include "driver/CommandWords.h"
@@ -47,8 +48,9 @@ bool InducePass(const RunSettings& settings, unsigned pass, std::FILE* log, unsi
     LogMessage(log, "Pass: %u...\n", pass);
     RXString inputName;
     if (!FormatName(log, settings.inputTemplate, pass, inputName)) return false;
+    const RXString folder = PassFolder(settings.configName, inputName);
     MessageSink tableMessages = MessageSink::Live(log);
-    RGenericParser<TExample> parser(inputName.c_str(), tableMessages);
+    RGenericParser<TExample> parser(InPassFolder(folder, inputName).c_str(), tableMessages);
     if (!ReadPassTable(parser)) return false;
 
     TNRSDataSystem data(parser);
@@ -61,6 +63,7 @@ bool InducePass(const RunSettings& settings, unsigned pass, std::FILE* log, unsi
     const auto start = std::chrono::steady_clock::now();
     const GoalList goals = ListGoals(data, settings.variablePrecision);
     if (!FormatName(log, settings.outputTemplate, pass, result.name)) return false;
+    result.name = InPassFolder(folder, result.name);
     Progress("Generating exact rules...");
     if (!OpenRuleFile(result.name, parser, settings, log, result.ruleFile)) return false;
     PassRules rules = CoverGoals(goals, log, goalThreads, settings.numeric);

@@ -28,6 +28,7 @@ FileName LogFileName(const char* programPath, const FileName& configName, const 
 }
 
 bool ReadSettings(ConfigFile& config, const FileName& configName, std::FILE* log, RunSettings& settings) {
+    settings.configName = configName;
     InputFile configFile;
     if (IdentifyFile(configName.c_str(), configFile)) settings.configFiles.push_back(configFile);
     if (!config.FindSection("*RIR")) {

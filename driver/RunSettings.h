@@ -18,6 +18,7 @@
 // the environment the number of threads of the run, which make passes side
 // by side and cover the goals of each pass on those left over.
 struct RunSettings {
+    FileName configName;  // as given, its default extension added: its folder is the passes' (see PassFolder)
     FileName inputTemplate;
     FileName outputTemplate;
     int passes = 0;

@@ -1,7 +1,6 @@
 #include "folds/FoldWriter.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -17,8 +16,6 @@
 #include "programs/ProgramMessages.h"
 #include "programs/StoredTable.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // Doubles every '%' so the text stands for itself in a name template.
@@ -29,18 +26,6 @@ std::string TemplateText(const std::string& text) {
         if (c == '%') escaped += '%';
     }
     return escaped;
-}
-
-// The comment line of the configuration that says where to run it from: the
-// names in it are relative to the folder lem-folds runs in, unless they are
-// absolute.
-std::string RunFromLine(const std::string& stem) {
-    if (!stem.empty() && stem.front() == '/') return "Run from any folder (the file names below are absolute):";
-    std::error_code failed;
-    const std::string here = fs::current_path(failed).string();
-    if (failed || here.find_first_of("\r\n") != std::string::npos)
-        return "Run from the folder lem-folds ran in (the file names below are relative to it):";
-    return "Run from " + here + " (the file names below are relative to it):";
 }
 
 // The comment lines of a table of group g: which set of which fold (and
@@ -285,7 +270,8 @@ bool FoldFileWriter::WriteConfiguration() {
     const std::string& configPath = plan.files[n].path;
     std::FILE* config = outputs.Open(configPath);
     if (!config) return false;
-    const std::string stemTemplate = TemplateText(plan.stem);
+    // Names relative to the configuration's own folder, where every file goes.
+    const std::string stemTemplate = TemplateText(plan.name);
     const int k = plan.k;
     const int groups = plan.Groups();
     std::string study = std::to_string(k) + "-fold cross-validation";
@@ -303,21 +289,21 @@ bool FoldFileWriter::WriteConfiguration() {
                  (plan.repeats > 1 ? " + r - 1" : "") + ".\n";
     if (options.impute)
         notes += std::string("! Missing values filled by ") + FillMethodName(options.fillMethod) +
-                 " fills learned on each training set (" + plan.stem + "_fold1.fills to " + plan.stem + "_fold" +
+                 " fills learned on each training set (" + plan.name + "_fold1.fills to " + plan.name + "_fold" +
                  std::to_string(groups) + ".fills).\n";
     if (options.Subspace())
         notes += "! Each bag keeps " + std::to_string(plan.kept) + " of the " + std::to_string(plan.conditions.size()) +
                  " condition attributes, named in its first line; it declares the others (omit).\n";
     if (options.cutsPerBag)
         notes += std::string("! Numeric attributes cut into intervals by ") + CutMethodName(options.cutting.method) +
-                 " cuts learned on each bag alone (" + plan.stem + "_bag1.cuts to " + plan.stem + "_bag" +
+                 " cuts learned on each bag alone (" + plan.name + "_bag1.cuts to " + plan.name + "_bag" +
                  std::to_string(groups * plan.bags) + ".cuts); the test sets keep their numbers.\n";
     notes += StudyLines();
     const std::string trainingTemplate = stemTemplate + (options.Bagged() ? "_bag%d_train.isf" : "_fold%d_train.isf");
     const std::string rulesTemplate = stemTemplate + (options.Bagged() ? "_bag%d_rules.isf" : "_fold%d_rules.isf");
     std::fprintf(config,
                  "! %s of %s.isf, %s (%s).\n"
-                 "! %s\n"
+                 "! The file names below are relative to this file's folder, which may be moved.\n"
                  "! lem %s induces the rules of every %s;\n"
                  "! lem-classify %s then classifies every test set with %s.\n"
                  "%s"
@@ -327,11 +313,10 @@ bool FoldFileWriter::WriteConfiguration() {
                  "test:     %s_fold%%d_test.isf\n"
                  "passes:   %d\n"
                  "decision: %s\n",
-                 study.c_str(), plan.name.c_str(), "written by lem-folds", plan.SeedText().c_str(),
-                 RunFromLine(plan.stem).c_str(), configPath.c_str(), options.Bagged() ? "bag" : "training set",
-                 configPath.c_str(), options.Bagged() ? "the vote of its fold's bags" : "them", notes.c_str(),
-                 trainingTemplate.c_str(), rulesTemplate.c_str(), stemTemplate.c_str(), groups * plan.bags,
-                 plan.decisionName.c_str());
+                 study.c_str(), plan.name.c_str(), "written by lem-folds", plan.SeedText().c_str(), configPath.c_str(),
+                 options.Bagged() ? "bag" : "training set", configPath.c_str(),
+                 options.Bagged() ? "the vote of its fold's bags" : "them", notes.c_str(), trainingTemplate.c_str(),
+                 rulesTemplate.c_str(), stemTemplate.c_str(), groups * plan.bags, plan.decisionName.c_str());
     if (options.intervals) std::fprintf(config, "numeric: intervals\n");
     if (options.repeatGiven) std::fprintf(config, "repeat:   %d\n", plan.repeats);
     if (options.bagGiven) std::fprintf(config, "bag:      %d\n", plan.bags);
@@ -346,14 +331,8 @@ bool FoldFileWriter::WriteSlurmScripts() {
     SlurmStudy study;
     study.name = plan.name;
     study.config = plan.name + "_cv.cfg";
-    study.runFolder = RunFolderFromOutput(options.outDir);
-    study.configRun = plan.stem + "_cv.cfg";
     study.passes = plan.Groups() * plan.bags;
     study.perTask = static_cast<int>(options.perTask);
-    if (study.runFolder.empty()) {
-        messages.Error("cannot read the current folder for %s", plan.files[n].path.c_str());
-        return false;
-    }
     for (const std::string& text : {StudyBatchScript(study), ScoreBatchScript(study)}) {
         std::FILE* out = outputs.Open(plan.files[n].path);
         if (!out) return false;

@@ -103,7 +103,7 @@ void PrintReport(const FoldsOptions& options, const LoadedTable& table, const Fo
     if (options.cutsPerBag) std::printf("cuts files: %s_bag1.cuts to %s_bag%d.cuts\n", stem, stem, groups * plan.bags);
     std::printf("configuration: %s_cv.cfg%s\n", stem, options.intervals ? " (numeric: intervals)" : "");
     if (options.slurm) {
-        const SlurmStudy study{plan.name, "", "", "", groups * plan.bags, static_cast<int>(options.perTask)};
+        const SlurmStudy study{plan.name, "", groups * plan.bags, static_cast<int>(options.perTask)};
         std::printf("slurm: %s_study.sbatch (%d array tasks) and %s_score.sbatch, to submit from their folder\n", stem,
                     SlurmTaskCount(study), stem);
     }

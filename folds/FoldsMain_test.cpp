@@ -65,9 +65,9 @@ TEST_F(FoldsMainTest, SlurmScriptsComeWithTheStudy) {
     ASSERT_EQ(0, Run({"--bag", "3", "--slurm", "--per-task", "4", "--out", "@s", "@t.isf", "3"})) << err;
     const std::string study = ReadFile("s/t_study.sbatch");
     EXPECT_NE(std::string::npos, study.find("#SBATCH --array=1-3\n")) << study;  // 9 passes, 4 a task
-    // The folder is named by its absolute path here, as are the configuration's names.
-    EXPECT_NE(std::string::npos, study.find("lem -q --passes \"$first-$last\" " + Path("s/t_cv.cfg") + "\n")) << study;
-    EXPECT_NE(std::string::npos, ReadFile("s/t_score.sbatch").find("exec lem-classify " + Path("s/t_cv.cfg") + "\n"));
+    // The scripts run in the study folder, which the configuration's names are relative to.
+    EXPECT_NE(std::string::npos, study.find("lem -q --passes \"$first-$last\" t_cv.cfg\n")) << study;
+    EXPECT_NE(std::string::npos, ReadFile("s/t_score.sbatch").find("exec lem-classify t_cv.cfg\n"));
     EXPECT_NE(std::string::npos, out.find("slurm: " + Path("s/t_study.sbatch") + " (3 array tasks)")) << out;
 }
 

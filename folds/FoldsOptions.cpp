@@ -22,8 +22,9 @@ const ProgramInfo Info{
      "[--impute M] [--discretize M [--bins B] | --intervals] [--slurm [--per-task M]] TABLE[.isf] K"},
     "Splits TABLE into K folds, stratified by the decision attribute, and writes\n"
     "NAME_foldk_train.isf and NAME_foldk_test.isf for k = 1..K and NAME_cv.cfg, so that\n"
-    "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg', run from this folder, run the\n"
-    "cross-validation (after --out DIR: 'lem DIR/NAME_cv.cfg', from this folder too).\n"
+    "'lem NAME_cv.cfg' then 'lem-classify NAME_cv.cfg' run the cross-validation (after\n"
+    "--out DIR: 'lem DIR/NAME_cv.cfg', or 'lem NAME_cv.cfg' inside DIR: the names in the\n"
+    "configuration are relative to its folder, which may be moved).\n"
     "With --repeat R the K folds are dealt R times, with seeds N to N+R-1, and numbered\n"
     "on (repetition r's folds are (r-1)K+1 to rK); with --bag B every training set is\n"
     "written as B bootstrap samples NAME_bagp_train.isf (bags (k-1)B+1 to kB belong to\n"

@@ -1,8 +1,5 @@
 #include "folds/SlurmScripts.h"
 
-#include <filesystem>
-#include <system_error>
-
 int SlurmTaskCount(const SlurmStudy& study) {
     return (study.passes + study.perTask - 1) / study.perTask;
 }
@@ -24,13 +21,12 @@ std::string ShellWord(const std::string& text) {
 namespace {
 
 // The lines both scripts start their work with: the check that the job was
-// submitted from the study folder, and the move to the folder the
-// configuration's names are relative to.
-std::string EnterRunFolder(const SlurmStudy& study, const std::string& script) {
+// submitted from the study folder, whose configuration names its files
+// relative to itself.
+std::string CheckStudyFolder(const SlurmStudy& study, const std::string& script) {
     std::string text = "if [ ! -f " + ShellWord(study.config) + " ]; then\n";
     text += "    echo " + ShellWord(script + ": submit it from the folder of " + study.config) + " >&2\n";
     text += "    exit 1\nfi\n";
-    if (study.runFolder != ".") text += "cd " + ShellWord(study.runFolder) + " || exit 1\n";
     return text;
 }
 
@@ -52,13 +48,13 @@ std::string StudyBatchScript(const SlurmStudy& study) {
     text += "#SBATCH --array=1-" + std::to_string(SlurmTaskCount(study)) + "\n";
     text += "#SBATCH --cpus-per-task=1\n";
     text += "#SBATCH --output=" + ShellWord(study.name + "_slurm_%a.out") + "\n";
-    text += EnterRunFolder(study, script);
+    text += CheckStudyFolder(study, script);
     text += "first=$(( (SLURM_ARRAY_TASK_ID - 1) * " + per + " + 1 ))\n";
     text += "last=$(( first + " + per + " - 1 ))\n";
     text += "if [ \"$last\" -gt " + std::to_string(study.passes) + " ]; then last=" + std::to_string(study.passes) +
             "; fi\n";
-    text += "LEM_THREADS=${SLURM_CPUS_PER_TASK:-1} exec lem -q --passes \"$first-$last\" " +
-            ShellWord(study.configRun) + "\n";
+    text +=
+        "LEM_THREADS=${SLURM_CPUS_PER_TASK:-1} exec lem -q --passes \"$first-$last\" " + ShellWord(study.config) + "\n";
     return text;
 }
 
@@ -72,21 +68,7 @@ std::string ScoreBatchScript(const SlurmStudy& study) {
     text += "#SBATCH --job-name=" + ShellWord(study.name + "_score") + "\n";
     text += "#SBATCH --output=" + ShellWord(study.name + "_report.txt") + "\n";
     text += "#SBATCH --error=" + ShellWord(study.name + "_score.err") + "\n";
-    text += EnterRunFolder(study, script);
-    text += "exec lem-classify " + ShellWord(study.configRun) + "\n";
+    text += CheckStudyFolder(study, script);
+    text += "exec lem-classify " + ShellWord(study.config) + "\n";
     return text;
-}
-
-std::string RunFolderFromOutput(const std::string& outDir) {
-    namespace fs = std::filesystem;
-    std::error_code failed;
-    const fs::path here = fs::current_path(failed);
-    if (failed) return std::string();
-    const fs::path run = fs::weakly_canonical(here, failed);
-    if (failed) return std::string();
-    const fs::path out = fs::weakly_canonical(here / fs::path(outDir.empty() ? "." : outDir), failed);
-    if (failed) return run.string();
-    const fs::path back = run.lexically_relative(out);
-    if (back.empty()) return run.string();
-    return back.string();
 }

@@ -11,25 +11,16 @@
 // user lacks: sbatch, a folder every node shares, lem and lem-classify on
 // every node's PATH.
 struct SlurmStudy {
-    std::string name;       // the study's stem: NAME_study.sbatch, NAME_score.sbatch
-    std::string config;     // the configuration's file name inside the study folder
-    std::string runFolder;  // the folder the configuration's names are relative to, from the study folder
-    std::string configRun;  // the configuration as named from runFolder
-    int passes = 1;         // 1 or more
-    int perTask = 1;        // passes of one array task, 1 or more
+    std::string name;    // the study's stem: NAME_study.sbatch, NAME_score.sbatch
+    std::string config;  // the configuration's file name inside the study folder
+    int passes = 1;      // 1 or more
+    int perTask = 1;     // passes of one array task, 1 or more
 };
 
 // The number of array tasks: passes / perTask, rounded up.
 int SlurmTaskCount(const SlurmStudy& study);
 std::string StudyBatchScript(const SlurmStudy& study);
 std::string ScoreBatchScript(const SlurmStudy& study);
-
-// The folder a program ran in, seen from outDir, the folder it wrote into
-// (relative to where it ran, or absolute): "." when they are one, ".." for
-// "study", the absolute path of the run folder when no relative path leads
-// back (outDir reached through a link, say). Empty when the current folder
-// cannot be read.
-std::string RunFolderFromOutput(const std::string& outDir);
 
 // text as one word of the POSIX shell, in single quotes where it needs them.
 std::string ShellWord(const std::string& text);

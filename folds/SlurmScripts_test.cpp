@@ -21,7 +21,9 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-void WriteAll(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteAll(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 // A folder of its own for each test, removed at its end, with the current
 // folder set to it.
@@ -65,8 +67,6 @@ SlurmStudy Study(int passes, int perTask) {
     SlurmStudy study;
     study.name = "Glass";
     study.config = "Glass_cv.cfg";
-    study.runFolder = "..";
-    study.configRun = "study/Glass_cv.cfg";
     study.passes = passes;
     study.perTask = perTask;
     return study;
@@ -78,29 +78,17 @@ TEST(SlurmScriptsShellTest, QuotesWhatTheShellWouldRead) {
         const char* word;
     };
     const Case cases[] = {
-        {"study/Glass_cv.cfg", "study/Glass_cv.cfg"}, {"a b", "'a b'"},          {"it's", "'it'\\''s'"},
-        {"$HOME", "'$HOME'"},                         {"x;rm -rf y", "'x;rm -rf y'"}, {"", "''"},
+        {"study/Glass_cv.cfg", "study/Glass_cv.cfg"},
+        {"a b", "'a b'"},
+        {"it's", "'it'\\''s'"},
+        {"$HOME", "'$HOME'"},
+        {"x;rm -rf y", "'x;rm -rf y'"},
+        {"", "''"},
         {"Glass_slurm_%a.out", "Glass_slurm_%a.out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.word, ShellWord(c.text));
-    }
-}
-
-TEST_F(SlurmScriptsTest, RunFolderLeadsBackFromTheOutputFolder) {
-    fs::create_directories(dir / "a" / "b");
-    struct Case {
-        std::string out;
-        std::string back;
-    };
-    const Case cases[] = {
-        {"", "."}, {".", "."}, {"a", ".."}, {"a/b", "../.."}, {"a/../a/b/", "../.."}, {dir.string(), "."},
-        {"new", ".."},  // not made yet
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.out);
-        EXPECT_EQ(c.back, RunFolderFromOutput(c.out));
     }
 }
 
@@ -118,18 +106,18 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
         ASSERT_EQ(c.tasks, SlurmTaskCount(study));
         const std::string script = StudyBatchScript(study);
         EXPECT_NE(std::string::npos, script.find("#SBATCH --array=1-" + std::to_string(c.tasks) + "\n"));
-        fs::remove(dir / "calls.txt");
+        fs::remove(dir / "study" / "calls.txt");
         for (int task = 1; task <= c.tasks; ++task) ASSERT_EQ(0, RunScript(script, dir / "study", task));
-        // The tasks ran in the run folder, one after another here: their ranges
+        // The tasks ran in the study folder, one after another here: their ranges
         // join up from 1 to the last pass.
-        std::istringstream calls(ReadAll(dir / "calls.txt"));
+        std::istringstream calls(ReadAll(dir / "study" / "calls.txt"));
         std::string line, last;
         int next = 1;
         while (std::getline(calls, line)) {
             int first = 0, end = 0;
             ASSERT_EQ(2, std::sscanf(line.c_str(), "lem -q --passes %d-%d", &first, &end)) << line;
             EXPECT_EQ(next, first) << line;
-            EXPECT_NE(std::string::npos, line.find(" study/Glass_cv.cfg threads=1")) << line;
+            EXPECT_NE(std::string::npos, line.find(" Glass_cv.cfg threads=1")) << line;
             next = end + 1;
             last = std::to_string(first) + "-" + std::to_string(end);
         }
@@ -138,13 +126,13 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
     }
 }
 
-TEST_F(SlurmScriptsTest, ScoreScriptClassifiesTheSeriesFromTheRunFolder) {
+TEST_F(SlurmScriptsTest, ScoreScriptClassifiesTheSeriesFromTheStudyFolder) {
     fs::create_directories(dir / "study");
     WriteAll(dir / "study" / "Glass_cv.cfg", "");
     const std::string script = ScoreBatchScript(Study(30, 1));
     EXPECT_NE(std::string::npos, script.find("#SBATCH --output=Glass_report.txt\n"));
     ASSERT_EQ(0, RunScript(script, dir / "study", 0));
-    EXPECT_EQ("lem-classify study/Glass_cv.cfg threads=\n", ReadAll(dir / "calls.txt"));
+    EXPECT_EQ("lem-classify Glass_cv.cfg threads=\n", ReadAll(dir / "study" / "calls.txt"));
 }
 
 TEST_F(SlurmScriptsTest, ScriptsSubmittedFromElsewhereStopWithAMessage) {

@@ -482,25 +482,21 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
         "   3         8         4\n"
         "configuration: flu_cv.cfg\n",
         folds.out);
-    // The names are relative to the folder lem-folds ran in, which the
-    // comment names in full (as the system reports it, links resolved).
     const std::string here = fs::canonical(dir).string();
     EXPECT_EQ(
         "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
-        "! Run from " +
-            here +
-            " (the file names below are relative to it):\n"
-            "! lem flu_cv.cfg induces the rules of every training set;\n"
-            "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
-            "! study: table = flu.isf\n! study: examples = 12\n! study: folds = 3\n! study: seed = 5\n"
-            "! study: repetitions = 1\n! study: bags = 1\n! study: cuts = none\n! study: fills = none\n"
-            "! study: numeric = values\n"
-            "*RIR\n"
-            "in:       flu_fold%d_train.isf\n"
-            "out:      flu_fold%d_rules.isf\n"
-            "test:     flu_fold%d_test.isf\n"
-            "passes:   3\n"
-            "decision: flu\n",
+        "! The file names below are relative to this file's folder, which may be moved.\n"
+        "! lem flu_cv.cfg induces the rules of every training set;\n"
+        "! lem-classify flu_cv.cfg then classifies every test set with them.\n"
+        "! study: table = flu.isf\n! study: examples = 12\n! study: folds = 3\n! study: seed = 5\n"
+        "! study: repetitions = 1\n! study: bags = 1\n! study: cuts = none\n! study: fills = none\n"
+        "! study: numeric = values\n"
+        "*RIR\n"
+        "in:       flu_fold%d_train.isf\n"
+        "out:      flu_fold%d_rules.isf\n"
+        "test:     flu_fold%d_test.isf\n"
+        "passes:   3\n"
+        "decision: flu\n",
         folds.files["flu_cv.cfg"]);
     EXPECT_EQ(0u, folds.files.count("flu_fold1.cuts"));
 
@@ -556,13 +552,11 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     ASSERT_EQ(0, other.exitStatus) << other.err;
 
     // The configuration written into a folder says the commands that work
-    // from the folder it names, and they do; names under an absolute --out
-    // work from anywhere.
+    // from where lem-folds ran, and they do; its names are relative to its
+    // own folder, so they work from anywhere, an absolute --out too.
     const std::string comment =
         "! 3-fold cross-validation of flu.isf, written by lem-folds (seed 5).\n"
-        "! Run from " +
-        here +
-        " (the file names below are relative to it):\n"
+        "! The file names below are relative to this file's folder, which may be moved.\n"
         "! lem again/flu_cv.cfg induces the rules of every training set;\n"
         "! lem-classify again/flu_cv.cfg then classifies every test set with them.\n";
     EXPECT_EQ(comment, again.files["again/flu_cv.cfg"].substr(0, comment.size()));
@@ -570,9 +564,7 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
     EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here, {"again/flu_cv.cfg"}).out);
     LemRun absolute = RunProgramIn(LEM_FOLDS_BINARY, dir, {"--seed=5", "flu", "3", "--out", here + "/abs"});
     ASSERT_EQ(0, absolute.exitStatus) << absolute.err;
-    EXPECT_NE(std::string::npos, absolute.files["abs/flu_cv.cfg"].find(
-                                     "\n! Run from any folder (the file names below are absolute):\n! lem " + here +
-                                     "/abs/flu_cv.cfg induces"));
+    EXPECT_NE(std::string::npos, absolute.files["abs/flu_cv.cfg"].find("\n! lem " + here + "/abs/flu_cv.cfg induces"));
     EXPECT_EQ(0, RunProgramIn(LEM_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).exitStatus);
     EXPECT_EQ(classify.out, RunProgramIn(LEM_CLASSIFY_BINARY, here + "/other", {here + "/abs/flu_cv.cfg"}).out);
     RemoveRunDirectory(dir);
@@ -582,7 +574,45 @@ TEST(LemFolds, FoldsThenLemThenLemClassify) {
         differs = differs || folds.files[std::string("flu") + part] != other.files[std::string("other/flu") + part];
     }
     EXPECT_TRUE(differs);
-    EXPECT_NE(std::string::npos, again.files["again/flu_cv.cfg"].find("\nin:       again/flu_fold%d_train.isf\n"));
+    EXPECT_NE(std::string::npos, again.files["again/flu_cv.cfg"].find("\nin:       flu_fold%d_train.isf\n"));
+}
+
+// A study folder travels: moved elsewhere it runs and scores from inside
+// itself and from outside, its log lands in it, and a table of the same name
+// in the current folder is not taken for its own. A configuration that names
+// its tables from the folder above (as lem-folds once wrote them) still works.
+TEST(LemFolds, StudyFolderRunsWhereverItIsMoved) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3", "--seed", "5", "--out", "study"}).exitStatus);
+    fs::create_directories(dir + "/moved");
+    fs::rename(dir + "/study", dir + "/moved/inner");
+    const std::string inner = dir + "/moved/inner";
+    fs::copy_file(dir + "/flu.isf", dir + "/flu_fold1_train.isf");  // 12 examples, not fold 1's 8
+
+    LemRun inside = RunProgramIn(LEM_BINARY, inner, {"-q", "flu_cv.cfg"});
+    EXPECT_EQ(0, inside.exitStatus) << inside.out;
+    EXPECT_NE(std::string::npos, inside.files["lem.log"].find("Total number of rules"));
+    // The header names the table as the configuration does, fold 1's own.
+    const std::string header = "!\tflu_fold1_train.isf\n!\tobjects = 8\n";
+    EXPECT_NE(std::string::npos, inside.files["flu_fold1_rules.isf"].find(header));
+    LemRun scored = RunProgramIn(LEM_CLASSIFY_BINARY, inner, {"flu_cv.cfg"});
+    EXPECT_EQ(0, scored.exitStatus) << scored.err;
+
+    LemRun outside = RunProgramIn(LEM_BINARY, dir, {"-q", "moved/inner/flu_cv.cfg"});
+    EXPECT_EQ(0, outside.exitStatus) << outside.out;
+    EXPECT_NE(std::string::npos, outside.files["moved/inner/flu_fold1_rules.isf"].find(header));
+    EXPECT_EQ(0u, outside.files.count("flu_fold1_rules.isf"));
+    EXPECT_EQ(0u, outside.files.count("lem.log"));
+    EXPECT_EQ(scored.out, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"moved/inner/flu_cv.cfg"}).out);
+
+    std::ofstream(inner + "/old_cv.cfg") << "*RIR\nin: moved/inner/flu_fold%d_train.isf\n"
+                                            "out: moved/inner/old_fold%d_rules.isf\n"
+                                            "test: moved/inner/flu_fold%d_test.isf\npasses: 3\ndecision: flu\n";
+    LemRun old = RunProgramIn(LEM_BINARY, dir, {"-q", "moved/inner/old_cv.cfg"});
+    EXPECT_EQ(0, old.exitStatus) << old.out;
+    EXPECT_EQ(1u, old.files.count("moved/inner/old_fold3_rules.isf"));
+    EXPECT_EQ(scored.out, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"moved/inner/old_cv.cfg"}).out);
+    RemoveRunDirectory(dir);
 }
 
 // Rules scored against folds they were not induced from measure nothing:
@@ -1205,11 +1235,11 @@ TEST(LemFolds, ImputesEachFoldByFillsOfItsTrainingSetAlone) {
             << folds.out;
         EXPECT_NE(std::string::npos,
                   folds.out.find("\nfills files: " + out + "/gap_fold1.fills to " + out + "/gap_fold3.fills\n"));
-        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find("! Missing values filled by " + c.method +
-                                                                           " fills learned on each training "
-                                                                           "set (" +
-                                                                           out + "/gap_fold1.fills to " + out +
-                                                                           "/gap_fold3.fills).\n! study: table = gap.isf\n"));
+        // The configuration names them from its own folder.
+        EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find(
+                                         "! Missing values filled by " + c.method +
+                                         " fills learned on each training set (gap_fold1.fills to gap_fold3.fills)."
+                                         "\n! study: table = gap.isf\n"));
         EXPECT_NE(std::string::npos, folds.files[out + "/gap_cv.cfg"].find("\n! study: fills = " + c.method + "\n"));
         LemRun whole = RunProgramIn(LEM_IMPUTE_BINARY, dir, {"gap.isf", "whole.isf", "--fills-out", "whole.fills"});
         ASSERT_EQ(0, whole.exitStatus) << whole.err;
