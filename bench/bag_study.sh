@@ -15,17 +15,13 @@
 # DATA_DIR. The folds are written to a temporary folder, with the default
 # seed; BAGS="10 25" (the default) chooses the bag sizes.
 set -e
+. "$(dirname "$0")/study_start.sh"
 build=$(readlink -f "$1")
 data=$(readlink -f "$2")
 shift 2
-tables=$*
-if [ -z "$tables" ]; then
-    for file in "$data"/*.isf; do tables="$tables $(basename "$file" .isf)"; done
-fi
+tables=${*:-$(every_table "$data")}
 bags=${BAGS:-"10 25"}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder
 
 # Runs a program, its output into $2, and prints its elapsed seconds.
 timed() {

@@ -14,16 +14,12 @@
 # DATA_DIR. The folds are written to a temporary folder, with the default
 # seed.
 set -e
+. "$(dirname "$0")/study_start.sh"
 build=$(readlink -f "$1")
 data=$(readlink -f "$2")
 shift 2
-tables=$*
-if [ -z "$tables" ]; then
-    for file in "$data"/*.isf; do tables="$tables $(basename "$file" .isf)"; done
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+tables=${*:-$(every_table "$data")}
+enter_work_folder
 
 echo "| table | folds | conditions: all | conditions: closest | counts: all | counts: closest | partial matches |"
 echo "|---|---|---:|---:|---:|---:|---:|"
