@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/SmallTableRules.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,26 +21,7 @@ std::string ErrorsOf(const MessageSink& messages) {
     return text;
 }
 
-const char* const SmallRules =
-    "!\tLEM Single Local Covering\n"
-    "!\tsmall.isf\n"
-    "!\tobjects = 5\n"
-    "!\tattributes = 3\n"
-    "!\tdecision = d\n"
-    "!\tclasses = {yes, no}\n"
-    "!\tSat Dec 12 19:07:46 2026\n"
-    "!\tLEM2 Single Local Covering\n"
-    "!\tDefault parameters\n"
-    "!\t0 s\n"
-    "!\n"
-    "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n"
-    "[{1, 2}, {}]\n"
-    "rule 2. (b = 1) & (a = 2) => (d = no); [1, 1, 50.00%, 100.00%][0, 1]\n"
-    "[{}, {3}]\n"
-    "! Approximate rules\n"
-    "rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n"
-    "[{4}, {5}]\n"
-    "**END\n";
+const std::string SmallRules = SmallTableRules("Sat Dec 12 19:07:46 2026");
 
 // The rule line as the rule learner writes it, rebuilt from what was read.
 std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
