@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +21,23 @@ std::string ErrorsOf(const MessageSink& messages) {
 }
 
 const std::string SmallRules = SmallTableRules("Sat Dec 12 19:07:46 2026");
+
+// SmallRules with the first from replaced by to.
+std::string SmallRulesWith(const std::string& from, const std::string& to) {
+    std::string text = SmallRules;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The errors of a read of text as r.isf, which must fail.
+std::string ErrorsOfFailedRead(const std::string& text) {
+    RuleFileContents contents;
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_FALSE(RuleFileReader().ReadText("r.isf", text, contents, messages));
+    return ErrorsOf(messages);
+}
 
 // The rule line as the rule learner writes it, rebuilt from what was read.
 std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
@@ -74,9 +90,7 @@ TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
 }
 
 TEST(RuleFileReaderTest, ValuesKeepTheirParentheses) {
-    std::string text = SmallRules;
-    const std::string from = "(a = 1) => (d = yes)";
-    text.replace(text.find(from), from.size(), "(a = -10.000)) & (c = [1-2)) => (d = yes)");
+    const std::string text = SmallRulesWith("(a = 1) => (d = yes)", "(a = -10.000)) & (c = [1-2)) => (d = yes)");
     RuleFileContents contents;
     RuleFileReader reader;
     MessageSink messages = MessageSink::Keeping();
@@ -152,15 +166,7 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string text = SmallRules;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(std::string::npos, at);
-        text.replace(at, std::strlen(c.from), c.to);
-        RuleFileContents contents;
-        RuleFileReader reader;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
-        EXPECT_EQ(c.error, ErrorsOf(messages));
+        EXPECT_EQ(c.error, ErrorsOfFailedRead(SmallRulesWith(c.from, c.to)));
     }
 }
 
@@ -187,8 +193,7 @@ TEST(RuleFileReaderTest, IntervalBoundsOutOfRangeAreWarnedOf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        std::string text = SmallRules;
-        text.replace(text.find("(a = 1) =>"), std::strlen("(a = 1) =>"), std::string("(a = ") + c.value + ") =>");
+        const std::string text = SmallRulesWith("(a = 1) =>", std::string("(a = ") + c.value + ") =>");
         RuleFileContents contents;
         MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(RuleFileReader().ReadText("r.isf", text, contents, messages)) << ErrorsOf(messages);
@@ -215,13 +220,7 @@ TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::string text = SmallRules;
-        text.replace(text.find(c.from), std::strlen(c.from), c.to);
-        RuleFileContents contents;
-        RuleFileReader reader;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
-        EXPECT_EQ(c.error, ErrorsOf(messages));
+        EXPECT_EQ(c.error, ErrorsOfFailedRead(SmallRulesWith(c.from, c.to)));
     }
 }
 
