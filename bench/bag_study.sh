@@ -16,10 +16,7 @@
 # seed; BAGS="10 25" (the default) chooses the bag sizes.
 set -e
 . "$(dirname "$0")/study_start.sh"
-build=$(readlink -f "$1")
-data=$(readlink -f "$2")
-shift 2
-tables=${*:-$(every_table "$data")}
+study_arguments "$@"
 bags=${BAGS:-"10 25"}
 enter_work_folder
 
@@ -34,10 +31,8 @@ timed() {
 echo "| table | folds | rule sets per fold | error rate (sd) | rules per fold | lem-folds s | lem s | lem-classify s |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for table in $tables; do
-    case $table in
-        Glass | PimaIndiansDiabetes) options="--discretize entropy" ;;
-        *) options= ;;
-    esac
+    options=
+    raw_numeric "$table" && options="--discretize entropy"
     for bag in 1 $bags; do
         study="$table-$bag"
         bagging=

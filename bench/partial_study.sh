@@ -15,19 +15,14 @@
 # seed.
 set -e
 . "$(dirname "$0")/study_start.sh"
-build=$(readlink -f "$1")
-data=$(readlink -f "$2")
-shift 2
-tables=${*:-$(every_table "$data")}
+study_arguments "$@"
 enter_work_folder
 
 echo "| table | folds | conditions: all | conditions: closest | counts: all | counts: closest | partial matches |"
 echo "|---|---|---:|---:|---:|---:|---:|"
 for table in $tables; do
-    case $table in
-        Glass | PimaIndiansDiabetes) cuttings="--intervals --discretize=entropy" ;;
-        *) cuttings=plain ;;
-    esac
+    cuttings=plain
+    raw_numeric "$table" && cuttings="--intervals --discretize=entropy"
     for cutting in $cuttings; do
         options=$(echo "$cutting" | sed 's/^plain$//; s/=/ /')
         out="$table$(echo "$cutting" | tr -d ' =-')"
