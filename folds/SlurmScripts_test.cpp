@@ -5,22 +5,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Each test runs in a folder of its own, the current folder while it runs.
 class SlurmScriptsTest : public TempFolderTest {
@@ -108,7 +101,7 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
         for (int task = 1; task <= c.tasks; ++task) ASSERT_EQ(0, RunScript(script, dir / "study", task));
         // The tasks ran in the run folder, one after another here: their ranges
         // join up from 1 to the last pass.
-        std::istringstream calls(ReadAll(dir / "calls.txt"));
+        std::istringstream calls(FileText(dir / "calls.txt"));
         std::string line, last;
         int next = 1;
         while (std::getline(calls, line)) {
@@ -130,14 +123,14 @@ TEST_F(SlurmScriptsTest, ScoreScriptClassifiesTheSeriesFromTheRunFolder) {
     const std::string script = ScoreBatchScript(Study(30, 1));
     EXPECT_NE(std::string::npos, script.find("#SBATCH --output=Glass_report.txt\n"));
     ASSERT_EQ(0, RunScript(script, dir / "study", 0));
-    EXPECT_EQ("lem-classify study/Glass_cv.cfg threads=\n", ReadAll(dir / "calls.txt"));
+    EXPECT_EQ("lem-classify study/Glass_cv.cfg threads=\n", FileText(dir / "calls.txt"));
 }
 
 TEST_F(SlurmScriptsTest, ScriptsSubmittedFromElsewhereStopWithAMessage) {
     const SlurmStudy study = Study(4, 2);
     for (const std::string& script : {StudyBatchScript(study), ScoreBatchScript(study)}) {
         EXPECT_EQ(1, RunScript(script, dir, 1));
-        EXPECT_NE(std::string::npos, ReadAll(dir / "err.txt").find("submit it from the folder of Glass_cv.cfg"));
+        EXPECT_NE(std::string::npos, FileText(dir / "err.txt").find("submit it from the folder of Glass_cv.cfg"));
         EXPECT_FALSE(fs::exists(dir / "calls.txt"));
     }
 }

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 
 #include "isf/ParsedTable.h"
 #include "isf/RGenericParser.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -40,8 +40,7 @@ protected:
         EXPECT_TRUE(writer.Write(out, parser.examples, rows, messages));
         EXPECT_TRUE(messages.Errors().empty());
         std::fclose(out);
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return FileText(path);
     }
 
     MessageSink messages = MessageSink::Keeping();  // the parsers' messages, outliving them

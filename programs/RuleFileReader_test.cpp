@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/FileText.h"
 #include "tests/support/SmallTableRules.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +57,6 @@ std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
     return line + "]";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
     RuleFileContents contents;
     RuleFileReader reader;
@@ -106,7 +100,7 @@ TEST(RuleFileReaderTest, RuleFilesOfTheFixturesRoundTrip) {
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(FIXTURES)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".isf") continue;
-        const std::string text = ReadFile(entry.path());
+        const std::string text = FileText(entry.path());
         if (text.rfind("!\tLEM Single Local Covering\n", 0) != 0) continue;
         SCOPED_TRACE(entry.path().string());
         ++files;

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
 #include "tests/support/TempFolder.h"
 
 // Runs a companion program's main in a fresh directory of its own, with its
@@ -21,12 +20,7 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void WriteFile(const std::string& name, const std::string& text) { Write(name, text); }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(Path(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadFile(const std::string& name) const { return FileText(Path(name)); }
     bool Exists(const std::string& name) const {
         struct stat info;
         return stat(Path(name).c_str(), &info) == 0;
