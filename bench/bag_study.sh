@@ -15,17 +15,10 @@
 # DATA_DIR. The folds are written to a temporary folder, with the default
 # seed; BAGS="10 25" (the default) chooses the bag sizes.
 set -e
-build=$(readlink -f "$1")
-data=$(readlink -f "$2")
-shift 2
-tables=$*
-if [ -z "$tables" ]; then
-    for file in "$data"/*.isf; do tables="$tables $(basename "$file" .isf)"; done
-fi
+. "$(dirname "$0")/study_start.sh"
+study_arguments "$@"
 bags=${BAGS:-"10 25"}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder
 
 # Runs a program, its output into $2, and prints its elapsed seconds.
 timed() {
@@ -38,10 +31,8 @@ timed() {
 echo "| table | folds | rule sets per fold | error rate (sd) | rules per fold | lem-folds s | lem s | lem-classify s |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for table in $tables; do
-    case $table in
-        Glass | PimaIndiansDiabetes) options="--discretize entropy" ;;
-        *) options= ;;
-    esac
+    options=
+    raw_numeric "$table" && options="--discretize entropy"
     for bag in 1 $bags; do
         study="$table-$bag"
         bagging=

@@ -14,13 +14,12 @@
 # out values come from bench/knock_out.py (see doc/guide.md). The folds are
 # written to a temporary folder, with the default seed.
 set -e
+. "$(dirname "$0")/study_start.sh"
 build=$(readlink -f "$1")
 shift
 tables=
 for file in "$@"; do tables="$tables $(readlink -f "$file")"; done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder
 
 echo "| table | fill | rules per fold | conditions: error rate (sd) | counts: error rate (sd) |"
 echo "|---|---|---:|---:|---:|"

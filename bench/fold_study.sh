@@ -12,13 +12,12 @@
 # PimaIndiansDiabetes". The folds are written to a temporary folder, with
 # the default seed, so the figures are those of 'lem-folds TABLE.isf 10'.
 set -e
+. "$(dirname "$0")/study_start.sh"
 build=$(readlink -f "$1")
 data=$(readlink -f "$2")
 shift 2
 tables=${*:-"Glass PimaIndiansDiabetes"}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder
 
 echo "| table | study | error rate (sd) | rules | rules per fold |"
 echo "|---|---|---:|---:|---:|"

@@ -14,24 +14,15 @@
 # DATA_DIR. The folds are written to a temporary folder, with the default
 # seed.
 set -e
-build=$(readlink -f "$1")
-data=$(readlink -f "$2")
-shift 2
-tables=$*
-if [ -z "$tables" ]; then
-    for file in "$data"/*.isf; do tables="$tables $(basename "$file" .isf)"; done
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/study_start.sh"
+study_arguments "$@"
+enter_work_folder
 
 echo "| table | folds | conditions: all | conditions: closest | counts: all | counts: closest | partial matches |"
 echo "|---|---|---:|---:|---:|---:|---:|"
 for table in $tables; do
-    case $table in
-        Glass | PimaIndiansDiabetes) cuttings="--intervals --discretize=entropy" ;;
-        *) cuttings=plain ;;
-    esac
+    cuttings=plain
+    raw_numeric "$table" && cuttings="--intervals --discretize=entropy"
     for cutting in $cuttings; do
         options=$(echo "$cutting" | sed 's/^plain$//; s/=/ /')
         out="$table$(echo "$cutting" | tr -d ' =-')"

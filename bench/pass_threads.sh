@@ -16,6 +16,7 @@
 # the first of them the reference of the speed-up. The machine should be
 # otherwise idle: say how loaded it was (uptime) with the figures.
 set -e
+. "$(dirname "$0")/study_start.sh"
 build=$(readlink -f "$1")
 data=$(readlink -f "$2")
 shift 2
@@ -24,9 +25,7 @@ bags=${BAGS:-25}
 folds=${FOLDS:-10}
 threads=${THREADS:-"1 2"}
 repeat=${REPEAT:-3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+enter_work_folder
 
 # The rule files and log of a study, without the header's date and seconds.
 fingerprint() {

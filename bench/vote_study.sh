@@ -14,24 +14,15 @@
 # DATA_DIR. The folds are written to a temporary folder, with the default
 # seed.
 set -e
-build=$(readlink -f "$1")
-data=$(readlink -f "$2")
-shift 2
-tables=$*
-if [ -z "$tables" ]; then
-    for file in "$data"/*.isf; do tables="$tables $(basename "$file" .isf)"; done
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+. "$(dirname "$0")/study_start.sh"
+study_arguments "$@"
+enter_work_folder
 
 echo "| table | folds | conditions: error rate (sd) | counts: error rate (sd) | predicted otherwise |"
 echo "|---|---|---:|---:|---:|"
 for table in $tables; do
-    case $table in
-        Glass | PimaIndiansDiabetes) options="--discretize entropy" ;;
-        *) options= ;;
-    esac
+    options=
+    raw_numeric "$table" && options="--discretize entropy"
     "$build/lem-folds" $options --out "$table" "$data/$table.isf" 10 > /dev/null
     "$build/lem" -q "$table/${table}_cv.cfg" > /dev/null
     row="| $table | ${options:-plain} |"

@@ -1,11 +1,9 @@
 #include "classify/Classifier.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -14,8 +12,7 @@
 #include "isf/AttributeKind.h"
 #include "isf/IntervalName.h"
 #include "isf/LoadedTable.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -55,19 +52,9 @@ const char* const Table =
     "x p 5 ?\n"
     "**END\n";
 
-class ClassifierTest : public ::testing::Test {
+class ClassifierTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("classifier_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    ClassifierTest() : TempFolderTest("classifier_test") {}
 
     // The conditions of rules that table cannot hold; false when either does not read.
     bool Unmatchable(const std::string& rules, const std::string& table, UnmatchableConditions& result) {
@@ -162,8 +149,6 @@ protected:
         }
         return decided;
     }
-
-    fs::path dir;
 };
 
 TEST_F(ClassifierTest, VotesByCompleteThenPartialMatches) {

@@ -1,31 +1,17 @@
 #include "classify/SeriesComparison.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class SeriesComparisonTest : public ::testing::Test {
+class SeriesComparisonTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("series_comparison_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    fs::path dir;
+    SeriesComparisonTest() : TempFolderTest("series_comparison") {}
 };
 
 ComparedSeries Series(std::vector<long> examples, std::vector<long> errors, int repetitions = 1,

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/MemoryStream.h"
+
 namespace {
 
 AttributeCuts Cuts(const char* name, CutMethod method, std::vector<double> points) {
@@ -18,14 +20,9 @@ AttributeCuts Cuts(const char* name, CutMethod method, std::vector<double> point
 }
 
 std::string Written(const std::vector<AttributeCuts>& cuts) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    EXPECT_TRUE(CutsFile::Write(stream, cuts));
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    MemoryStream out;
+    EXPECT_TRUE(CutsFile::Write(out.Stream(), cuts));
+    return out.Text();
 }
 
 TEST(CutsFileTest, RoundTripKeepsEveryBit) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "tests/support/MemoryStream.h"
 
 namespace {
 
@@ -16,14 +16,9 @@ AttributeFill Fill(const std::string& name, const std::string& text) {
 }
 
 std::string Written(const std::vector<AttributeFill>& fills) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    EXPECT_TRUE(FillsFile::Write(stream, fills));
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    MemoryStream out;
+    EXPECT_TRUE(FillsFile::Write(out.Stream(), fills));
+    return out.Text();
 }
 
 TEST(FillsFileTest, RoundTripKeepsNamesAndTexts) {

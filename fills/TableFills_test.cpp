@@ -31,6 +31,25 @@ protected:
         return texts;
     }
 
+    // What learning the fills of a table and applying them gives.
+    struct Filled {
+        std::vector<AttributeFill> fills;
+        std::vector<int> counts;  // as Apply returns them
+        std::string rows;         // as Rows gives them
+    };
+
+    // Learns the fills of the table of text, with the attribute d as its
+    // decision, and applies them by method.
+    Filled LearnAndApply(const std::string& text, FillMethod method) {
+        StoredTable table = Table(text);
+        const int d = table.FindAttribute("d");
+        Filled filled;
+        filled.fills = TableFills::Learn(table, d);
+        filled.counts = TableFills::Apply(table, filled.fills, method, d);
+        filled.rows = Rows(table);
+        return filled;
+    }
+
     static AttributeFill Saved(const char* name, const std::string& text) {
         AttributeFill fill;
         fill.attribute = name;
@@ -43,19 +62,18 @@ protected:
 // (y is met first here); the decision and the omitted attribute keep their
 // "?".
 TEST_F(TableFillsTest, ModeFillsListsByMostCommonValueATieToTheFirstDeclared) {
-    StoredTable table = Table(
+    const Filled filled = LearnAndApply(
         "**ATTRIBUTES\na: [x, y, z]\nb: <low, mid, high>\nnote: (omit)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n"
         "y low  n1 yes\n"
         "x high ?  no\n"
         "? high n2 ?\n"
         "x low  ?  yes\n"
         "y ?    n1 no\n"
-        "? mid  n1 no\n**END\n");
-    const int d = table.FindAttribute("d");
-    const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
-    EXPECT_EQ("a=x b=low ", Texts(fills));
-    EXPECT_EQ((std::vector<int>{2, 1}), TableFills::Apply(table, fills, FillMethod::Mode, d));
-    EXPECT_EQ("y low n1 yes\nx high ? no\nx high n2 ?\nx low ? yes\ny low n1 no\nx mid n1 no\n", Rows(table));
+        "? mid  n1 no\n**END\n",
+        FillMethod::Mode);
+    EXPECT_EQ("a=x b=low ", Texts(filled.fills));
+    EXPECT_EQ((std::vector<int>{2, 1}), filled.counts);
+    EXPECT_EQ("y low n1 yes\nx high ? no\nx high n2 ?\nx low ? yes\ny low n1 no\nx mid n1 no\n", filled.rows);
 }
 
 // The fills of a table and of the same rows in other orders are the same,
@@ -72,13 +90,10 @@ TEST_F(TableFillsTest, FillsDoNotDependOnTheOrderOfTheRows) {
         SCOPED_TRACE(FillMethodName(method));
         std::vector<std::string> filled;
         for (const std::string& order : {forward, backward, rotated + forward.substr(0, forward.find("? r no"))}) {
-            StoredTable table = Table(header + order + "**END\n");
-            const int d = table.FindAttribute("d");
-            const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
-            TableFills::Apply(table, fills, method, d);
-            std::string text = Texts(fills) + "|";
+            const Filled result = LearnAndApply(header + order + "**END\n", method);
+            std::string text = Texts(result.fills) + "|";
             // The filled rows, in the order of the first table.
-            const std::string written = Rows(table);
+            const std::string& written = result.rows;
             for (const std::string& row : rows) {
                 const std::size_t at = order.find(row);
                 std::size_t line = 0;
@@ -99,26 +114,25 @@ TEST_F(TableFillsTest, FillsDoNotDependOnTheOrderOfTheRows) {
 // whole number, halves away from zero. An attribute that is all "?" has no
 // fill and keeps them.
 TEST_F(TableFillsTest, NumericFillsAreMeansRoundedForWholeNumbers) {
-    StoredTable table = Table(
+    const Filled filled = LearnAndApply(
         "**ATTRIBUTES\nt: (continuous)\ni: (integer)\nn: (integer)\nc: (numbercoded)\nq: (integer)\n"
         "m: (continuous)\nd: [yes, no]\ndecision: d\n**EXAMPLES\n"
         "1.1 1 -1 3 ? 0.1 yes\n"
         "2.2 2 -2 4 ? ?   no\n"
         "3.3 ? ?  ? ? 0.2 no\n"
-        "?   ? -2 4 ? ?   yes\n**END\n");
-    const int d = table.FindAttribute("d");
-    const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
+        "?   ? -2 4 ? ?   yes\n**END\n",
+        FillMethod::Mode);
     // t: 2.2 (in doubles 2.1999999999999997); i: 1.5 up; n: -5/3 to -2;
     // c: 11/3 to 4; m: halfway between two doubles, the even one.
-    EXPECT_EQ("t=2.2 i=2 n=-2 c=4 q=? m=0.15000000000000002 ", Texts(fills));
-    EXPECT_FALSE(fills[4].Known());
-    EXPECT_EQ((std::vector<int>{1, 2, 1, 1, 4, 2}), TableFills::Apply(table, fills, FillMethod::Mode, d));
+    EXPECT_EQ("t=2.2 i=2 n=-2 c=4 q=? m=0.15000000000000002 ", Texts(filled.fills));
+    EXPECT_FALSE(filled.fills[4].Known());
+    EXPECT_EQ((std::vector<int>{1, 2, 1, 1, 4, 2}), filled.counts);
     EXPECT_EQ(
         "1.1 1 -1 3 ? 0.1 yes\n"
         "2.2 2 -2 4 ? 0.15000000000000002 no\n"
         "3.3 2 -2 4 ? 0.2 no\n"
         "2.2 2 -2 4 ? 0.15000000000000002 yes\n",
-        Rows(table));
+        filled.rows);
     // Negative halves round away from zero too.
     StoredTable negative = Table(
         "**ATTRIBUTES\nn: (integer)\nd: [yes]\ndecision: d\n**EXAMPLES\n"
@@ -130,7 +144,7 @@ TEST_F(TableFillsTest, NumericFillsAreMeansRoundedForWholeNumbers) {
 // whose decision is "?", or whose class has no value of the attribute, gets
 // the table-wide fill.
 TEST_F(TableFillsTest, ConceptFillsByClassWithTableWideFallBack) {
-    StoredTable table = Table(
+    const Filled filled = LearnAndApply(
         "**ATTRIBUTES\na: [x, y]\nt: (continuous)\nd: [yes, no, maybe]\ndecision: d\n**EXAMPLES\n"
         "x 1  yes\n"
         "x 2  yes\n"
@@ -141,19 +155,18 @@ TEST_F(TableFillsTest, ConceptFillsByClassWithTableWideFallBack) {
         "x ?  ?\n"      // t: 6, table-wide
         "? 5  ?\n"      // a: x, table-wide (x 3 times, y twice)
         "? 7  maybe\n"  // a: x, table-wide: no a in class maybe
-        "**END\n");
-    const int d = table.FindAttribute("d");
-    const std::vector<AttributeFill> fills = TableFills::Learn(table, d);
-    EXPECT_EQ("a=x t=6 ", Texts(fills));
-    EXPECT_EQ((std::vector<int>{4, 3}), TableFills::Apply(table, fills, FillMethod::Concept, d));
-    EXPECT_EQ("x 1 yes\nx 2 yes\nx 1.5 yes\ny 10 no\ny 10.5 no\ny 11 no\nx 6 ?\nx 5 ?\nx 7 maybe\n", Rows(table));
+        "**END\n",
+        FillMethod::Concept);
+    EXPECT_EQ("a=x t=6 ", Texts(filled.fills));
+    EXPECT_EQ((std::vector<int>{4, 3}), filled.counts);
+    EXPECT_EQ("x 1 yes\nx 2 yes\nx 1.5 yes\ny 10 no\ny 10.5 no\ny 11 no\nx 6 ?\nx 5 ?\nx 7 maybe\n", filled.rows);
 
     // A numeric decision: each value met is a class, "?" none.
-    StoredTable numeric = Table(
+    const Filled numeric = LearnAndApply(
         "**ATTRIBUTES\na: [x, y]\nd: (integer)\ndecision: d\n**EXAMPLES\n"
-        "y 1\nx 2\nx 2\n? 1\n? 2\n? ?\n**END\n");
-    TableFills::Apply(numeric, TableFills::Learn(numeric, 1), FillMethod::Concept, 1);
-    EXPECT_EQ("y 1\nx 2\nx 2\ny 1\nx 2\nx ?\n", Rows(numeric));
+        "y 1\nx 2\nx 2\n? 1\n? 2\n? ?\n**END\n",
+        FillMethod::Concept);
+    EXPECT_EQ("y 1\nx 2\nx 2\ny 1\nx 2\nx ?\n", numeric.rows);
 }
 
 // Saved fills are read as row texts of the attributes they name, whatever

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "programs/CommandLine.h"
@@ -44,6 +46,20 @@ bool ParseUnsigned(const char* text, std::uint64_t& value) {
     if (errno != 0 || *end) return false;
     value = parsed;
     return true;
+}
+
+// The handler of an option that takes a whole number from least to most:
+// marks the option given and stores the number, or says what is wrong with
+// the text, naming the number by the option's argument placeholder.
+std::function<std::string(const char*)> StoreWholeNumber(const char* placeholder, std::uint64_t least,
+                                                         std::uint64_t most, std::uint64_t& value, bool& given) {
+    return [placeholder, least, most, &value, &given](const char* text) {
+        given = true;
+        return ParseUnsigned(text, value) && value >= least && value <= most
+                   ? std::string()
+                   : std::string(placeholder) + " must be a whole number from " + std::to_string(least) + " to " +
+                         std::to_string(most) + ", not '" + text + "'";
+    };
 }
 
 // The options of the split: its seed, decision and folder.
@@ -93,22 +109,12 @@ std::vector<ProgramOption> SeriesOptions(FoldsOptions& options) {
          "deal the K folds R times (1 to 1000), with seeds N, N+1, ...,\n"
          "N+R-1: R x K passes of one series, for which lem-classify also\n"
          "gives the mean and sd of the repetitions' error rates",
-         [&options](const char* text) {
-             options.repeatGiven = true;
-             return ParseUnsigned(text, options.repeats) && options.repeats >= 1 && options.repeats <= 1000
-                        ? std::string()
-                        : std::string("R must be a whole number from 1 to 1000, not '") + text + "'";
-         }},
+         StoreWholeNumber("R", 1, 1000, options.repeats, options.repeatGiven)},
         {"bag", '\0', "B",
          "write each training set as B bootstrap samples (2 to 1000), as\n"
          "many rows as the set drawn with replacement: lem induces a rule\n"
          "set of each, and lem-classify lets the B rule sets of a fold vote",
-         [&options](const char* text) {
-             options.bagGiven = true;
-             return ParseUnsigned(text, options.bags) && options.bags >= 2 && options.bags <= 1000
-                        ? std::string()
-                        : std::string("B must be a whole number from 2 to 1000, not '") + text + "'";
-         }},
+         StoreWholeNumber("B", 2, 1000, options.bags, options.bagGiven)},
         {"intervals", '\0', nullptr,
          "keep the numbers raw and write 'numeric: intervals' into the\n"
          "configuration, so that lem chooses intervals of the numeric\n"
@@ -125,12 +131,7 @@ std::vector<ProgramOption> SeriesOptions(FoldsOptions& options) {
         {"per-task", '\0', "M",
          "with --slurm, M passes to each task of the array (1 to 100000;\n"
          "default 1)",
-         [&options](const char* text) {
-             options.perTaskGiven = true;
-             return ParseUnsigned(text, options.perTask) && options.perTask >= 1 && options.perTask <= 100000
-                        ? std::string()
-                        : std::string("M must be a whole number from 1 to 100000, not '") + text + "'";
-         }},
+         StoreWholeNumber("M", 1, 100000, options.perTask, options.perTaskGiven)},
     };
 }
 

@@ -2,44 +2,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
-
-// A folder of its own for each test, removed at its end, with the current
-// folder set to it.
-class SlurmScriptsTest : public ::testing::Test {
+// Each test runs in a folder of its own, the current folder while it runs.
+class SlurmScriptsTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/lem_slurm_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(name));
-        dir = name;
-        old = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+    SlurmScriptsTest() : TempFolderTest("lem_slurm", true) {}
 
     // Runs script with sh in folder as array task (0: none), with fake lem and
     // lem-classify first on PATH that write their arguments (and
@@ -47,20 +26,18 @@ protected:
     int RunScript(const std::string& script, const fs::path& folder, int task) {
         fs::create_directories(dir / "bin");
         for (const char* program : {"lem", "lem-classify"}) {
-            const fs::path fake = dir / "bin" / program;
-            WriteAll(fake, std::string("#!/bin/sh\necho \"") + program + " $* threads=$LEM_THREADS\" >> calls.txt\n");
+            const std::string fake =
+                Write(std::string("bin/") + program,
+                      std::string("#!/bin/sh\necho \"") + program + " $* threads=$LEM_THREADS\" >> calls.txt\n");
             fs::permissions(fake, fs::perms::owner_all);
         }
-        WriteAll(dir / "job.sh", script);
+        Write("job.sh", script);
         const std::string command = "cd '" + folder.string() + "' && PATH='" + (dir / "bin").string() +
                                     "':$PATH SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " sh '" +
                                     (dir / "job.sh").string() + "' 2> '" + (dir / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    fs::path dir;
-    fs::path old;
 };
 
 SlurmStudy Study(int passes, int perTask) {
@@ -99,7 +76,7 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
     };
     const Case cases[] = {{10, 1, 10, "10-10"}, {250, 25, 10, "226-250"}, {7, 3, 3, "7-7"}, {1, 4, 1, "1-1"}};
     fs::create_directories(dir / "study");
-    WriteAll(dir / "study" / "Glass_cv.cfg", "");
+    Write("study/Glass_cv.cfg", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.passes) + " passes, " + std::to_string(c.perTask) + " a task");
         const SlurmStudy study = Study(c.passes, c.perTask);
@@ -110,7 +87,7 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
         for (int task = 1; task <= c.tasks; ++task) ASSERT_EQ(0, RunScript(script, dir / "study", task));
         // The tasks ran in the study folder, one after another here: their ranges
         // join up from 1 to the last pass.
-        std::istringstream calls(ReadAll(dir / "study" / "calls.txt"));
+        std::istringstream calls(FileText(dir / "study" / "calls.txt"));
         std::string line, last;
         int next = 1;
         while (std::getline(calls, line)) {
@@ -128,18 +105,18 @@ TEST_F(SlurmScriptsTest, ArrayTasksCoverEveryPassOnce) {
 
 TEST_F(SlurmScriptsTest, ScoreScriptClassifiesTheSeriesFromTheStudyFolder) {
     fs::create_directories(dir / "study");
-    WriteAll(dir / "study" / "Glass_cv.cfg", "");
+    Write("study/Glass_cv.cfg", "");
     const std::string script = ScoreBatchScript(Study(30, 1));
     EXPECT_NE(std::string::npos, script.find("#SBATCH --output=Glass_report.txt\n"));
     ASSERT_EQ(0, RunScript(script, dir / "study", 0));
-    EXPECT_EQ("lem-classify Glass_cv.cfg threads=\n", ReadAll(dir / "study" / "calls.txt"));
+    EXPECT_EQ("lem-classify Glass_cv.cfg threads=\n", FileText(dir / "study" / "calls.txt"));
 }
 
 TEST_F(SlurmScriptsTest, ScriptsSubmittedFromElsewhereStopWithAMessage) {
     const SlurmStudy study = Study(4, 2);
     for (const std::string& script : {StudyBatchScript(study), ScoreBatchScript(study)}) {
         EXPECT_EQ(1, RunScript(script, dir, 1));
-        EXPECT_NE(std::string::npos, ReadAll(dir / "err.txt").find("submit it from the folder of Glass_cv.cfg"));
+        EXPECT_NE(std::string::npos, FileText(dir / "err.txt").find("submit it from the folder of Glass_cv.cfg"));
         EXPECT_FALSE(fs::exists(dir / "calls.txt"));
     }
 }

@@ -7,9 +7,9 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "isf/LoadedTable.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,26 +41,9 @@ const std::string WeatherHead =
 
 // Each test runs in a fresh directory of its own, so that file names in
 // messages are the short relative names written here.
-class RGenericParserTest : public ::testing::Test {
+class RGenericParserTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "lem_isf_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        dir = pattern;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-
-    static void Write(const char* name, const std::string& text) {
-        std::FILE* f = std::fopen(name, "wb");
-        ASSERT_NE(nullptr, f);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    RGenericParserTest() : TempFolderTest("lem_isf", true) {}
 
     // Reads the file name with a fresh parser; keeps the log text, and checks
     // that the console showed exactly what the log received.
@@ -116,8 +99,6 @@ protected:
         return text;
     }
 
-    std::string dir;
-    std::filesystem::path previous;
     std::unique_ptr<MessageSink> messages;  // live, writing to the log of the last read
     std::unique_ptr<RGenericParser<TExample>> parser;
     std::string log;

@@ -1,35 +1,30 @@
 #include "isf/TableWriter.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 
 #include "isf/ParsedTable.h"
 #include "isf/RGenericParser.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TableWriterTest : public ::testing::Test {
+class TableWriterTest : public TempFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("table_writer_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    TableWriterTest() : TempFolderTest("table_writer_test") {}
+
+    using TempFolderTest::Write;
 
     std::unique_ptr<RGenericParser<TExample>> Read(const std::string& name, const std::string& text) {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
+        const std::string path = Write(name, text);
         auto parser = std::make_unique<RGenericParser<TExample>>(path.c_str(), messages);
         EXPECT_TRUE(parser->ReadInformationSystem()) << text;
         CopyParsedTable(*parser);
@@ -45,11 +40,9 @@ protected:
         EXPECT_TRUE(writer.Write(out, parser.examples, rows, messages));
         EXPECT_TRUE(messages.Errors().empty());
         std::fclose(out);
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return FileText(path);
     }
 
-    fs::path dir;
     MessageSink messages = MessageSink::Keeping();  // the parsers' messages, outliving them
 };
 

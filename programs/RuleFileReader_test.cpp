@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/FileText.h"
+#include "tests/support/SmallTableRules.h"
 
 namespace fs = std::filesystem;
 
@@ -19,26 +21,24 @@ std::string ErrorsOf(const MessageSink& messages) {
     return text;
 }
 
-const char* const SmallRules =
-    "!\tLEM Single Local Covering\n"
-    "!\tsmall.isf\n"
-    "!\tobjects = 5\n"
-    "!\tattributes = 3\n"
-    "!\tdecision = d\n"
-    "!\tclasses = {yes, no}\n"
-    "!\tSat Dec 12 19:07:46 2026\n"
-    "!\tLEM2 Single Local Covering\n"
-    "!\tDefault parameters\n"
-    "!\t0 s\n"
-    "!\n"
-    "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n"
-    "[{1, 2}, {}]\n"
-    "rule 2. (b = 1) & (a = 2) => (d = no); [1, 1, 50.00%, 100.00%][0, 1]\n"
-    "[{}, {3}]\n"
-    "! Approximate rules\n"
-    "rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n"
-    "[{4}, {5}]\n"
-    "**END\n";
+const std::string SmallRules = SmallTableRules("Sat Dec 12 19:07:46 2026");
+
+// SmallRules with the first from replaced by to.
+std::string SmallRulesWith(const std::string& from, const std::string& to) {
+    std::string text = SmallRules;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The errors of a read of text as r.isf, which must fail.
+std::string ErrorsOfFailedRead(const std::string& text) {
+    RuleFileContents contents;
+    MessageSink messages = MessageSink::Keeping();
+    EXPECT_FALSE(RuleFileReader().ReadText("r.isf", text, contents, messages));
+    return ErrorsOf(messages);
+}
 
 // The rule line as the rule learner writes it, rebuilt from what was read.
 std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
@@ -55,13 +55,6 @@ std::string RuleLine(const RuleFileContents& contents, const ReadRule& rule) {
     line += statistics;
     for (std::size_t c = 0; c < rule.counts.size(); ++c) line += (c ? ", " : "") + std::to_string(rule.counts[c]);
     return line + "]";
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
@@ -91,9 +84,7 @@ TEST(RuleFileReaderTest, ReadsHeaderRulesAndMarker) {
 }
 
 TEST(RuleFileReaderTest, ValuesKeepTheirParentheses) {
-    std::string text = SmallRules;
-    const std::string from = "(a = 1) => (d = yes)";
-    text.replace(text.find(from), from.size(), "(a = -10.000)) & (c = [1-2)) => (d = yes)");
+    const std::string text = SmallRulesWith("(a = 1) => (d = yes)", "(a = -10.000)) & (c = [1-2)) => (d = yes)");
     RuleFileContents contents;
     RuleFileReader reader;
     MessageSink messages = MessageSink::Keeping();
@@ -109,7 +100,7 @@ TEST(RuleFileReaderTest, RuleFilesOfTheFixturesRoundTrip) {
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(FIXTURES)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".isf") continue;
-        const std::string text = ReadFile(entry.path());
+        const std::string text = FileText(entry.path());
         if (text.rfind("!\tLEM Single Local Covering\n", 0) != 0) continue;
         SCOPED_TRACE(entry.path().string());
         ++files;
@@ -169,15 +160,7 @@ TEST(RuleFileReaderTest, MalformedFilesNameTheLineAndWhatWasExpected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        std::string text = SmallRules;
-        const std::size_t at = text.find(c.from);
-        ASSERT_NE(std::string::npos, at);
-        text.replace(at, std::strlen(c.from), c.to);
-        RuleFileContents contents;
-        RuleFileReader reader;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
-        EXPECT_EQ(c.error, ErrorsOf(messages));
+        EXPECT_EQ(c.error, ErrorsOfFailedRead(SmallRulesWith(c.from, c.to)));
     }
 }
 
@@ -204,8 +187,7 @@ TEST(RuleFileReaderTest, IntervalBoundsOutOfRangeAreWarnedOf) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        std::string text = SmallRules;
-        text.replace(text.find("(a = 1) =>"), std::strlen("(a = 1) =>"), std::string("(a = ") + c.value + ") =>");
+        const std::string text = SmallRulesWith("(a = 1) =>", std::string("(a = ") + c.value + ") =>");
         RuleFileContents contents;
         MessageSink messages = MessageSink::Keeping();
         ASSERT_TRUE(RuleFileReader().ReadText("r.isf", text, contents, messages)) << ErrorsOf(messages);
@@ -232,13 +214,7 @@ TEST(RuleFileReaderTest, MessagesShowNulBytesInTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        std::string text = SmallRules;
-        text.replace(text.find(c.from), std::strlen(c.from), c.to);
-        RuleFileContents contents;
-        RuleFileReader reader;
-        MessageSink messages = MessageSink::Keeping();
-        EXPECT_FALSE(reader.ReadText("r.isf", text, contents, messages));
-        EXPECT_EQ(c.error, ErrorsOf(messages));
+        EXPECT_EQ(c.error, ErrorsOfFailedRead(SmallRulesWith(c.from, c.to)));
     }
 }
 

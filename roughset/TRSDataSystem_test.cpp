@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
 
+#include "tests/support/FileText.h"
 #include "tests/support/TestTable.h"
 
 namespace {
@@ -171,10 +170,7 @@ TEST(TRSDataSystemTest, UnknownDecisionEndsRunWithMessage) {
             table.data->SetDecisionAttribute("class");
         },
         testing::ExitedWithCode(1), "");
-    std::ifstream file(output);
-    std::stringstream text;
-    text << file.rdbuf();
-    EXPECT_EQ("Cannot find class attribute\n", text.str());
+    EXPECT_EQ("Cannot find class attribute\n", FileText(output));
 }
 
 TEST(TRSDataSystemTest, AtomsWaitForDecision) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/LocalCovering.h"
+#include "tests/support/SmallTableRules.h"
 #include "tests/support/TestTable.h"
 
 namespace {
@@ -99,26 +100,7 @@ TEST(RuleFileTest, SmallTableRuleFile) {
     EXPECT_TRUE(boundary->PrintRules(file, counter, table.infos.get(), d, table.Set({4, 5}), values, both, examples));
     std::fprintf(file, "**END\n");
     EXPECT_EQ(4u, counter);
-    EXPECT_EQ("!\tLEM Single Local Covering\n"
-              "!\tsmall.isf\n"
-              "!\tobjects = 5\n"
-              "!\tattributes = 3\n"
-              "!\tdecision = d\n"
-              "!\tclasses = {yes, no}\n"
-              "!\tDATE\n"
-              "!\tLEM2 Single Local Covering\n"
-              "!\tDefault parameters\n"
-              "!\t0 s\n"
-              "!\n"
-              "rule 1. (a = 1) => (d = yes); [2, 2, 66.67%, 100.00%][2, 0]\n"
-              "[{1, 2}, {}]\n"
-              "rule 2. (b = 1) & (a = 2) => (d = no); [1, 1, 50.00%, 100.00%][0, 1]\n"
-              "[{}, {3}]\n"
-              "! Approximate rules\n"
-              "rule 3. (a = 2) & (b = 2) => (d = yes) OR (d = no); [2, 2, 100.00%, 100.00%][1, 1]\n"
-              "[{4}, {5}]\n"
-              "**END\n",
-              MaskDate(out.Text()));
+    EXPECT_EQ(SmallTableRules("DATE"), MaskDate(out.Text()));
 }
 
 }  // namespace

@@ -12,16 +12,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/FileText.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -63,14 +58,14 @@ LemRun RunIn(const fs::path& dir, const std::vector<std::string>& args, const st
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
+    run.out = FileText(outPath);
+    run.err = FileText(errPath);
     fs::remove_all(outputs);
 
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         // Links are not followed: one may dangle or point at itself.
         if (!entry.is_symlink() && entry.is_regular_file())
-            run.files[fs::relative(entry.path(), dir).string()] = ReadFile(entry.path());
+            run.files[fs::relative(entry.path(), dir).string()] = FileText(entry.path());
     }
     if (keep) return run;
     std::error_code ignored;
@@ -115,7 +110,7 @@ void RemoveRunDirectory(const std::string& dir) {
 std::string Expected(const std::string& fixture, const std::string& name) {
     const fs::path path = fs::path(FIXTURES) / fixture / "expected" / name;
     EXPECT_TRUE(fs::exists(path)) << "missing expected file " << path;
-    return ReadFile(path);
+    return FileText(path);
 }
 
 namespace {

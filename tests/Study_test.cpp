@@ -5,27 +5,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/RunLem.h"
 #include "tests/StudyTables.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The figures of a JSON report, without the command line that wrote it.
 nlohmann::json Figures(const std::string& path) {
-    nlohmann::json report = nlohmann::json::parse(ReadText(path));
+    nlohmann::json report = nlohmann::json::parse(FileText(path));
     report.erase("command_line");
     return report;
 }
@@ -68,7 +60,7 @@ TEST(LemStudy, ReportsWhatTheThreeProgramsReportByHand) {
         EXPECT_EQ(expected.out, run.out);
         EXPECT_EQ(c.err, run.err);
         EXPECT_EQ(Figures(byHand + "/flu_study/report.json"), Figures(oneCommand + "/flu_study/report.json"));
-        EXPECT_EQ(ReadText(byHand + "/flu_study/lem.log"), ReadText(oneCommand + "/flu_study/lem.log"));
+        EXPECT_EQ(FileText(byHand + "/flu_study/lem.log"), FileText(oneCommand + "/flu_study/lem.log"));
         RemoveRunDirectory(byHand);
         RemoveRunDirectory(oneCommand);
     }
@@ -81,10 +73,10 @@ TEST(LemStudy, WritesEverythingIntoTheStudyFolder) {
     const LemRun run = RunProgramIn(
         LEM_STUDY_BINARY, dir, {"--out", "cv", "--html", "page.html", "--predictions", dir + "/p.csv", "flu.isf", "3"});
     EXPECT_EQ(0, run.exitStatus) << run.err;
-    EXPECT_NE(std::string::npos, ReadText(dir + "/cv/page.html").find("<html"));
-    EXPECT_FALSE(ReadText(dir + "/p.csv").empty());
-    EXPECT_EQ(0u, ReadText(dir + "/cv/folds.txt").find("flu.isf: 12 examples, decision flu, 3 folds, seed 1\n"));
-    EXPECT_NE(std::string::npos, ReadText(dir + "/cv/lem.log").find("Pass: 3...\n"));
+    EXPECT_NE(std::string::npos, FileText(dir + "/cv/page.html").find("<html"));
+    EXPECT_FALSE(FileText(dir + "/p.csv").empty());
+    EXPECT_EQ(0u, FileText(dir + "/cv/folds.txt").find("flu.isf: 12 examples, decision flu, 3 folds, seed 1\n"));
+    EXPECT_NE(std::string::npos, FileText(dir + "/cv/lem.log").find("Pass: 3...\n"));
     RemoveRunDirectory(dir);
 }
 
@@ -137,7 +129,7 @@ TEST(LemStudy, ReportsSayHowTheStudyWasMade) {
                                          {"--repeat", "2", "--seed", "3", "--discretize", "entropy", "--json", "r.json",
                                           "--html", "r.html", "--out", "rep", "flu.isf", "3"});
     ASSERT_EQ(0, repeated.exitStatus) << repeated.err;
-    const nlohmann::json report = nlohmann::json::parse(ReadText(dir + "/rep/r.json"));
+    const nlohmann::json report = nlohmann::json::parse(FileText(dir + "/rep/r.json"));
     EXPECT_EQ((nlohmann::json{{"table", "flu.isf"},
                               {"examples", "12"},
                               {"folds", "3"},
@@ -152,7 +144,7 @@ TEST(LemStudy, ReportsSayHowTheStudyWasMade) {
     EXPECT_EQ("lem-classify", report["program"]["name"]);
     EXPECT_EQ("1.0", report["program"]["version"]);
     EXPECT_EQ(10u, report["date"].get<std::string>().size());
-    const std::string page = ReadText(dir + "/rep/r.html");
+    const std::string page = FileText(dir + "/rep/r.html");
     EXPECT_NE(std::string::npos, page.find("<h1>Cross-validation of flu.isf</h1>"));
     EXPECT_NE(std::string::npos, page.find("flu.isf (12 examples), 3 folds, seed 3, 2 repetitions, 1 bag per fold, "
                                            "cuts: entropy, fills: none, numeric: values"));
@@ -180,7 +172,7 @@ TEST(LemStudy, ReportsSayHowTheStudyWasMade) {
     const LemRun bagged =
         RunProgramIn(LEM_STUDY_BINARY, dir, {"--bag", "4", "--html", "b.html", "--out", "bag", "flu.isf", "3"});
     ASSERT_EQ(0, bagged.exitStatus) << bagged.err;
-    const std::string bagPage = ReadText(dir + "/bag/b.html");
+    const std::string bagPage = FileText(dir + "/bag/b.html");
     EXPECT_NE(std::string::npos, bagPage.find("<th>rule sets per fold</th><td>4 (they vote)</td>"));
     EXPECT_NE(std::string::npos, bagPage.find("<th>rules per set (mean)</th>"));
     EXPECT_EQ(std::string::npos, bagPage.find("(single folds)"));

@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
 #include "util/EndRun.h"
 
 namespace {
@@ -35,12 +35,7 @@ protected:
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(const std::string& name) const { return FileText(Path(name)); }
     std::set<std::string> Names() const {
         std::set<std::string> names;
         DIR* folder = opendir(dir.c_str());

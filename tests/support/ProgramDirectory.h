@@ -3,41 +3,24 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 // Runs a companion program's main in a fresh directory of its own, with its
 // standard output and error captured; the directory and what the program
 // wrote there go at the end of the test.
-class ProgramDirectoryTest : public ::testing::Test {
+class ProgramDirectoryTest : public TempFolderTest {
 protected:
     using Main = int (*)(int, char**);
-    ProgramDirectoryTest(const char* program, Main main) : program(program), main(main) {}
+    ProgramDirectoryTest(const char* program, Main main) : TempFolderTest(program), program(program), main(main) {}
 
-    void SetUp() override {
-        std::string pattern = std::string("/tmp/") + program + "_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(&pattern[0]));
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    void WriteFile(const std::string& name, const std::string& text) { std::ofstream(Path(name)) << text; }
-    std::string ReadFile(const std::string& name) const {
-        std::ifstream in(Path(name));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void WriteFile(const std::string& name, const std::string& text) { Write(name, text); }
+    std::string ReadFile(const std::string& name) const { return FileText(Path(name)); }
     bool Exists(const std::string& name) const {
         struct stat info;
         return stat(Path(name).c_str(), &info) == 0;
@@ -60,7 +43,7 @@ protected:
         return status;
     }
 
-    std::string dir, out, err;
+    std::string out, err;
 
 private:
     const char* program;

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "programs/StoredTable.h"
+#include "tests/support/MemoryStream.h"
 #include "util/MessageSink.h"
 
 // Reads text as an information system file, through a file of the test's
@@ -28,16 +28,11 @@ inline StoredTable StoredTableOf(const std::string& text) {
 
 // The table as the table writer writes it.
 inline std::string WrittenText(const StoredTable& table) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
+    MemoryStream out;
     MessageSink messages = MessageSink::Keeping();
-    EXPECT_TRUE(table.Write(stream, {}, messages));
+    EXPECT_TRUE(table.Write(out.Stream(), {}, messages));
     EXPECT_TRUE(messages.Errors().empty());
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return out.Text();
 }
 
 #endif

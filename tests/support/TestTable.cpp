@@ -1,7 +1,5 @@
 #include "tests/support/TestTable.h"
 
-#include <cstdlib>
-
 #include "isf/ParsedTable.h"
 #include "isf/RGenericParser.h"
 
@@ -105,16 +103,4 @@ std::vector<unsigned> Range(unsigned first, unsigned last) {
     std::vector<unsigned> members;
     for (unsigned i = first; i <= last; ++i) members.push_back(i);
     return members;
-}
-
-MemoryStream::MemoryStream() : stream(open_memstream(&buffer, &length)) {}
-
-MemoryStream::~MemoryStream() {
-    std::fclose(stream);
-    std::free(buffer);
-}
-
-std::string MemoryStream::Text() {
-    std::fflush(stream);
-    return std::string(buffer, length);
 }

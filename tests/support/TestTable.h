@@ -13,6 +13,7 @@
 #include "isf/TExample.h"
 #include "roughset/ObjectSet.h"
 #include "roughset/TNRSDataSystem.h"
+#include "tests/support/MemoryStream.h"
 
 // Small tables built by hand for the module tests, filled the way the driver
 // fills a parser's arrays (CopyParsedTable), without reading a file. Rows hold
@@ -91,22 +92,5 @@ public:
 std::vector<unsigned> SetMembers(const ObjectSet& set);
 // first, first + 1, ..., last.
 std::vector<unsigned> Range(unsigned first, unsigned last);
-
-// A stream writing into memory, for comparing printed text.
-class MemoryStream {
-public:
-    MemoryStream();
-    ~MemoryStream();
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-
-    std::FILE* Stream() { return stream; }
-    std::string Text();
-
-private:
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream;
-};
 
 #endif
