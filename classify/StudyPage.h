@@ -4,6 +4,7 @@
 #include <string>
 
 #include "classify/ReportFigures.h"
+#include "classify/SeriesComparison.h"
 
 // The study page of lem-classify: one HTML file that shows the figures of a
 // series or of one table to the eye, readable offline in any browser. It
@@ -24,5 +25,12 @@
 constexpr double PageWidth = 720;
 
 std::string StudyPage(const ReportFigures& figures);
+
+// The page of lem-classify --compare A B, in the same style: both series'
+// error rates (overall, and pass by pass with their difference), the mean
+// difference and the tests of CompareSeries with their figures, the command
+// line.
+std::string ComparisonPage(const ComparedSeries& a, const ComparedSeries& b, const SeriesComparison& comparison,
+                           const std::vector<std::string>& commandLine);
 
 #endif
