@@ -451,19 +451,21 @@ std::string MatrixSection(const ReportFigures& figures) {
     columnNames.push_back("unclassified");
     const std::size_t rows = rowNames.size(), columns = k + 1;
 
-    // The label places fit the longest names, up to a third of the page for
-    // the rows and 240 pixels for the columns, past which names are cut.
-    const double margin = 4;
+    // The label places fit the longest names, up to what the cells leave
+    // at their largest (a third of the page at least) for the rows and 360
+    // pixels for the columns, past which names are cut.
+    const double margin = 4, largestCell = 56;
     const auto cellFor = [&](double left) {
-        return std::min(56.0, (PageWidth - left - margin) / static_cast<double>(columns));
+        return std::min(largestCell, (PageWidth - left - margin) / static_cast<double>(columns));
     };
-    const auto leftFor = [&](double size) { return std::clamp(WidestName(rowNames, size) + 14, 40.0, PageWidth / 3); };
+    const double widestLeft = std::max(PageWidth / 3, PageWidth - margin - largestCell * static_cast<double>(columns));
+    const auto leftFor = [&](double size) { return std::clamp(WidestName(rowNames, size) + 14, 40.0, widestLeft); };
     // The letters are as high as the cells allow, and the cells as wide as
     // the row labels leave room for.
     const double left = leftFor(std::min(12.0, cellFor(leftFor(12)) * 0.8));
     const double cell = cellFor(left);
     const double nameSize = std::min(12.0, cell * 0.8);
-    const double header = std::clamp(WidestName(columnNames, nameSize) + 14, 30.0, 240.0);
+    const double header = std::clamp(WidestName(columnNames, nameSize) + 14, 30.0, 360.0);
     const double width = PageWidth;
     const double height = header + cell * static_cast<double>(rows) + margin;
 

@@ -393,7 +393,10 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
 }
 
 // The rules listed on the page: rule numbers and m, row by row.
-std::vector<std::pair<int, long>> ListedRules(const std::string& page) {
+std::vector<std::pair<int, long>> ListedRules(const std::string& whole) {
+    const std::size_t start = whole.find("<table class=\"rules\">");
+    if (start == std::string::npos) return {};
+    const std::string page = whole.substr(start, whole.find("</table>", start) - start);
     static const std::regex row(
         R"(<tr><td>(\d+)</td><td class="name">[^\n]*?</td><td class="name">[^\n]*?</td><td>\d+</td><td>(\d+)</td>)");
     std::vector<std::pair<int, long>> rules;
