@@ -142,10 +142,13 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          "list on the study page the rules of pass K of the series (1 to\n"
          "the passes; default 1)",
          [&options](const char* text) {
+             // Digits alone, and few enough to hold: a pass past the
+             // series' is refused once its passes are known.
              std::size_t value = 0;
-             for (const char* c = text; *c && value <= 1000000000; ++c)
-                 value = *c >= '0' && *c <= '9' ? value * 10 + static_cast<std::size_t>(*c - '0') : 0;
-             options.pageFold = *text ? value : 0;
+             const char* c = text;
+             for (; *c >= '0' && *c <= '9' && value <= 1000000000; ++c)
+                 value = value * 10 + static_cast<std::size_t>(*c - '0');
+             options.pageFold = *c ? 0 : value;
              return options.pageFold >= 1 && options.pageFold <= 1000000000
                         ? std::string()
                         : std::string("K must be a whole number of at least 1, not '") + text + "'";
