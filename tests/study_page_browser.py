@@ -20,7 +20,8 @@ window, every text of a drawing lies inside it, and no box but a table's
 own scrolling box reaches past the body. The names of a generated table
 whose names fit are shown whole. The weather series lists the rules of
 one pass, the bagged one the rule counts of its folds, and the page of a
-comparison of two series gives t, df and p as the console does.
+comparison of two series (one rule set and four bags per fold) gives t, df
+and p as the console does.
 
 Exit status 0 when every check passes, 1 when one fails, 77 (a skipped test
 for ctest) when no chromium is found, unless LEM_REQUIRE_BROWSER is set, as
@@ -341,15 +342,18 @@ def named_series(tools, folder):
 
 
 def compared_series(tools, chromium, examples, folder):
-    """Two votes on the same five folds compared: the page gives t, df, p."""
+    """One rule set and four bags per fold on the same five folds compared:
+    the page gives t, df and p."""
     checks = Checks("compared")
     work = os.path.join(folder, "compared")
     os.makedirs(work)
     shutil.copy(os.path.join(examples, "weather.isf"), work)
     run([tools.lem_folds, "weather.isf", "5", "--out", "cv"], work)
     run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
-    run([tools.lem_classify, "--vote", "counts", "--json", "counts.json", "cv/weather_cv.cfg"], work)
-    out = run([tools.lem_classify, "--html", "compared.html", "--compare", "cv/weather_cv.cfg", "counts.json"], work)
+    run([tools.lem_folds, "weather.isf", "5", "--bag", "4", "--out", "bag"], work)
+    run([tools.lem, "-q", "bag/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "bag.json", "bag/weather_cv.cfg"], work)
+    out = run([tools.lem_classify, "--html", "compared.html", "--compare", "cv/weather_cv.cfg", "bag.json"], work)
     page = os.path.join(work, "compared.html")
     with open(page) as f:
         html = f.read()
@@ -357,6 +361,7 @@ def compared_series(tools, chromium, examples, folder):
     checks.expect(len(test) == 1, f"no test line in {out}")
     if test:
         figures = test[0].split(": ", 1)[1]
+        checks.expect(figures.startswith("t = "), f"no statistic: {figures}")
         checks.expect(figures in html, f"the page does not give {figures}")
     checks.expect("<td>A</td>" in html and "<td>B</td>" in html, "the page does not give both series")
     checks.expect("difference A - B" in html, "no difference")
