@@ -311,18 +311,20 @@ std::string MatchedClasses(const ReadRule& rule, const std::vector<std::string>&
 
 // The rules of the page's pass, most-supporting first.
 std::string RulesTable(const ReportFigures& figures) {
-    const std::string which = figures.series ? Format("pass %zu", figures.rulesPass) : std::string("the table");
+    const std::string which = figures.series ? Format("The rules of pass %zu", figures.rulesPass) : "The rules";
     const std::string path = figures.passes[figures.rulesPass - 1].rulesPath;
     if (!figures.rulesUnread.empty())
-        return "<p>The rules of " + which + " (" + PathCode(path) +
-               ") could not be read again: " + Escaped(figures.rulesUnread) + "</p>\n";
+        return "<p>" + which + " (" + PathCode(path) + ") could not be read again: " + Escaped(figures.rulesUnread) +
+               "</p>\n";
     const RuleFileContents& file = figures.rules;
     std::vector<const ReadRule*> order;
     for (const ReadRule& rule : file.rules) order.push_back(&rule);
     std::stable_sort(order.begin(), order.end(),
                      [](const ReadRule* a, const ReadRule* b) { return a->inReference > b->inReference; });
-    std::string html = "<h3>The rules of " + which + "</h3>\n<p>" + Format("The %zu rules of ", order.size()) +
-                       PathCode(path) +
+    if (order.empty()) return "<h3>" + which + "</h3>\n<p>" + PathCode(path) + " holds no rule.</p>\n";
+    const std::string count =
+        order.size() == 1 ? std::string("The one rule of ") : Format("The %zu rules of ", order.size());
+    std::string html = "<h3>" + which + "</h3>\n<p>" + count + PathCode(path) +
                        ", most-supporting first: by m, the examples of the rule's concept (of its boundary class, "
                        "for an approximate rule) that its conditions match; ties in the file's order. n: the "
                        "examples its conditions match; p: m as a share of the concept's examples; q: m as a share "
@@ -336,6 +338,7 @@ std::string RulesTable(const ReportFigures& figures) {
         for (const RuleCondition& condition : rule->conditions)
             conditions += (conditions.empty() ? "" : " &amp; ") +
                           NameSpan("(" + condition.attribute + " = " + condition.value + ")");
+        if (conditions.empty()) conditions = "(no condition)";
         std::string decision;
         for (const int d : rule->decisions)
             if (d >= 0 && static_cast<std::size_t>(d) < file.classes.size())

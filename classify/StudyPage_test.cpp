@@ -112,6 +112,21 @@ TEST(StudyPageTest, OneTableDrawsTheMatrixRecallAndRules) {
     for (const char* part : {"Confusion matrix", "Recall per class", "<h2>Rules</h2>", "<code>r1.isf</code>",
                              "<code>t1.isf</code>", "lem-classify --html s.html cv.cfg"})
         EXPECT_NE(std::string::npos, page.find(part)) << part;
+    // Its rule file's rules, one or none.
+    ReportFigures figures = MadeUp(3, 1, false);
+    figures.rulesPass = 1;
+    figures.rules.classes = {"yes", "no"};
+    const std::string none = StudyPage(figures);
+    EXPECT_NE(std::string::npos, none.find("<h3>The rules</h3>\n<p><code>r1.isf</code> holds no rule.</p>"));
+    EXPECT_EQ(std::string::npos, none.find("<table class=\"rules\">"));
+    figures.rules.rules.emplace_back();
+    figures.rules.rules.back().number = 1;
+    figures.rules.rules.back().decisions = {1};
+    const std::string one = StudyPage(figures);
+    EXPECT_NE(std::string::npos, one.find("<h3>The rules</h3>\n<p>The one rule of <code>r1.isf</code>, most"));
+    EXPECT_NE(std::string::npos,
+              one.find("<tr><td>1</td><td class=\"name\">(no condition)</td><td class=\"name\"><span "
+                       "class=\"cut\" title=\"no\">no</span></td>"));
 }
 
 TEST(StudyPageTest, FiguresAppearAsText) {
