@@ -452,6 +452,32 @@ TEST(LemClassify, StudyPageListsTheRulesOfOnePass) {
     EXPECT_EQ(0u, past.files.count("q.html"));
 }
 
+// lem-classify --compare --html writes the comparison's page, the printed
+// test's figures on it, and refuses to replace a side with it.
+TEST(LemClassify, CompareWritesItsPageAndKeepsItsSides) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "a.json", "flu_cv"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--vote", "counts", "--json", "b.json", "flu_cv"}).exitStatus);
+    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--html", "c.html", "--compare", "a.json", "b.json"});
+    ASSERT_EQ(0, run.exitStatus) << run.err;
+    const std::string& page = run.files["c.html"];
+    EXPECT_NE(std::string::npos, page.find("<h1>Comparison of a.json and b.json</h1>"));
+    const std::size_t test = run.out.find("corrected resampled t-test (n_test/n_train ");
+    ASSERT_NE(std::string::npos, test) << run.out;
+    const std::size_t figures = run.out.find("): ", test) + 3;
+    EXPECT_NE(std::string::npos, page.find(run.out.substr(figures, run.out.find('\n', figures) - figures)));
+
+    const std::string before = run.files["a.json"];
+    LemRun refused = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--html", "a.json", "--compare", "a.json", "b.json"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(1, refused.exitStatus);
+    EXPECT_EQ("lem-classify: error: comparison page a.json would overwrite input file a.json\n", refused.err);
+    EXPECT_EQ("", refused.out);
+    EXPECT_EQ(before, refused.files["a.json"]);
+}
+
 // The JSON report and the study page of a series hold the figures the text
 // report prints; the JSON report of one table its counts.
 TEST(LemClassify, JsonAndHtmlReportsHoldTheFiguresOfTheTextReport) {
