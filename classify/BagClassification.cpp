@@ -57,6 +57,7 @@ bool ClassifyTableByBag(const std::vector<std::string>& rulesPaths, const std::s
     bag = BagClassification();
     bag.bagVote = bagVote;
     bag.rulesPaths = rulesPaths;
+    bag.trainingPaths = trainingPaths;
     std::vector<TableClassification> sets(rulesPaths.size());
     std::vector<std::string> decisions(rulesPaths.size());
     LoadedTable table;

@@ -15,8 +15,9 @@ struct BagClassification {
     // file, its inputFiles those of every rule set.
     TableClassification outcome;
     std::vector<std::string> rulesPaths;
-    std::vector<std::size_t> ruleCounts;  // per rule set
-    std::vector<BagVerdict> votes;        // per example, in table order
+    std::vector<std::string> trainingPaths;  // per rule set the table it was checked against; empty when none
+    std::vector<std::size_t> ruleCounts;     // per rule set
+    std::vector<BagVerdict> votes;           // per example, in table order
     BagVoteScheme bagVote = DefaultBagVoteScheme;
 };
 

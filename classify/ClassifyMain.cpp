@@ -36,10 +36,10 @@ const ProgramInfo Info{
     ClassifyVersion,
     {"[--vote SCHEME] [--partial SCHEME] [--predictions FILE] [--json FILE] [--html FILE] RULES[.isf] TABLE[.isf]",
      "[--vote SCHEME] [--partial SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] "
-     "CONFIG[.cfg]",
+     "[--page-fold K] CONFIG[.cfg]",
      "[--vote SCHEME] [--partial SCHEME] [--bag-vote SCHEME] [--predictions FILE] [--json FILE] [--html FILE] --bag "
      "RULES[.isf]... TABLE[.isf]",
-     "[--vote SCHEME] [--partial SCHEME] --compare A B"},
+     "[--vote SCHEME] [--partial SCHEME] [--html FILE] --compare A B"},
     "Classifies the examples of TABLE with the rules of RULES and reports the error rate,\n"
     "the confusion matrix and each class's precision, recall and F1; with one argument,\n"
     "classifies the test table of every pass of a cross-validation series (the \"test\"\n"
@@ -59,7 +59,7 @@ const ProgramInfo Info{
     "With --compare, A and B are two series on the same folds, each a configuration\n"
     "(scored as above) or the --json report of one: prints both error rates, their\n"
     "difference and the corrected resampled t-test over the passes (with the exact\n"
-    "sign test over the folds of a single cross-validation).\n"
+    "sign test over the folds of a single cross-validation); --html writes them as a page.\n"
     "A confusion matrix wider than COLUMNS (else the terminal's width, else 120) is\n"
     "printed as one line per true class listing its non-zero cells.\n"
     "--json writes the figures as one JSON object; --html writes a study page, one\n"
@@ -79,7 +79,8 @@ struct ClassifyOptions {
     bool compare = false;                          // --compare
     BagVoteScheme bagVote = DefaultBagVoteScheme;  // --bag-vote
     bool bagVoteGiven = false;
-    bool summary = false;     // --summary or --format: one line instead of the report
+    std::size_t pageFold = 0;  // --page-fold: the pass whose rules the page lists; 0 for the first
+    bool summary = false;      // --summary or --format: one line instead of the report
     SummaryFormat format = SummaryFormat::Text;
     std::vector<std::string> commandLine;
     std::vector<std::string> operands;  // RULES TABLE, or CONFIG
@@ -137,6 +138,21 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
          }},
         {"json", '\0', "FILE", "write the figures as JSON to FILE", StoreArgument(options.reports.json)},
         {"html", '\0', "FILE", "write a study page (HTML) to FILE", StoreArgument(options.reports.html)},
+        {"page-fold", '\0', "K",
+         "list on the study page the rules of pass K of the series (1 to\n"
+         "the passes; default 1)",
+         [&options](const char* text) {
+             // Digits alone, and few enough to hold: a pass past the
+             // series' is refused once its passes are known.
+             std::size_t value = 0;
+             const char* c = text;
+             for (; *c >= '0' && *c <= '9' && value <= 1000000000; ++c)
+                 value = value * 10 + static_cast<std::size_t>(*c - '0');
+             options.pageFold = *c ? 0 : value;
+             return options.pageFold >= 1 && options.pageFold <= 1000000000
+                        ? std::string()
+                        : std::string("K must be a whole number of at least 1, not '") + text + "'";
+         }},
         {"summary", '\0', nullptr,
          "print, in place of a series' report, one line a paper can quote:\n"
          "the study, the error rate's mean and standard deviation, the rules",
@@ -154,11 +170,13 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
         return status;
     if (options.compare) {
         if (options.bag) return UsageError(Program, "--compare and --bag exclude each other");
-        if (!options.predictions.empty() || !options.reports.json.empty() || !options.reports.html.empty())
-            return UsageError(Program,
-                              "--compare writes no files: --predictions, --json and --html are for one series");
+        if (!options.predictions.empty() || !options.reports.json.empty())
+            return UsageError(Program, "--compare writes no --predictions or --json: they are for one series");
         if (options.operands.size() != 2) return UsageError(Program, "--compare needs two series: --compare A B");
     }
+    if (options.pageFold > 0 && (options.reports.html.empty() || options.bag || options.operands.size() != 1))
+        return UsageError(Program,
+                          "--page-fold chooses the rules a series' page lists: give it with --html and CONFIG");
     if (options.bag && options.operands.size() < 2)
         return UsageError(Program, "--bag needs rule files and a table: --bag RULES... TABLE");
     if (!options.bag && options.operands.size() > 2) return UsageError(Program, "too many arguments");
@@ -269,7 +287,9 @@ int ClassifyOneTable(const ClassifyOptions& options) {
                                   std::string(), options.vote, options.partial);
     Warnings(Program, messages.Warnings());
     if (!ok) return RunErrors(Program, messages.Errors());
-    if (!WriteOutputs(options, {&outcome}, false, {}, TableFigures(outcome, options.commandLine))) return ExitFailure;
+    ReportFigures figures = TableFigures(outcome, options.commandLine);
+    if (!options.reports.html.empty()) ReadPageRules(figures, 1);
+    if (!WriteOutputs(options, {&outcome}, false, {}, figures)) return ExitFailure;
     PrintTableReport(outcome);
     return ReportStatus(Program);
 }
@@ -304,7 +324,15 @@ int ScoreSeries(const ClassifyOptions& options) {
     for (const TableClassification& pass : series.Passes()) tables.push_back(&pass);
     std::vector<InputFile> configFile(1);
     if (!IdentifyFile(series.ConfigName().c_str(), configFile.front())) configFile.clear();
-    const ReportFigures figures = SeriesFigures(series, options.commandLine);
+    ReportFigures figures = SeriesFigures(series, options.commandLine);
+    if (options.pageFold > figures.passes.size() || (options.pageFold > 0 && figures.ruleSetsPerPass > 1))
+        return UsageError(Program, "--page-fold " + std::to_string(options.pageFold) + ": " +
+                                       (figures.ruleSetsPerPass > 1
+                                            ? std::string("the folds of a bag series are voted on by several rule "
+                                                          "sets; its page gives their rule counts")
+                                            : "the series has " + std::to_string(figures.passes.size()) + " passes"));
+    if (!options.reports.html.empty() && figures.ruleSetsPerPass == 1)
+        ReadPageRules(figures, options.pageFold > 0 ? options.pageFold : 1);
     if (!WriteOutputs(options, tables, true, configFile, figures)) return ExitFailure;
     if (options.summary)
         std::fputs(SummaryLine(figures, options.format).c_str(), stdout);
@@ -320,7 +348,8 @@ int LemClassifyMain(int argc, char** argv) {
     options.commandLine.assign(argv, argv + argc);
     if (const int status = ParseOptions(argc, argv, options); status != ContinueRun) return status;
     if (options.compare)
-        return RunSeriesComparison(Program, options.operands[0], options.operands[1], options.vote, options.partial);
+        return RunSeriesComparison(Program, options.operands[0], options.operands[1], options.vote, options.partial,
+                                   options.reports.html, options.commandLine);
     if (options.bag) return ClassifyByBag(options);
     return options.operands.size() == 2 ? ClassifyOneTable(options) : ScoreSeries(options);
 }

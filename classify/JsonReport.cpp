@@ -17,17 +17,31 @@ Json Counts(const ReportFigures& figures) {
                 {"unclassified", figures.unclassified}};
 }
 
+// A pass voted on by several rule sets adds them: how many, their rules per
+// set (mean), and the range of their rule files and training tables.
+void AddBagFields(const PassFigures& pass, Json& json) {
+    if (pass.bagRulesPaths.empty()) return;
+    json["rule_sets"] = pass.bagRulesPaths.size();
+    json["rules_per_set_mean"] = pass.RulesPerSet();
+    json["rules_files_range"] = Json{{"first", pass.bagRulesPaths.front()}, {"last", pass.bagRulesPaths.back()}};
+    if (!pass.bagTrainingPaths.empty())
+        json["training_tables_range"] =
+            Json{{"first", pass.bagTrainingPaths.front()}, {"last", pass.bagTrainingPaths.back()}};
+}
+
 Json Pass(const PassFigures& pass, std::size_t number) {
-    return Json{{"pass", number},
-                {"rules_file", pass.rulesPath},
-                {"rules", pass.ruleCount},
-                {"test_table", pass.tablePath},
-                {"training_table", pass.trainingPath},
-                {"examples", pass.examples},
-                {"correct", pass.correct},
-                {"errors", pass.Errors()},
-                {"unclassified", pass.unclassified},
-                {"error_rate_fraction", pass.errorFraction}};
+    Json json{{"pass", number},
+              {"rules_file", pass.rulesPath},
+              {"rules", pass.ruleCount},
+              {"test_table", pass.tablePath},
+              {"training_table", pass.trainingPath},
+              {"examples", pass.examples},
+              {"correct", pass.correct},
+              {"errors", pass.Errors()},
+              {"unclassified", pass.unclassified},
+              {"error_rate_fraction", pass.errorFraction}};
+    AddBagFields(pass, json);
+    return json;
 }
 
 Json Matrix(const ReportFigures& figures) {
@@ -114,6 +128,7 @@ std::string JsonReport(const ReportFigures& figures) {
         report["mean_error_rate_fraction"] = figures.meanErrorFraction;
         report["error_rate_sd_fraction"] = figures.errorFractionDeviation;
         report["rule_sets_per_pass"] = figures.ruleSetsPerPass;
+        if (figures.ruleSetsPerPass > 1) report["rules_per_set_mean"] = figures.RulesPerSet();
         if (!figures.repetitionErrorFractions.empty())
             report["repetitions"] = Json{{"count", figures.repetitionErrorFractions.size()},
                                          {"error_rate_fractions", figures.repetitionErrorFractions},

@@ -106,6 +106,13 @@ TEST(JsonReportTest, FiguresWithoutValueAndOddNamesStayValid) {
     EXPECT_EQ(1.0, report["error_rate_fraction"]);
 }
 
+// The figures of table as a series of one pass.
+ReportFigures SeriesLike(const TableClassification& table) {
+    ReportFigures figures = TableFigures(table, {"lem-classify", "cv.cfg"});
+    figures.series = true;
+    return figures;
+}
+
 // A table classified by the vote of rule sets names every rule file with
 // its own rules.
 TEST(JsonReportTest, BagNamesEveryRuleFile) {
@@ -119,6 +126,33 @@ TEST(JsonReportTest, BagNamesEveryRuleFile) {
                             {{"file", "r3.isf"}, {"rules", 1}}})),
               report["rule_files"]);
     EXPECT_EQ("r.isf", report["rules_file"]);
+}
+
+// A series whose folds are voted on by rule sets says so for each fold:
+// how many, their rules per set, the range of their rule files and of their
+// training tables; and over the series, the rules per set.
+TEST(JsonReportTest, BagSeriesGivesRuleSetsAndTheirRange) {
+    ReportFigures figures = TableFigures(HandTable(), {"lem-classify", "cv.cfg"});
+    figures.series = true;
+    figures.ruleSetsPerPass = 3;
+    PassFigures& pass = figures.passes.front();
+    pass.bagRulesPaths = {"b1_rules.isf", "b2_rules.isf", "b3_rules.isf"};
+    pass.bagTrainingPaths = {"b1_train.isf", "b2_train.isf", "b3_train.isf"};
+    pass.bagRuleCounts = {2, 3, 5};
+    figures.passes.push_back(pass);
+    figures.passes.back().bagRuleCounts = {1, 1, 1};
+    const Json report = Json::parse(JsonReport(figures));
+    const Json& first = report["passes"][0];
+    EXPECT_EQ(3, first["rule_sets"]);
+    EXPECT_DOUBLE_EQ(10.0 / 3, first["rules_per_set_mean"].get<double>());
+    EXPECT_EQ((Json{{"first", "b1_rules.isf"}, {"last", "b3_rules.isf"}}), first["rules_files_range"]);
+    EXPECT_EQ((Json{{"first", "b1_train.isf"}, {"last", "b3_train.isf"}}), first["training_tables_range"]);
+    EXPECT_DOUBLE_EQ(13.0 / 6, report["rules_per_set_mean"].get<double>());
+    EXPECT_EQ(3, report["rule_sets_per_pass"]);
+    // A series of single rule sets has none of these.
+    const Json single = Json::parse(JsonReport(SeriesLike(HandTable())));
+    EXPECT_FALSE(single["passes"][0].contains("rule_sets"));
+    EXPECT_FALSE(single.contains("rules_per_set_mean"));
 }
 
 }  // namespace

@@ -100,6 +100,21 @@ void RepetitionFigures(int repeats, ReportFigures& figures) {
 
 }  // namespace
 
+double PassFigures::RulesPerSet() const {
+    std::size_t rules = 0;
+    for (const std::size_t count : bagRuleCounts) rules += count;
+    return bagRuleCounts.empty() ? 0 : static_cast<double>(rules) / static_cast<double>(bagRuleCounts.size());
+}
+
+double ReportFigures::RulesPerSet() const {
+    std::size_t rules = 0, sets = 0;
+    for (const PassFigures& pass : passes) {
+        for (const std::size_t count : pass.bagRuleCounts) rules += count;
+        sets += pass.bagRuleCounts.size();
+    }
+    return sets == 0 ? 0 : static_cast<double>(rules) / static_cast<double>(sets);
+}
+
 long ReportFigures::NotAClass() const {
     long count = 0;
     if (!matrix.empty())
@@ -137,6 +152,7 @@ ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::s
     for (std::size_t p = 0; p < series.Bags().size() && p < figures.passes.size(); ++p) {
         figures.passes[p].bagRulesPaths = series.Bags()[p].rulesPaths;
         figures.passes[p].bagRuleCounts = series.Bags()[p].ruleCounts;
+        figures.passes[p].bagTrainingPaths = series.Bags()[p].trainingPaths;
     }
     Summarise(series.Total(), figures);
     if (series.RepeatGiven()) RepetitionFigures(series.Repeats(), figures);
@@ -148,5 +164,18 @@ ReportFigures BagFigures(const BagClassification& bag, const std::vector<std::st
     figures.bagVote = BagVoteSchemeName(bag.bagVote);
     figures.passes.front().bagRulesPaths = bag.rulesPaths;
     figures.passes.front().bagRuleCounts = bag.ruleCounts;
+    figures.passes.front().bagTrainingPaths = bag.trainingPaths;
     return figures;
+}
+
+void ReadPageRules(ReportFigures& figures, std::size_t pass) {
+    figures.rulesPass = 0;
+    figures.rules = RuleFileContents();
+    figures.rulesUnread.clear();
+    if (pass < 1 || pass > figures.passes.size() || !figures.passes[pass - 1].bagRulesPaths.empty()) return;
+    figures.rulesPass = pass;
+    MessageSink messages = MessageSink::Keeping();
+    if (RuleFileReader().Read(figures.passes[pass - 1].rulesPath, figures.rules, messages)) return;
+    figures.rules = RuleFileContents();
+    figures.rulesUnread = messages.Errors().empty() ? "cannot be read" : messages.Errors().front();
 }

@@ -8,6 +8,7 @@
 #include "classify/BagClassification.h"
 #include "classify/StudyFacts.h"
 #include "classify/TableClassification.h"
+#include "programs/RuleFileReader.h"
 
 class SeriesScorer;
 
@@ -22,6 +23,7 @@ struct PassFigures {
     // is the first, ruleCount their sum); empty otherwise.
     std::vector<std::string> bagRulesPaths;
     std::vector<std::size_t> bagRuleCounts;
+    std::vector<std::string> bagTrainingPaths;  // with bags, the training table of each rule set
     std::string tablePath;
     std::string trainingPath;  // empty for one table
     std::size_t ruleCount = 0;
@@ -30,6 +32,8 @@ struct PassFigures {
     long unclassified = 0;
     double errorFraction = 0;  // errors / examples; 0 when there are none
     long Errors() const { return examples - correct; }
+    // With bags, the mean of the rules of its rule sets; 0 without.
+    double RulesPerSet() const;
 };
 
 // One class of the (summed) confusion matrix. Precision, recall and F1 have
@@ -90,7 +94,17 @@ struct ReportFigures {
     std::vector<std::vector<long>> matrix;  // (classes + 1) x (classes + 1)
     std::vector<ClassFigures> classFigures;
 
+    // The rules the study page lists, those of one pass's rule file (see
+    // ReadPageRules): rulesPass is that pass's number from 1, 0 when the
+    // page lists none; rulesUnread says why the file could not be read.
+    std::size_t rulesPass = 0;
+    RuleFileContents rules;
+    std::string rulesUnread;
+
     long Errors() const { return examples - correct; }
+    // With bags, the mean of the rules of every rule set of every pass; 0
+    // without.
+    double RulesPerSet() const;
     // The examples whose true value is no class (the last row's sum).
     long NotAClass() const;
 };
@@ -103,5 +117,9 @@ ReportFigures BagFigures(const BagClassification& bag, const std::vector<std::st
 // The figures of a series that has run: each pass, and the matrix summed
 // over the passes.
 ReportFigures SeriesFigures(const SeriesScorer& series, const std::vector<std::string>& commandLine);
+// Reads the rule file of pass (from 1, at most the passes) again for the page
+// to list its rules. A pass voted on by several rule sets lists none. When
+// the file cannot be read now, rulesUnread says why and no rule is listed.
+void ReadPageRules(ReportFigures& figures, std::size_t pass);
 
 #endif

@@ -8,6 +8,8 @@
 #include "classify/ReportFigures.h"
 #include "classify/SeriesComparison.h"
 #include "classify/SeriesScorer.h"
+#include "classify/StudyPage.h"
+#include "programs/OutputSet.h"
 #include "programs/ProgramMessages.h"
 
 namespace {
@@ -40,14 +42,35 @@ bool ReadSide(const char* program, const std::string& path, VoteScheme vote, Par
     return true;
 }
 
+// Writes the comparison's page to path; false after the error.
+bool WriteComparisonPage(const char* program, const std::string& path, const std::vector<std::string>& sides,
+                         const std::string& page) {
+    std::vector<InputFile> inputs;
+    for (const std::string& side : sides) {
+        InputFile input;
+        if (IdentifyFile(side.c_str(), input)) inputs.push_back(input);
+    }
+    MessageSink messages = MessageSink::Reporting(program);
+    OutputSet outputs(messages);
+    if (!outputs.RefuseOverwriting({path}, inputs, "comparison page")) return false;
+    std::FILE* out = outputs.Open(path, "comparison page");
+    if (!out) return false;
+    std::fwrite(page.data(), 1, page.size(), out);
+    return outputs.Complete() && outputs.Commit();
+}
+
 }  // namespace
 
 int RunSeriesComparison(const char* program, const std::string& a, const std::string& b, VoteScheme vote,
-                        PartialScheme partial) {
+                        PartialScheme partial, const std::string& page, const std::vector<std::string>& commandLine) {
     ComparedSeries first, second;
     if (!ReadSide(program, a, vote, partial, first) || !ReadSide(program, b, vote, partial, second)) return ExitFailure;
     std::string why;
     if (!SameFolds(first, second, why)) return RunError(program, "cannot compare " + a + " and " + b + ": " + why);
-    PrintComparison(stdout, first, second, CompareSeries(first, second));
+    const SeriesComparison comparison = CompareSeries(first, second);
+    if (!page.empty() && !WriteComparisonPage(program, page, {first.source, second.source},
+                                              ComparisonPage(first, second, comparison, commandLine)))
+        return ExitFailure;
+    PrintComparison(stdout, first, second, comparison);
     return ReportStatus(program);
 }

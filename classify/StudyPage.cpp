@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -78,25 +80,6 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-// The number of characters of a UTF-8 text (continuation bytes not counted).
-std::size_t Characters(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// text cut to at most limit characters, the last of them an ellipsis, when it
-// is longer; never cut inside a character.
-std::string Shortened(const std::string& text, std::size_t limit) {
-    limit = std::max<std::size_t>(limit, 2);
-    if (Characters(text) <= limit) return text;
-    std::size_t kept = 0, end = 0;
-    while (end < text.size()) {
-        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && kept++ == limit - 1) break;
-        ++end;
-    }
-    return text.substr(0, end) + "\xE2\x80\xA6";
-}
-
 __attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
     char text[256];
     va_list args;
@@ -114,9 +97,10 @@ std::string Share(const std::optional<double>& fraction) {
     return fraction ? Percent(*fraction) : "-";
 }
 
-// A name within limit characters in HTML, the full name in its title.
-std::string NameSpan(const std::string& name, std::size_t limit) {
-    return "<span title=\"" + Escaped(name) + "\">" + Escaped(Shortened(name, limit)) + "</span>";
+// A name in a table, whole; the browser cuts it with an ellipsis only where
+// it is wider than its place (the style's .cut), the full name in its title.
+std::string NameSpan(const std::string& name) {
+    return "<span class=\"cut\" title=\"" + Escaped(name) + "\">" + Escaped(name) + "</span>";
 }
 
 // An SVG text element; the full name goes in its title.
@@ -150,10 +134,49 @@ double RoundedUp(double value) {
     }
 }
 
-// The characters of a size-pixel sans-serif font that fit in width pixels
-// (a character about 0.6 of the size wide).
-std::size_t CharactersIn(double width, double size) {
-    return static_cast<std::size_t>(std::max(2.0, std::floor(width / (0.6 * size))));
+// The width in pixels of text in a size-pixel sans-serif font, estimated
+// from the widths of a wide font so that it errs on the long side: a name
+// that is said to fit does, in any common font.
+double TextWidth(const std::string& text, double size) {
+    double ems = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if ((c & 0xC0) == 0x80) continue;  // inside a character
+        if (c >= 0x80)
+            ems += 1.0;  // letters of other scripts, up to a full em for CJK
+        else if (std::strchr("ijlfrtI .,:;'!|()[]", c))
+            ems += 0.42;
+        else if (std::strchr("mwMW%@&#", c))
+            ems += 1.0;
+        else if (c >= 'A' && c <= 'Z')
+            ems += 0.8;
+        else
+            ems += 0.66;
+    }
+    return ems * size;
+}
+
+// text as it fits in room pixels: whole when it fits, else cut (never
+// inside a character) with an ellipsis.
+std::string Fitted(const std::string& text, double room, double size) {
+    if (TextWidth(text, size) <= room) return text;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        if (TextWidth(kept + text.substr(at, end - at) + ellipsis, size) > room) break;
+        kept += text.substr(at, end - at);
+        at = end;
+    }
+    return kept + ellipsis;
+}
+
+// The widest of names in a size-pixel font.
+double WidestName(const std::vector<std::string>& names, double size) {
+    double widest = 0;
+    for (const std::string& name : names) widest = std::max(widest, TextWidth(name, size));
+    return widest;
 }
 
 // Vertical bars, one per pass, on an axis from 0 to top. Each bar has its
@@ -249,6 +272,87 @@ std::string ErrorSection(const ReportFigures& figures) {
            Percent(figures.errorFractionDeviation) + "</p>\n" + PassBars(bars);
 }
 
+// A file path as HTML code that may break after each '/' and, only where a
+// part between two is wider than its cell, within the part.
+std::string PathCode(const std::string& path) {
+    std::string html = "<code>";
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+        html += Escaped(path.substr(start, slash + 1 - start)) + "<wbr>";
+    return html + Escaped(path.substr(start)) + "</code>";
+}
+
+// Per fold of a bag series: its rule sets, their rules, the fewest and the
+// most of a set.
+std::string BagCountsTable(const ReportFigures& figures) {
+    std::string html =
+        "<table class=\"counts\">\n<tr><th>fold</th><th>rule sets</th><th>rules</th><th>rules per set "
+        "(mean)</th><th>fewest</th><th>most</th></tr>\n";
+    for (std::size_t p = 0; p < figures.passes.size(); ++p) {
+        const std::vector<std::size_t>& counts = figures.passes[p].bagRuleCounts;
+        if (counts.empty()) continue;
+        html +=
+            Format("<tr><td>%zu</td><td>%zu</td><td>%zu</td><td>%.1f</td><td>%zu</td><td>%zu</td></tr>\n", p + 1,
+                   counts.size(), figures.passes[p].ruleCount, figures.passes[p].RulesPerSet(),
+                   *std::min_element(counts.begin(), counts.end()), *std::max_element(counts.begin(), counts.end()));
+    }
+    return html + "</table>\n";
+}
+
+// The classes a rule's conditions match, with their examples, those of none
+// left out: "yes 3, no 1".
+std::string MatchedClasses(const ReadRule& rule, const std::vector<std::string>& classes) {
+    std::string html;
+    for (std::size_t c = 0; c < rule.counts.size() && c < classes.size(); ++c)
+        if (rule.counts[c] != 0)
+            html += (html.empty() ? "" : ", ") + NameSpan(classes[c]) + Format("&nbsp;%ld", rule.counts[c]);
+    return html;
+}
+
+// The rules of the page's pass, most-supporting first.
+std::string RulesTable(const ReportFigures& figures) {
+    const std::string which = figures.series ? Format("The rules of pass %zu", figures.rulesPass) : "The rules";
+    const std::string path = figures.passes[figures.rulesPass - 1].rulesPath;
+    if (!figures.rulesUnread.empty())
+        return "<p>" + which + " (" + PathCode(path) + ") could not be read again: " + Escaped(figures.rulesUnread) +
+               "</p>\n";
+    const RuleFileContents& file = figures.rules;
+    std::vector<const ReadRule*> order;
+    for (const ReadRule& rule : file.rules) order.push_back(&rule);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ReadRule* a, const ReadRule* b) { return a->inReference > b->inReference; });
+    if (order.empty()) return "<h3>" + which + "</h3>\n<p>" + PathCode(path) + " holds no rule.</p>\n";
+    const std::string count =
+        order.size() == 1 ? std::string("The one rule of ") : Format("The %zu rules of ", order.size());
+    std::string html = "<h3>" + which + "</h3>\n<p>" + count + PathCode(path) +
+                       ", most-supporting first: by m, the examples of the rule's concept (of its boundary class, "
+                       "for an approximate rule) that its conditions match; ties in the file's order. n: the "
+                       "examples its conditions match; p: m as a share of the concept's examples; q: m as a share "
+                       "of n.</p>\n";
+    html +=
+        "<div class=\"wide\"><table "
+        "class=\"rules\">\n<tr><th>rule</th><th>conditions</th><th>decision</th><th>n</th><th>m</th>"
+        "<th>p</th><th>q</th><th>examples matched per class</th></tr>\n";
+    for (const ReadRule* rule : order) {
+        std::string conditions;
+        for (const RuleCondition& condition : rule->conditions)
+            conditions += (conditions.empty() ? "" : " &amp; ") +
+                          NameSpan("(" + condition.attribute + " = " + condition.value + ")");
+        if (conditions.empty()) conditions = "(no condition)";
+        std::string decision;
+        for (const int d : rule->decisions)
+            if (d >= 0 && static_cast<std::size_t>(d) < file.classes.size())
+                decision += (decision.empty() ? "" : " or ") + NameSpan(file.classes[static_cast<std::size_t>(d)]);
+        if (rule->approximate) decision += " (approximate)";
+        html += Format("<tr><td>%u</td><td class=\"name\">", rule->number) + conditions + "</td><td class=\"name\">" +
+                decision + "</td>" +
+                Format("<td>%ld</td><td>%ld</td><td>%.2f%%</td><td>%.2f%%</td>", rule->matching, rule->inReference,
+                       rule->referencePercent, rule->matchingPercent) +
+                "<td class=\"name\">" + MatchedClasses(*rule, file.classes) + "</td></tr>\n";
+    }
+    return html + "</table></div>\n";
+}
+
 std::string RulesSection(const ReportFigures& figures) {
     BarSeries bars;
     bars.label = "rules of every pass";
@@ -264,12 +368,19 @@ std::string RulesSection(const ReportFigures& figures) {
     bars.tick = CountTick;
     std::size_t total = 0;
     for (const PassFigures& pass : figures.passes) total += pass.ruleCount;
-    const std::string summary = figures.series
-                                    ? Format("%zu rules over %zu passes, %.1f per pass", total, figures.passes.size(),
-                                             static_cast<double>(total) / static_cast<double>(figures.passes.size()))
-                                    : Format("%zu rules", total);
-    return std::string("<h2>Rules") + (figures.series ? " per pass" : "") + "</h2>\n<p>" + summary + "</p>\n" +
-           PassBars(bars);
+    const bool bagSeries = figures.series && figures.ruleSetsPerPass > 1;
+    std::string summary = figures.series
+                              ? Format("%zu rules over %zu passes, %.1f per pass", total, figures.passes.size(),
+                                       static_cast<double>(total) / static_cast<double>(figures.passes.size()))
+                              : Format("%zu rules", total);
+    if (bagSeries)
+        summary = Format("%zu rules over %zu folds, each voted on by %d rule sets: %.1f rules per set (mean)", total,
+                         figures.passes.size(), figures.ruleSetsPerPass, figures.RulesPerSet());
+    std::string html = std::string("<h2>Rules") + (figures.series ? " per pass" : "") + "</h2>\n<p>" + summary +
+                       "</p>\n" + PassBars(bars);
+    if (bagSeries) html += BagCountsTable(figures);
+    if (figures.rulesPass > 0 && figures.rulesPass <= figures.passes.size()) html += RulesTable(figures);
+    return html;
 }
 
 // The fill of a cell holding share of its row: white to dark blue.
@@ -343,28 +454,34 @@ std::string MatrixSection(const ReportFigures& figures) {
     columnNames.push_back("unclassified");
     const std::size_t rows = rowNames.size(), columns = k + 1;
 
-    // The label places fit the longest names, up to a limit past which
-    // names are shortened.
-    std::size_t longestRow = 0, longestColumn = 0;
-    for (const std::string& name : rowNames) longestRow = std::max(longestRow, Characters(name));
-    for (const std::string& name : columnNames) longestColumn = std::max(longestColumn, Characters(name));
-    const double left = std::clamp(7.2 * static_cast<double>(longestRow) + 14, 40.0, 130.0), margin = 4;
-    const double cell = std::min(56.0, (PageWidth - left - margin) / static_cast<double>(columns));
+    // The label places fit the longest names, up to what the cells leave
+    // at their largest (a third of the page at least) for the rows and 360
+    // pixels for the columns, past which names are cut.
+    const double margin = 4, largestCell = 56;
+    const auto cellFor = [&](double left) {
+        return std::min(largestCell, (PageWidth - left - margin) / static_cast<double>(columns));
+    };
+    const double widestLeft = std::max(PageWidth / 3, PageWidth - margin - largestCell * static_cast<double>(columns));
+    const auto leftFor = [&](double size) { return std::clamp(WidestName(rowNames, size) + 14, 40.0, widestLeft); };
+    // The letters are as high as the cells allow, and the cells as wide as
+    // the row labels leave room for.
+    const double left = leftFor(std::min(12.0, cellFor(leftFor(12)) * 0.8));
+    const double cell = cellFor(left);
     const double nameSize = std::min(12.0, cell * 0.8);
-    const double header = std::clamp(0.6 * nameSize * static_cast<double>(longestColumn) + 14, 30.0, 110.0);
+    const double header = std::clamp(WidestName(columnNames, nameSize) + 14, 30.0, 360.0);
     const double width = PageWidth;
     const double height = header + cell * static_cast<double>(rows) + margin;
 
     std::string svg = SvgOpen(width, height, "confusion matrix");
     for (std::size_t p = 0; p < columns; ++p) {
         const double x = left + cell * (static_cast<double>(p) + 0.5) + nameSize * 0.35, y = header - 6;
-        svg += SvgText(x, y, nameSize, "start", Shortened(columnNames[p], CharactersIn(header - 10, nameSize)),
+        svg += SvgText(x, y, nameSize, "start", Fitted(columnNames[p], header - 10, nameSize),
                        "predicted " + columnNames[p], Format(" transform=\"rotate(-90 %.2f %.2f)\"", x, y));
     }
     for (std::size_t t = 0; t < rows; ++t) {
         const double y = header + cell * static_cast<double>(t);
         svg += SvgText(left - 6, y + cell / 2 + nameSize * 0.35, nameSize, "end",
-                       Shortened(rowNames[t], CharactersIn(left - 10, nameSize)), "true " + rowNames[t]);
+                       Fitted(rowNames[t], left - 10, nameSize), "true " + rowNames[t]);
         const std::vector<long>& row = figures.matrix[t < k ? t : k];
         long size = 0;
         for (long count : row) size += count;
@@ -393,17 +510,18 @@ std::string MatrixSection(const ReportFigures& figures) {
 std::string RecallSection(const ReportFigures& figures) {
     const std::size_t k = figures.classes.size();
     const double rowHeight = std::clamp(480.0 / static_cast<double>(std::max<std::size_t>(k, 1)), 8.0, 22.0);
-    const double left = 150, right = 64, margin = 4;
+    const double size = std::min(12.0, rowHeight * 0.8);
+    // The names take the room they need, up to 45% of the page.
+    const double left = std::clamp(WidestName(figures.classes, size) + 10, 60.0, 0.45 * PageWidth);
+    const double right = 64, margin = 4;
     const double barWidth = PageWidth - left - right;
     const double height = rowHeight * static_cast<double>(k) + 2 * margin;
-    const double size = std::min(12.0, rowHeight * 0.8);
     std::string svg = SvgOpen(PageWidth, height, "recall of every class");
     for (std::size_t c = 0; c < k; ++c) {
         const ClassFigures& figure = figures.classFigures[c];
         const double y = margin + rowHeight * static_cast<double>(c);
         const double baseline = y + rowHeight / 2 + size * 0.35;
-        svg += SvgText(left - 6, baseline, size, "end", Shortened(figure.name, CharactersIn(left - 10, size)),
-                       figure.name);
+        svg += SvgText(left - 6, baseline, size, "end", Fitted(figure.name, left - 10, size), figure.name);
         svg += Rect(left, y + rowHeight * 0.1, barWidth, rowHeight * 0.8, "#e9ecef",
                     figure.name + Format(": %ld examples", figure.examples), " class=\"track\"");
         if (figure.recall)
@@ -424,7 +542,7 @@ std::string ClassTable(const ReportFigures& figures) {
         "<table>\n<tr><th>class</th><th>examples</th><th>predicted</th><th>correct</th>"
         "<th>precision</th><th>recall</th><th>F1</th></tr>\n";
     for (const ClassFigures& c : figures.classFigures)
-        html += "<tr><td class=\"name\">" + NameSpan(c.name, 30) + "</td>" +
+        html += "<tr><td class=\"name\">" + NameSpan(c.name) + "</td>" +
                 Format("<td>%ld</td><td>%ld</td><td>%ld</td>", c.examples, c.predicted, c.correct) + "<td>" +
                 Share(c.precision) + "</td><td>" + Share(c.recall) + "</td><td>" + Share(c.f1) + "</td></tr>\n";
     return html + "</table>\n";
@@ -440,19 +558,17 @@ std::string ShellWord(const std::string& word) {
     return quoted + "'";
 }
 
-// The rule file of a pass, or every rule set of its vote with its rules.
-// A file path as HTML code that may break after each '/' and, only where a
-// part between two is wider than its cell, within the part.
-std::string PathCode(const std::string& path) {
-    std::string html = "<code>";
-    std::size_t start = 0;
-    for (std::size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
-        html += Escaped(path.substr(start, slash + 1 - start)) + "<wbr>";
-    return html + Escaped(path.substr(start)) + "</code>";
+// The first and the last of paths: "first to last".
+std::string PathRange(const std::vector<std::string>& paths) {
+    if (paths.empty()) return std::string();
+    return paths.size() == 1 ? PathCode(paths.front()) : PathCode(paths.front()) + " to " + PathCode(paths.back());
 }
 
-std::string RuleFiles(const PassFigures& pass) {
+// The rule file of a pass; with bags, every rule set of its vote with its
+// rules, or in a series (where each fold has many) their range.
+std::string RuleFiles(const PassFigures& pass, bool series) {
     if (pass.bagRulesPaths.empty()) return PathCode(pass.rulesPath);
+    if (series) return PathRange(pass.bagRulesPaths) + Format(" (%zu rule sets)", pass.bagRulesPaths.size());
     std::string html;
     for (std::size_t b = 0; b < pass.bagRulesPaths.size(); ++b)
         html += (b == 0 ? "" : "<br>") + PathCode(pass.bagRulesPaths[b]) + Format(" (%zu)", pass.bagRuleCounts[b]);
@@ -464,21 +580,27 @@ std::string FilesSection(const ReportFigures& figures) {
     for (const std::string& word : figures.commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
     std::string html = "<h2>Command line and files</h2>\n<pre>" + Escaped(command) + "</pre>\n";
     if (figures.series) html += "<p>configuration: " + PathCode(figures.configPath) + "</p>\n";
-    html += "<table class=\"files\">\n<tr>";
-    if (figures.series) html += "<th>pass</th>";
-    html += "<th>rule file</th><th>rules</th><th>";
+    html += "<div class=\"wide\"><table class=\"files\">\n<tr>";
+    const bool bagSeries = figures.series && figures.ruleSetsPerPass > 1;
+    if (figures.series) html += bagSeries ? "<th>fold</th>" : "<th>pass</th>";
+    html += bagSeries ? "<th>rule files</th><th>rules</th><th>" : "<th>rule file</th><th>rules</th><th>";
     html += figures.series ? "test table" : "table";
     html += "</th>";
-    if (figures.series) html += "<th>training table</th>";
+    if (figures.series) html += bagSeries ? "<th>training tables</th>" : "<th>training table</th>";
     html += figures.scored ? "<th>examples</th><th>errors</th><th>unclassified</th><th>error rate</th></tr>\n"
                            : "<th>examples</th><th>unclassified</th></tr>\n";
     for (std::size_t p = 0; p < figures.passes.size(); ++p) {
         const PassFigures& pass = figures.passes[p];
         html += "<tr>";
         if (figures.series) html += Format("<td>%zu</td>", p + 1);
-        html += "<td class=\"name\">" + RuleFiles(pass) + "</td>" + Format("<td>%zu</td>", pass.ruleCount) +
+        std::string rules = Format("%zu", pass.ruleCount);
+        if (bagSeries && !pass.bagRuleCounts.empty()) rules += Format("<br>(%.1f per set)", pass.RulesPerSet());
+        html += "<td class=\"name\">" + RuleFiles(pass, figures.series) + "</td><td>" + rules + "</td>" +
                 "<td class=\"name\">" + PathCode(pass.tablePath) + "</td>";
-        if (figures.series) html += "<td class=\"name\">" + PathCode(pass.trainingPath) + "</td>";
+        if (figures.series)
+            html += "<td class=\"name\">" +
+                    (pass.bagTrainingPaths.empty() ? PathCode(pass.trainingPath) : PathRange(pass.bagTrainingPaths)) +
+                    "</td>";
         if (!figures.scored) {
             html += Format("<td>%ld</td><td>%ld</td></tr>\n", pass.examples, pass.unclassified);
             continue;
@@ -486,7 +608,7 @@ std::string FilesSection(const ReportFigures& figures) {
         html += Format("<td>%ld</td><td>%ld</td><td>%ld</td><td>", pass.examples, pass.Errors(), pass.unclassified) +
                 Percent(pass.errorFraction) + "</td></tr>\n";
     }
-    return html + "</table>\n";
+    return html + "</table></div>\n";
 }
 
 // How the study was made, from lem-folds' record: "flu.isf (12 examples),
@@ -539,14 +661,8 @@ std::string Summary(const ReportFigures& figures) {
             row("standard deviation", Percent(figures.errorFractionDeviation));
         }
         if (figures.ruleSetsPerPass > 1) {
-            std::size_t rules = 0, sets = 0;
-            for (const PassFigures& pass : figures.passes) {
-                for (const std::size_t count : pass.bagRuleCounts) rules += count;
-                sets += pass.bagRuleCounts.size();
-            }
             row("rule sets per fold", std::to_string(figures.ruleSetsPerPass) + " (they vote)");
-            if (sets > 0)
-                row("rules per set (mean)", Format("%.1f", static_cast<double>(rules) / static_cast<double>(sets)));
+            if (figures.RulesPerSet() > 0) row("rules per set (mean)", Format("%.1f", figures.RulesPerSet()));
         }
     }
     row(figures.series ? "overall error rate" : "error rate", Percent(figures.errorFraction));
@@ -568,10 +684,25 @@ const char* const Style =
     "border-bottom:1px solid #eee}\n"
     "td.name,th:first-child{text-align:left}.summary th{text-align:left}\n"
     "pre{white-space:pre-wrap;word-break:break-all;background:#f6f6f6;padding:6px}\n"
-    "code{overflow-wrap:break-word}table.files{font-size:12px}\n"
+    "code{overflow-wrap:break-word}table.files,table.rules{font-size:12px}\n"
+    ".cut{display:inline-block;max-width:300px;overflow:hidden;text-overflow:ellipsis;white-space:nowrap;"
+    "vertical-align:bottom}\n"
+    "h3{font-size:14px;margin-top:20px}.wide{overflow-x:auto;max-width:100%}\n"
     ".legend .key{display:inline-block;width:12px;height:12px;vertical-align:middle;margin-left:8px}\n"
     ".key.bar{background:#2a6f97}.key.mean{background:#d62828;height:3px}"
     ".key.band{background:#f4a261;opacity:0.5}\n";
+
+// The page up to its heading, title, and what ends it.
+std::string PageHead(const std::string& title) {
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escaped(title) +
+           "</title>\n<style>\n" + Style + "</style>\n</head>\n<body>\n<h1>" + Escaped(title) + "</h1>\n";
+}
+
+const char* const PageEnd = "<p class=\"made\">Written by lem-classify.</p>\n</body>\n</html>\n";
+
+double Rate(long errors, long examples) {
+    return examples == 0 ? 0 : static_cast<double>(errors) / static_cast<double>(examples);
+}
 
 }  // namespace
 
@@ -583,19 +714,16 @@ std::string StudyPage(const ReportFigures& figures) {
                                   ? "Classification of " + first.tablePath + " with " + first.rulesPath
                                   : "Classification of " + first.tablePath + " by the vote of " +
                                         std::to_string(first.bagRulesPaths.size()) + " rule sets";
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                       Escaped(title) + "</title>\n<style>\n" + Style + "</style>\n</head>\n<body>\n<h1>" +
-                       Escaped(title) + "</h1>\n";
+    std::string html = PageHead(title);
     html += Summary(figures);
     if (!figures.scored) {
         html += "<h2>Predictions</h2>\n<table>\n<tr><th>class</th><th>predicted</th></tr>\n";
         for (const ClassFigures& c : figures.classFigures)
-            html +=
-                "<tr><td class=\"name\">" + NameSpan(c.name, 30) + "</td>" + Format("<td>%ld</td></tr>\n", c.predicted);
+            html += "<tr><td class=\"name\">" + NameSpan(c.name) + "</td>" + Format("<td>%ld</td></tr>\n", c.predicted);
         html += Format("<tr><td class=\"name\">unclassified</td><td>%ld</td></tr>\n</table>\n", figures.unclassified);
         html += RulesSection(figures);
         html += FilesSection(figures);
-        return html + "<p class=\"made\">Written by lem-classify.</p>\n</body>\n</html>\n";
+        return html + PageEnd;
     }
     if (figures.series) html += ErrorSection(figures);
     html += MatrixSection(figures);
@@ -605,5 +733,64 @@ std::string StudyPage(const ReportFigures& figures) {
     html += ClassTable(figures);
     html += RulesSection(figures);
     html += FilesSection(figures);
-    return html + "<p class=\"made\">Written by lem-classify.</p>\n</body>\n</html>\n";
+    return html + PageEnd;
+}
+
+std::string ComparisonPage(const ComparedSeries& a, const ComparedSeries& b, const SeriesComparison& comparison,
+                           const std::vector<std::string>& commandLine) {
+    std::string html = PageHead("Comparison of " + a.source + " and " + b.source);
+    html += "<table class=\"summary\">\n";
+    if (!a.folds.empty()) html += "<tr><th>folds</th><td>" + Escaped(a.folds) + "</td></tr>\n";
+    html += "<tr><th>report</th><td>" + Escaped(std::string("lem-classify ") + ClassifyVersion + ", " + ReportDate()) +
+            "</td></tr>\n</table>\n";
+    const double rateA = Rate(a.TotalErrors(), a.TotalExamples()), rateB = Rate(b.TotalErrors(), b.TotalExamples());
+    html +=
+        "<h2>Error rates</h2>\n<table class=\"files\">\n<tr><th>series</th><th>read from</th><th>passes</th>"
+        "<th>examples</th><th>errors</th><th>error rate</th></tr>\n";
+    for (const auto& [name, side, rate] : {std::make_tuple("A", &a, rateA), std::make_tuple("B", &b, rateB)})
+        html += std::string("<tr><td>") + name + "</td><td class=\"name\">" + PathCode(side->source) + "</td>" +
+                Format("<td>%zu</td><td>%ld</td><td>%ld</td><td>", side->examples.size(), side->TotalExamples(),
+                       side->TotalErrors()) +
+                Percent(rate) + "</td></tr>\n";
+    html += "</table>\n";
+
+    const CorrectedTTest& t = comparison.t;
+    html += "<h2>Difference and test</h2>\n<table class=\"summary\">\n";
+    html += "<tr><th>difference A - B (mean over the passes)</th><td>" + Format("%.2f points", 100 * t.meanDifference) +
+            "</td></tr>\n";
+    html += "<tr><th>standard deviation of the differences</th><td>" + Format("%.2f points", 100 * t.sdDifference) +
+            "</td></tr>\n";
+    html += "<tr><th>corrected resampled t-test</th><td>";
+    if (t.defined)
+        html += Format("t = %.6g, df = %d, p = %.6g (two-sided)", t.t, t.df, t.p);
+    else if (t.passes < 2)
+        html += "no statistic with a single pass";
+    else
+        html += Format("no statistic: every pass differs by the same %.2f points", 100 * t.meanDifference);
+    html += Format("</td></tr>\n<tr><th>n_test / n_train</th><td>%.4f</td></tr>\n", comparison.testOverTrain);
+    if (comparison.signTestApplies)
+        html += Format(
+            "<tr><th>exact sign test over the %zu folds</th><td>A lower in %d, higher in %d, equal in %d: "
+            "p = %.6g</td></tr>\n",
+            a.examples.size(), comparison.sign.lower, comparison.sign.higher, comparison.sign.equal, comparison.sign.p);
+    html +=
+        "</table>\n<p>The corrected resampled t-test takes the variance of the passes' differences times 1/k + "
+        "n_test/n_train (k passes, df = k - 1), as the passes share most of their training examples; a plain "
+        "paired t-test would take them as independent.</p>\n";
+
+    html +=
+        "<h2>Error rate per pass</h2>\n<div class=\"wide\"><table class=\"files\">\n<tr><th>pass</th><th>examples</th>"
+        "<th>errors A</th><th>errors B</th><th>error rate A</th><th>error rate B</th><th>A - B</th></tr>\n";
+    for (std::size_t p = 0; p < a.examples.size() && p < b.examples.size(); ++p) {
+        const double passA = Rate(a.errors[p], a.examples[p]), passB = Rate(b.errors[p], b.examples[p]);
+        html += Format("<tr><td>%zu</td><td>%ld</td><td>%ld</td><td>%ld</td><td>", p + 1, a.examples[p], a.errors[p],
+                       b.errors[p]) +
+                Percent(passA) + "</td><td>" + Percent(passB) + "</td><td>" +
+                Format("%.2f points", 100 * (passA - passB)) + "</td></tr>\n";
+    }
+    html += "</table></div>\n";
+    std::string command;
+    for (const std::string& word : commandLine) command += (command.empty() ? "" : " ") + ShellWord(word);
+    html += "<h2>Command line</h2>\n<pre>" + Escaped(command) + "</pre>\n";
+    return html + PageEnd;
 }

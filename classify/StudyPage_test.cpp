@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -111,6 +112,21 @@ TEST(StudyPageTest, OneTableDrawsTheMatrixRecallAndRules) {
     for (const char* part : {"Confusion matrix", "Recall per class", "<h2>Rules</h2>", "<code>r1.isf</code>",
                              "<code>t1.isf</code>", "lem-classify --html s.html cv.cfg"})
         EXPECT_NE(std::string::npos, page.find(part)) << part;
+    // Its rule file's rules, one or none.
+    ReportFigures figures = MadeUp(3, 1, false);
+    figures.rulesPass = 1;
+    figures.rules.classes = {"yes", "no"};
+    const std::string none = StudyPage(figures);
+    EXPECT_NE(std::string::npos, none.find("<h3>The rules</h3>\n<p><code>r1.isf</code> holds no rule.</p>"));
+    EXPECT_EQ(std::string::npos, none.find("<table class=\"rules\">"));
+    figures.rules.rules.emplace_back();
+    figures.rules.rules.back().number = 1;
+    figures.rules.rules.back().decisions = {1};
+    const std::string one = StudyPage(figures);
+    EXPECT_NE(std::string::npos, one.find("<h3>The rules</h3>\n<p>The one rule of <code>r1.isf</code>, most"));
+    EXPECT_NE(std::string::npos,
+              one.find("<tr><td>1</td><td class=\"name\">(no condition)</td><td class=\"name\"><span "
+                       "class=\"cut\" title=\"no\">no</span></td>"));
 }
 
 TEST(StudyPageTest, FiguresAppearAsText) {
@@ -251,6 +267,147 @@ TEST(StudyPageTest, PathsBreakAtSlashes) {
     EXPECT_NE(std::string::npos, page.find("<code>/<wbr>tmp/<wbr>studies/<wbr>glass_fold1_test.isf</code>"));
     EXPECT_EQ(std::string::npos, page.find("overflow-wrap:anywhere"));
     EXPECT_EQ(std::string::npos, page.find("<code>studies/glass"));
+}
+
+// Names are drawn whole while the page has room for them, and cut (with the
+// whole name in the title) only past it: the recall chart gives its names up
+// to 45% of the page.
+TEST(StudyPageTest, NamesAreWholeWhileTheyFit) {
+    struct Case {
+        std::string name;
+        bool whole;
+    };
+    const Case cases[] = {{"a_class_name_of_thirty_one_chars", true},
+                          {"lower_case_name_of_forty_characters_long", true},
+                          {std::string(120, 'n'), false},
+                          {"\xE6\xBC\xA2\xE5\xAD\x97", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFigures figures = MadeUp(3, 2);
+        figures.classes[1] = figures.classFigures[1].name = c.name;
+        const std::string page = StudyPage(figures);
+        // The recall chart's label, whole or cut, and the title.
+        EXPECT_EQ(c.whole, page.find(">" + c.name + "<title>" + c.name + "</title>") != std::string::npos);
+        EXPECT_EQ(!c.whole, page.find("\xE2\x80\xA6<title>" + c.name + "</title>") != std::string::npos);
+        // The table of classes leaves it to the browser to cut a name only
+        // where it does not fit, the whole name in its title.
+        EXPECT_NE(std::string::npos, page.find("<span class=\"cut\" title=\"" + c.name + "\">" + c.name + "</span>"));
+        CheckGeometry(page);
+    }
+}
+
+// The rules of the chosen pass: every rule of its file once, the most
+// supporting first (by m, ties in the file's order), with its conditions,
+// decision, figures and the classes its conditions match.
+TEST(StudyPageTest, ListsTheRulesOfOnePassMostSupportingFirst) {
+    ReportFigures figures = MadeUp(3, 3);
+    figures.rulesPass = 2;
+    figures.rules.classes = {"yes", "no", "maybe"};
+    const auto rule = [](unsigned number, long n, long m, std::vector<RuleCondition> conditions, int decision) {
+        ReadRule r;
+        r.number = number;
+        r.matching = n;
+        r.inReference = m;
+        r.referencePercent = 100.0 * static_cast<double>(m) / 8;
+        r.matchingPercent = 100.0 * static_cast<double>(m) / static_cast<double>(n);
+        r.conditions = std::move(conditions);
+        r.decisions = {decision};
+        r.counts = {m, n - m, 0};
+        return r;
+    };
+    figures.rules.rules = {rule(1, 2, 2, {{"outlook", "sunny"}}, 0),
+                           rule(2, 5, 5, {{"humidity", "high"}, {"windy", "no"}}, 1),
+                           rule(3, 6, 5, {{"outlook", "rain"}}, 0), rule(4, 3, 1, {{"windy", "yes"}}, 0)};
+    figures.rules.rules[3].approximate = true;
+    figures.rules.rules[3].decisions = {0, 1};
+    const std::string page = StudyPage(figures);
+    EXPECT_NE(std::string::npos, page.find("<h3>The rules of pass 2</h3>"));
+    EXPECT_NE(std::string::npos, page.find("The 4 rules of <code>r2.isf</code>, most-supporting first"));
+    std::vector<std::size_t> rows;
+    for (const char* number : {"<tr><td>2</td>", "<tr><td>3</td>", "<tr><td>1</td>", "<tr><td>4</td>"})
+        rows.push_back(page.find(number, page.find("<table class=\"rules\">")));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_NE(std::string::npos, rows[i]) << i;
+        if (i > 0) EXPECT_LT(rows[i - 1], rows[i]) << i;
+    }
+    for (const char* part :
+         {"<span class=\"cut\" title=\"(humidity = high)\">(humidity = high)</span> &amp; <span class=\"cut\" "
+          "title=\"(windy = no)\">(windy = no)</span></td><td class=\"name\"><span class=\"cut\" "
+          "title=\"no\">no</span></td><td>5</td><td>5</td><td>62.50%</td><td>100.00%</td>",
+          "<td>6</td><td>5</td><td>62.50%</td><td>83.33%</td><td class=\"name\"><span class=\"cut\" "
+          "title=\"yes\">yes</span>&nbsp;5, <span class=\"cut\" title=\"no\">no</span>&nbsp;1</td>",
+          "title=\"yes\">yes</span> or <span class=\"cut\" title=\"no\">no</span> (approximate)"})
+        EXPECT_NE(std::string::npos, page.find(part)) << part;
+
+    // A rule file that cannot be read again: why, and no table.
+    figures.rules = RuleFileContents();
+    figures.rulesUnread = "r2.isf: cannot open";
+    const std::string unread = StudyPage(figures);
+    EXPECT_NE(std::string::npos,
+              unread.find("The rules of pass 2 (<code>r2.isf</code>) could not be read again: r2.isf: cannot open"));
+    EXPECT_EQ(std::string::npos, unread.find("<table class=\"rules\">"));
+}
+
+// A series whose folds are voted on by rule sets gives, per fold, the rule
+// sets and their rules, and the range of their rule files and training
+// tables; no rule is listed.
+TEST(StudyPageTest, BagSeriesGivesRuleCountsAndRanges) {
+    ReportFigures figures = MadeUp(3, 2);
+    figures.ruleSetsPerPass = 3;
+    for (std::size_t p = 0; p < 2; ++p) {
+        PassFigures& pass = figures.passes[p];
+        for (int b = 1; b <= 3; ++b) {
+            const std::string bag = std::to_string(3 * p + b);
+            pass.bagRulesPaths.push_back("cv/bag" + bag + "_rules.isf");
+            pass.bagTrainingPaths.push_back("cv/bag" + bag + "_train.isf");
+        }
+        pass.bagRuleCounts = {2, 3, static_cast<std::size_t>(5 + p)};
+        pass.ruleCount = 10 + p;
+        pass.rulesPath = pass.bagRulesPaths.front();
+    }
+    const std::string page = StudyPage(figures);
+    for (const char* part :
+         {"<th>fold</th><th>rule files</th>",
+          "<code>cv/<wbr>bag1_rules.isf</code> to <code>cv/<wbr>bag3_rules.isf</code> (3 rule sets)",
+          "<code>cv/<wbr>bag4_train.isf</code> to <code>cv/<wbr>bag6_train.isf</code>", "<td>10<br>(3.3 per set)</td>",
+          "21 rules over 2 folds, each voted on by 3 rule sets: 3.5 rules per set (mean)",
+          "<tr><td>2</td><td>3</td><td>11</td><td>3.7</td><td>2</td><td>6</td></tr>",
+          "<tr><th>rules per set (mean)</th><td>3.5</td></tr>"})
+        EXPECT_NE(std::string::npos, page.find(part)) << part;
+    EXPECT_EQ(std::string::npos, page.find("cv/<wbr>bag2_rules.isf"));
+    EXPECT_EQ(std::string::npos, page.find("The rules of"));
+}
+
+// The page of a comparison gives both series, the difference and the test's
+// figures as the text report prints them.
+TEST(StudyPageTest, ComparisonPageGivesBothSeriesAndTheTest) {
+    ComparedSeries a, b;
+    a.source = "a/cv.cfg";
+    b.source = "b.json";
+    a.folds = b.folds = "3-fold cross-validation of t.isf (seed 1)";
+    a.examples = b.examples = {10, 10, 10};
+    a.errors = {3, 2, 4};
+    b.errors = {1, 1, 2};
+    const SeriesComparison comparison = CompareSeries(a, b);
+    const std::string page =
+        ComparisonPage(a, b, comparison, {"lem-classify", "--html", "c.html", "--compare", "a", "b"});
+    char t[128];
+    std::snprintf(t, sizeof t, "t = %.6g, df = %d, p = %.6g (two-sided)", comparison.t.t, comparison.t.df,
+                  comparison.t.p);
+    ASSERT_TRUE(comparison.t.defined);
+    for (const std::string& part :
+         {std::string("<h1>Comparison of a/cv.cfg and b.json</h1>"), std::string(t),
+          std::string("<td>A</td><td class=\"name\"><code>a/<wbr>cv.cfg</code></td><td>3</td><td>30</td><td>9</td>"
+                      "<td>30.00%</td>"),
+          std::string("<td>B</td><td class=\"name\"><code>b.json</code></td><td>3</td><td>30</td><td>4</td>"
+                      "<td>13.33%</td>"),
+          std::string("<tr><th>difference A - B (mean over the passes)</th><td>16.67 points</td></tr>"),
+          std::string("<tr><td>3</td><td>10</td><td>4</td><td>2</td><td>40.00%</td><td>20.00%</td><td>20.00 "
+                      "points</td></tr>"),
+          std::string("exact sign test over the 3 folds</th><td>A lower in 0, higher in 3, equal in 0"),
+          std::string("3-fold cross-validation of t.isf (seed 1)")})
+        EXPECT_NE(std::string::npos, page.find(part)) << part;
+    EXPECT_EQ(std::string::npos, page.find("<script"));
 }
 
 }  // namespace

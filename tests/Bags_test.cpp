@@ -470,8 +470,8 @@ TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.options;
-        for (const char* arg : {"--bag-vote", "majority", "--predictions", "p.csv", "--json", "r.json", "--bag", "near",
-                                "far", "t"})
+        for (const char* arg :
+             {"--bag-vote", "majority", "--predictions", "p.csv", "--json", "r.json", "--bag", "near", "far", "t"})
             args.push_back(arg);
         SCOPED_TRACE(args.front());
         LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, args);
@@ -700,7 +700,25 @@ TEST(Bags, UsageErrorsExitTwo) {
          "lem-classify: error: --compare and --bag exclude each other\n"},
         {LEM_CLASSIFY_BINARY,
          {"--compare", "--json", "c.json", "a", "b"},
-         "lem-classify: error: --compare writes no files: --predictions, --json and --html are for one series\n"},
+         "lem-classify: error: --compare writes no --predictions or --json: they are for one series\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "0", "--html", "p.html", "cv.cfg"},
+         "lem-classify: error: K must be a whole number of at least 1, not '0'\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "2x", "--html", "p.html", "cv.cfg"},
+         "lem-classify: error: K must be a whole number of at least 1, not '2x'\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "x2", "--html", "p.html", "cv.cfg"},
+         "lem-classify: error: K must be a whole number of at least 1, not 'x2'\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "99999999999999999999", "--html", "p.html", "cv.cfg"},
+         "lem-classify: error: K must be a whole number of at least 1, not '99999999999999999999'\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "2", "cv.cfg"},
+         "lem-classify: error: --page-fold chooses the rules a series' page lists: give it with --html and CONFIG\n"},
+        {LEM_CLASSIFY_BINARY,
+         {"--page-fold", "2", "--html", "p.html", "r.isf", "t.isf"},
+         "lem-classify: error: --page-fold chooses the rules a series' page lists: give it with --html and CONFIG\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "tests/RunLem.h"
@@ -389,6 +390,92 @@ TEST(LemClassify, FailedRunsExitOneAndWriteNothing) {
         EXPECT_EQ(c.error, run.err);
         EXPECT_EQ(0u, run.files.count("p.csv"));
     }
+}
+
+// The rules listed on the page: rule numbers and m, row by row.
+std::vector<std::pair<int, long>> ListedRules(const std::string& whole) {
+    const std::size_t start = whole.find("<table class=\"rules\">");
+    if (start == std::string::npos) return {};
+    const std::string page = whole.substr(start, whole.find("</table>", start) - start);
+    static const std::regex row(
+        R"(<tr><td>(\d+)</td><td class="name">[^\n]*?</td><td class="name">[^\n]*?</td><td>\d+</td><td>(\d+)</td>)");
+    std::vector<std::pair<int, long>> rules;
+    for (std::sregex_iterator it(page.begin(), page.end(), row), end; it != end; ++it)
+        rules.emplace_back(std::stoi((*it)[1]), std::stol((*it)[2]));
+    return rules;
+}
+
+// The study page lists the rules of one pass, the first or the one asked
+// for, every rule of its file once, most-supporting first; a pass past the
+// series' is a usage error and writes nothing.
+TEST(LemClassify, StudyPageListsTheRulesOfOnePass) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    struct Case {
+        std::vector<std::string> args;
+        int pass;
+    };
+    const Case cases[] = {{{"--html", "p.html", "flu_cv"}, 1}, {{"--page-fold", "3", "--html", "p.html", "flu_cv"}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pass);
+        LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, c.args);
+        ASSERT_EQ(0, run.exitStatus) << run.err;
+        const std::string rulesName = "flu_fold" + std::to_string(c.pass) + "_rules.isf";
+        const std::string& rules = run.files[rulesName];
+        int count = 0;
+        for (std::size_t at = rules.find("\nrule "); at != std::string::npos; at = rules.find("\nrule ", at + 1))
+            ++count;
+        ASSERT_GT(count, 1);
+        const std::string& page = run.files["p.html"];
+        EXPECT_NE(std::string::npos, page.find("<h3>The rules of pass " + std::to_string(c.pass) + "</h3>"));
+        EXPECT_NE(std::string::npos, page.find("The " + std::to_string(count) + " rules of <code>" + rulesName +
+                                               "</code>, most-supporting first"));
+        const std::vector<std::pair<int, long>> listed = ListedRules(page);
+        ASSERT_EQ(static_cast<std::size_t>(count), listed.size());
+        std::vector<int> numbers;
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            numbers.push_back(listed[i].first);
+            if (i > 0) EXPECT_GE(listed[i - 1].second, listed[i].second) << "row " << i;
+        }
+        std::sort(numbers.begin(), numbers.end());
+        for (int i = 0; i < count; ++i) EXPECT_EQ(i + 1, numbers[static_cast<std::size_t>(i)]);
+    }
+    LemRun past = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--page-fold", "4", "--html", "q.html", "flu_cv"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(2, past.exitStatus);
+    EXPECT_EQ("", past.out);
+    EXPECT_EQ(
+        "lem-classify: error: --page-fold 4: the series has 3 passes\n"
+        "Try 'lem-classify --help' for more information.\n",
+        past.err);
+    EXPECT_EQ(0u, past.files.count("q.html"));
+}
+
+// lem-classify --compare --html writes the comparison's page, the printed
+// test's figures on it, and refuses to replace a side with it.
+TEST(LemClassify, CompareWritesItsPageAndKeepsItsSides) {
+    const std::string dir = MakeRunDirectory({{"flu.isf", FluTable}});
+    ASSERT_EQ(0, RunProgramIn(LEM_FOLDS_BINARY, dir, {"flu.isf", "3"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_BINARY, dir, {"flu_cv.cfg"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--json", "a.json", "flu_cv"}).exitStatus);
+    ASSERT_EQ(0, RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--vote", "counts", "--json", "b.json", "flu_cv"}).exitStatus);
+    LemRun run = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--html", "c.html", "--compare", "a.json", "b.json"});
+    ASSERT_EQ(0, run.exitStatus) << run.err;
+    const std::string& page = run.files["c.html"];
+    EXPECT_NE(std::string::npos, page.find("<h1>Comparison of a.json and b.json</h1>"));
+    const std::size_t test = run.out.find("corrected resampled t-test (n_test/n_train ");
+    ASSERT_NE(std::string::npos, test) << run.out;
+    const std::size_t figures = run.out.find("): ", test) + 3;
+    EXPECT_NE(std::string::npos, page.find(run.out.substr(figures, run.out.find('\n', figures) - figures)));
+
+    const std::string before = run.files["a.json"];
+    LemRun refused = RunProgramIn(LEM_CLASSIFY_BINARY, dir, {"--html", "a.json", "--compare", "a.json", "b.json"});
+    RemoveRunDirectory(dir);
+    EXPECT_EQ(1, refused.exitStatus);
+    EXPECT_EQ("lem-classify: error: comparison page a.json would overwrite input file a.json\n", refused.err);
+    EXPECT_EQ("", refused.out);
+    EXPECT_EQ(before, refused.files["a.json"]);
 }
 
 // The JSON report and the study page of a series hold the figures the text

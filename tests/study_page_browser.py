@@ -14,6 +14,15 @@ the same run appear in the page: the mean, deviation and overall error rate,
 the error rate of every pass, each class's full name and each count of the
 confusion matrix.
 
+A copy of each page, with a script added that measures the layout the
+browser made, shows that nothing overflows: the page is no wider than the
+window, every text of a drawing lies inside it, and no box but a table's
+own scrolling box reaches past the body. The names of a generated table
+whose names fit are shown whole. The weather series lists the rules of
+one pass, the bagged one the rule counts of its folds, and the page of a
+comparison of two series (one rule set and four bags per fold) gives t, df
+and p as the console does.
+
 Exit status 0 when every check passes, 1 when one fails, 77 (a skipped test
 for ctest) when no chromium is found, unless LEM_REQUIRE_BROWSER is set, as
 make test-browser sets it: then a missing browser fails too.
@@ -106,6 +115,72 @@ def render(chromium, page, folder, screenshot, window=WINDOW):
     subprocess.run(common + [f"--screenshot={screenshot}", url], capture_output=True, timeout=300, check=True)
     dom = subprocess.run(common + ["--dump-dom", url], capture_output=True, timeout=300, check=True)
     return dom.stdout.decode("utf-8", "replace")
+
+
+# Added to a copy of a page: measures what the browser laid out and writes
+# the figures as JSON into an element that --dump-dom shows.
+MEASURE = """<script>
+(function () {
+  const out = {overflow: [], cut: [], cutTexts: [], whole: []};
+  const root = document.documentElement, body = document.body;
+  out.pageWidth = root.scrollWidth;
+  out.window = window.innerWidth;
+  const right = body.getBoundingClientRect().right;
+  for (const element of body.querySelectorAll("*")) {
+    if (element.closest(".wide") && !element.classList.contains("wide")) continue;
+    if (element.closest("svg") || element.tagName === "SCRIPT") continue;
+    const box = element.getBoundingClientRect();
+    if (box.width > 0 && box.right > right + 1) out.overflow.push(element.tagName + " " + element.className);
+  }
+  for (const svg of body.querySelectorAll("svg")) {
+    const frame = svg.getBoundingClientRect();
+    for (const text of svg.querySelectorAll("text")) {
+      const box = text.getBoundingClientRect();
+      if (box.left < frame.left - 1 || box.right > frame.right + 1 || box.top < frame.top - 1 ||
+          box.bottom > frame.bottom + 1)
+        out.overflow.push("svg text " + text.textContent);
+      const shown = text.firstChild ? text.firstChild.textContent : "";
+      if (shown.endsWith("\u2026")) out.cutTexts.push(shown);
+    }
+  }
+  for (const span of body.querySelectorAll(".cut")) {
+    if (span.scrollWidth > span.clientWidth + 1) out.cut.push(span.title);
+    else out.whole.push(span.textContent);
+  }
+  const pre = document.createElement("pre");
+  pre.id = "measured";
+  pre.textContent = JSON.stringify(out);
+  body.appendChild(pre);
+})();
+</script>
+"""
+
+
+def measure(chromium, page, folder):
+    """The layout of page as the browser made it (see MEASURE)."""
+    with open(page, encoding="utf-8") as f:
+        html = f.read()
+    copy = os.path.join(folder, "measured_" + os.path.basename(page))
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(html.replace("</body>", MEASURE + "</body>"))
+    dom = render(chromium, copy, folder, os.path.join(folder, "measured.png"))
+    start = dom.index('<pre id="measured">') + len('<pre id="measured">')
+    text = dom[start:dom.index("</pre>", start)]
+    return json.loads(text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&amp;", "&"))
+
+
+def check_layout(case, chromium, folder, page, whole_names=()):
+    """Nothing overflows the window or its box; names that fit are whole."""
+    checks = Checks(case)
+    layout = measure(chromium, page, folder)
+    checks.expect(layout["pageWidth"] <= layout["window"], f"the page is {layout['pageWidth']} wide")
+    checks.expect(not layout["overflow"], f"overflowing: {layout['overflow'][:5]}")
+    for name in whole_names:
+        checks.expect(name in layout["whole"], f"{name} is not shown whole in a table")
+        checks.expect(name not in layout["cut"], f"{name} is cut in a table")
+    if whole_names:
+        checks.expect(not layout["cutTexts"], f"names cut in the drawings: {layout['cutTexts'][:3]}")
+    return checks.failures
 
 
 def percent(fraction):
@@ -229,6 +304,73 @@ def check_study(case, page, report):
     return checks.failures
 
 
+def check_rules(case, page, report):
+    """One pass's rules listed, or a bag series' rule counts per fold."""
+    checks = Checks(case)
+    with open(page) as f:
+        html = f.read()
+    if report["rule_sets_per_pass"] > 1:
+        checks.expect("The rules of" not in html, "a bag series lists rules")
+        for p in report["passes"]:
+            checks.expect(f"<tr><td>{p['pass']}</td><td>{p['rule_sets']}</td><td>{p['rules']}</td>"
+                          f"<td>{p['rules_per_set_mean']:.1f}</td>" in html, f"no rule counts of fold {p['pass']}")
+            checks.expect(f"({p['rule_sets']} rule sets)" in html, f"fold {p['pass']} does not say its rule sets")
+    else:
+        first = report["passes"][0]
+        checks.expect("<h3>The rules of pass 1</h3>" in html, "no rules listed")
+        checks.expect(f"The {first['rules']} rules of " in html, "not every rule of pass 1 listed")
+    return checks.failures
+
+
+def named_series(tools, folder):
+    """Classes and attributes with names of some forty letters, which the
+    page has room for."""
+    work = os.path.join(folder, "named")
+    os.makedirs(work)
+    rng = random.Random(2)
+    names = ["class_of_examples_named_at_length_" + t for t in ("first", "second", "third")]
+    rows = [f"v{(c + (rng.random() < 0.2)) % 4} w{rng.randrange(2)} {names[c]}" for c in range(3) for _ in range(8)]
+    rng.shuffle(rows)
+    with open(os.path.join(work, "named.isf"), "w") as f:
+        f.write("**ATTRIBUTES\nattribute_with_a_long_descriptive_name: [v0, v1, v2, v3]\n"
+                "another_attribute_named_at_some_length: [w0, w1]\nclass: [" + ", ".join(names) + "]\n"
+                "decision: class\n**EXAMPLES\n" + "\n".join(rows) + "\n**END\n")
+    run([tools.lem_folds, "named.isf", "4"], work)
+    run([tools.lem, "-q", "named_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "named.json", "--html", "named.html", "named_cv.cfg"], work)
+    return work, "named", names
+
+
+def compared_series(tools, chromium, examples, folder):
+    """One rule set and four bags per fold on the same five folds compared:
+    the page gives t, df and p."""
+    checks = Checks("compared")
+    work = os.path.join(folder, "compared")
+    os.makedirs(work)
+    shutil.copy(os.path.join(examples, "weather.isf"), work)
+    run([tools.lem_folds, "weather.isf", "5", "--out", "cv"], work)
+    run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
+    run([tools.lem_folds, "weather.isf", "5", "--bag", "4", "--out", "bag"], work)
+    run([tools.lem, "-q", "bag/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", "bag.json", "bag/weather_cv.cfg"], work)
+    out = run([tools.lem_classify, "--html", "compared.html", "--compare", "cv/weather_cv.cfg", "bag.json"], work)
+    page = os.path.join(work, "compared.html")
+    with open(page) as f:
+        html = f.read()
+    test = [line for line in out.splitlines() if line.startswith("corrected resampled t-test")]
+    checks.expect(len(test) == 1, f"no test line in {out}")
+    if test:
+        figures = test[0].split(": ", 1)[1]
+        checks.expect(figures.startswith("t = "), f"no statistic: {figures}")
+        checks.expect(figures in html, f"the page does not give {figures}")
+    checks.expect("<td>A</td>" in html and "<td>B</td>" in html, "the page does not give both series")
+    checks.expect("difference A - B" in html, "no difference")
+    shapes = Shapes()
+    shapes.feed(render(chromium, page, folder, os.path.join(folder, "compared.png")))
+    checks.expect("script" not in shapes.tags and not shapes.references, "the page is not self-contained")
+    return checks.failures + check_layout("compared", chromium, folder, page)
+
+
 def hundred_classes(tools, folder):
     """100 classes, 10 examples each, in 100 folds; an attribute that tells
     the class most of the time, so that the matrix has a diagonal and some
@@ -281,9 +423,18 @@ def main():
             failures += check_page(name, chromium, folder, os.path.join(work, name + ".html"), report)
             if name in ("repeated", "bagged"):
                 failures += check_study(name, os.path.join(work, name + ".html"), report)
+            failures += check_rules(name, os.path.join(work, name + ".html"), report)
+            failures += check_layout(name, chromium, folder, os.path.join(work, name + ".html"))
             if name == "weather" and tools.screenshot:
                 render(chromium, os.path.join(work, name + ".html"), folder, os.path.abspath(tools.screenshot),
                        (800, 1000))
+        work, name, names = named_series(tools, folder)
+        with open(os.path.join(work, name + ".json")) as f:
+            report = json.load(f)
+        page = os.path.join(work, name + ".html")
+        failures += check_page(name, chromium, folder, page, report)
+        failures += check_layout(name, chromium, folder, page, names)
+        failures += compared_series(tools, chromium, tools.examples, folder)
     print("study pages: %s" % ("all checks passed" if failures == 0 else f"{failures} checks failed"))
     return 1 if failures else 0
 
