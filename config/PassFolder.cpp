@@ -27,5 +27,9 @@ RXString InPassFolder(const RXString& folder, const RXString& name) {
 RXString PassFolder(const FileName& configName, const RXString& tableName) {
     const RXString folder = configName.Directory();
     if (folder.empty() || Absolute(tableName)) return RXString();
+    // The current folder named another way ("./", its full path): names as
+    // they stand, so that messages name the files as the configuration does.
+    std::error_code failed;
+    if (std::filesystem::equivalent(folder.c_str(), ".", failed)) return RXString();
     return FileThere(InPassFolder(folder, tableName)) ? folder : RXString();
 }
