@@ -77,7 +77,7 @@ struct Induced {
 
 Induced Cover(const LoadedTable& table) {
     Induced induced;
-    const ValueBlocks blocks(CurrentDataSet);  // once per pass, as CoverGoals does
+    const ValueBlocks blocks(CurrentDataSet());  // once per pass, as CoverGoals does
     const auto coverAll = [&](const std::vector<Goal>& goals, std::vector<std::unique_ptr<RuleSet>>& sets,
                               double& seconds) {
         for (const Goal& goal : goals) {

@@ -1,3 +1,19 @@
 #include "driver/CurrentDataSet.h"
 
-thread_local CurrentDataSetValues CurrentDataSet{};
+namespace {
+
+thread_local CurrentDataSetValues values;
+
+}  // namespace
+
+const CurrentDataSetValues& CurrentDataSet() {
+    return values;
+}
+
+CurrentDataSetScope::CurrentDataSetScope(const CurrentDataSetValues& set) {
+    values = set;
+}
+
+CurrentDataSetScope::~CurrentDataSetScope() {
+    values = CurrentDataSetValues();
+}

@@ -10,10 +10,11 @@
 void BuildCandidates(RXPtrVector<RSSelector>& candidates, const ObjectSet& goal, CandidateCodes* codes) {
     candidates.RemoveAll();
     if (codes) *codes = CandidateCodes();
-    const int attributeCount = CurrentDataSet.attributeCount;
-    const int exampleCount = CurrentDataSet.exampleCount;
-    const TExample* examples = CurrentDataSet.examples;
-    const AttributeInfo* infos = CurrentDataSet.descriptors;
+    const CurrentDataSetValues& data = CurrentDataSet();
+    const int attributeCount = data.attributeCount;
+    const int exampleCount = data.exampleCount;
+    const TExample* examples = data.examples;
+    const AttributeInfo* infos = data.descriptors;
     if (attributeCount <= 0 || exampleCount <= 0 || !examples || !infos) return;
 
     std::vector<int> usable;

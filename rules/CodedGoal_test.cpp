@@ -171,7 +171,7 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
     TestTable table(columns, rows);
     const auto checkEveryGoal = [&](const char* form) {
         SCOPED_TRACE(form);
-        const ValueBlocks blocks(CurrentDataSet);
+        const ValueBlocks blocks(CurrentDataSet());
         struct Case {
             const char* name;
             std::vector<unsigned> members;
@@ -236,7 +236,7 @@ TEST(CodedGoalSharedTest, TakesTheCandidatesBuildCandidatesLists) {
         for (std::size_t k = 0; k < columns.size(); ++k)
             own[e].SetValue(static_cast<int>(k), table.examples[e].GetValue(static_cast<int>(k)));
     }
-    CurrentDataSetValues values = CurrentDataSet;
+    CurrentDataSetValues values = CurrentDataSet();
     values.examples = own.get();
     CurrentDataSetScope ownValues(values);
     checkEveryGoal("values held by each example");

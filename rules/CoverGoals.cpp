@@ -139,7 +139,7 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount
     std::unique_ptr<const IntervalColumns> columns;
     PassTables tables;
     if (numeric == NumericConditions::Intervals) {
-        columns = std::make_unique<const IntervalColumns>(CurrentDataSet);
+        columns = std::make_unique<const IntervalColumns>(CurrentDataSet());
         // Without a numeric attribute of two values met, intervals give the
         // rules of values, which the covering of values finds faster.
         if (columns->CutColumns().empty()) columns.reset();
@@ -147,7 +147,7 @@ PassRules CoverGoals(const GoalList& goals, std::FILE* log, unsigned threadCount
     if (columns) {
         tables.columns = columns.get();
     } else {
-        blocks = std::make_unique<const ValueBlocks>(CurrentDataSet);
+        blocks = std::make_unique<const ValueBlocks>(CurrentDataSet());
         tables.blocks = blocks.get();
     }
     const std::size_t threads = std::min<std::size_t>(threadCount, order.size());

@@ -28,7 +28,7 @@ Shown Cover(const GoalList& goals, unsigned threads) {
             shown.rules += set ? "set\n" : "none\n";
             if (!set) continue;
             for (const RSRule* rule : set->rules) {
-                shown.rules += rule->ConditionsText(CurrentDataSet.descriptors) + (rule->active ? " kept {" : " {");
+                shown.rules += rule->ConditionsText(CurrentDataSet().descriptors) + (rule->active ? " kept {" : " {");
                 rule->block.ForEachMember([&](unsigned e) { shown.rules += std::to_string(e) + " "; });
                 shown.rules += "}\n";
             }

@@ -291,7 +291,7 @@ RuleSet* Covering::Run() {
 RuleSet* IntervalCovering(const ObjectSet& goal, const IntervalColumns* columns, GoalMessages* messages) {
     std::unique_ptr<IntervalColumns> ownColumns;
     if (!columns) {
-        ownColumns = std::make_unique<IntervalColumns>(CurrentDataSet);
+        ownColumns = std::make_unique<IntervalColumns>(CurrentDataSet());
         columns = ownColumns.get();
     }
     Covering covering(goal, *columns, messages);

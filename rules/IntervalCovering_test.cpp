@@ -43,7 +43,7 @@ Covering Cover(const Method& method, const ObjectSet& goal) {
 std::string ActiveRules(const RuleSet& set) {
     std::string text;
     for (const RSRule* rule : set.rules)
-        if (rule->active) text += rule->ConditionsText(CurrentDataSet.descriptors) + "\n";
+        if (rule->active) text += rule->ConditionsText(CurrentDataSet().descriptors) + "\n";
     return text;
 }
 

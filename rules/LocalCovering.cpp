@@ -191,7 +191,7 @@ RuleSet* LocalCovering(const ObjectSet& goal, int, const CoveringOptions& option
     std::unique_ptr<ValueBlocks> ownBlocks;
     const ValueBlocks* blocks = options.blocks;
     if (!blocks) {
-        ownBlocks = std::make_unique<ValueBlocks>(CurrentDataSet);
+        ownBlocks = std::make_unique<ValueBlocks>(CurrentDataSet());
         blocks = ownBlocks.get();
     }
     Covering covering(goal, *blocks, options);

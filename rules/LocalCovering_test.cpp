@@ -43,7 +43,7 @@ std::string ActiveRules(const RuleSet& set) {
     testing::internal::CaptureStdout();
     for (const RSRule* rule : set.rules) {
         if (!rule->active) continue;
-        rule->PrintConditions(CurrentDataSet.descriptors);
+        rule->PrintConditions(CurrentDataSet().descriptors);
         std::printf("\n");
     }
     std::fflush(stdout);

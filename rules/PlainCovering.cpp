@@ -113,7 +113,7 @@ RSSelector* Choose(const RXVector<RSSelector*>& relevant, const RCompactSet& rul
 
 RuleSet* PlainCovering(const ObjectSet& target, NumericConditions numeric) {
     const bool intervals = numeric == NumericConditions::Intervals;
-    const CurrentDataSetValues data = CurrentDataSet;
+    const CurrentDataSetValues data = CurrentDataSet();
     const int exampleCount = data.exampleCount > 0 ? data.exampleCount : 0;
     ObjectSet goal = target;
     if (goal.Size() != static_cast<unsigned>(exampleCount)) goal.Resize(static_cast<unsigned>(exampleCount), false);

@@ -7,7 +7,7 @@
 
 bool PrintRuleFileHeader(std::FILE* stream, const FileName& inputName, const AttributeInfo* decision, int decisionIndex,
                          float elapsedSeconds, NumericConditions numeric) {
-    const CurrentDataSetValues& data = CurrentDataSet;
+    const CurrentDataSetValues& data = CurrentDataSet();
     std::fprintf(stream, "!\tLEM Single Local Covering\n");
     std::fprintf(stream, "!\t%s\n", inputName.c_str());
     std::fprintf(stream, "!\tobjects = %d\n", data.exampleCount);
