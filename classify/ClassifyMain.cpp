@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -97,8 +98,24 @@ bool SameFileName(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
-int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
-    const std::vector<ProgramOption> table = {
+// --page-fold K: digits alone, and few enough to hold; a pass past the
+// series' is refused once its passes are known.
+std::function<std::string(const char*)> StorePageFold(ClassifyOptions& options) {
+    return [&options](const char* text) {
+        std::size_t value = 0;
+        const char* c = text;
+        for (; *c >= '0' && *c <= '9' && value <= 1000000000; ++c)
+            value = value * 10 + static_cast<std::size_t>(*c - '0');
+        options.pageFold = *c ? 0 : value;
+        return options.pageFold >= 1 && options.pageFold <= 1000000000
+                   ? std::string()
+                   : std::string("K must be a whole number of at least 1, not '") + text + "'";
+    };
+}
+
+// The options of lem-classify, each storing what it is given into options.
+std::vector<ProgramOption> OptionTable(ClassifyOptions& options) {
+    return {
         {"vote", 'v', "SCHEME",
          std::string("how matching rules vote: conditions or counts (default ") + VoteSchemeName(DefaultVoteScheme) +
              ")",
@@ -141,18 +158,7 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
         {"page-fold", '\0', "K",
          "list on the study page the rules of pass K of the series (1 to\n"
          "the passes; default 1)",
-         [&options](const char* text) {
-             // Digits alone, and few enough to hold: a pass past the
-             // series' is refused once its passes are known.
-             std::size_t value = 0;
-             const char* c = text;
-             for (; *c >= '0' && *c <= '9' && value <= 1000000000; ++c)
-                 value = value * 10 + static_cast<std::size_t>(*c - '0');
-             options.pageFold = *c ? 0 : value;
-             return options.pageFold >= 1 && options.pageFold <= 1000000000
-                        ? std::string()
-                        : std::string("K must be a whole number of at least 1, not '") + text + "'";
-         }},
+         StorePageFold(options)},
         {"summary", '\0', nullptr,
          "print, in place of a series' report, one line a paper can quote:\n"
          "the study, the error rate's mean and standard deviation, the rules",
@@ -166,8 +172,11 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
                         : std::string("unknown format '") + name + "' (expected text, markdown or latex)";
          }},
     };
-    if (const int status = ParseCommandLine(Info, table, argc, argv, options.operands); status != ContinueRun)
-        return status;
+}
+
+// A usage error when the options given do not go together; ContinueRun
+// when they do.
+int CheckCombinations(const ClassifyOptions& options) {
     if (options.compare) {
         if (options.bag) return UsageError(Program, "--compare and --bag exclude each other");
         if (!options.predictions.empty() || !options.reports.json.empty())
@@ -193,6 +202,13 @@ int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
                 return UsageError(Program, std::string(outputs[i].first) + " and " + outputs[j].first +
                                                " name the same file: " + *outputs[i].second);
     return ContinueRun;
+}
+
+int ParseOptions(int argc, char** argv, ClassifyOptions& options) {
+    if (const int status = ParseCommandLine(Info, OptionTable(options), argc, argv, options.operands);
+        status != ContinueRun)
+        return status;
+    return CheckCombinations(options);
 }
 
 const char* KindName(MatchKind kind) {
