@@ -7,6 +7,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "programs/ShellWord.h"
+
 namespace {
 
 const char* const ReplacementCharacter = "\xEF\xBF\xBD";
@@ -546,16 +548,6 @@ std::string ClassTable(const ReportFigures& figures) {
                 Format("<td>%ld</td><td>%ld</td><td>%ld</td>", c.examples, c.predicted, c.correct) + "<td>" +
                 Share(c.precision) + "</td><td>" + Share(c.recall) + "</td><td>" + Share(c.f1) + "</td></tr>\n";
     return html + "</table>\n";
-}
-
-// An argument as a shell would need it: in single quotes unless it is plain.
-std::string ShellWord(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                                "-_./=:,+%@") == std::string::npos)
-        return word;
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // The first and the last of paths: "first to last".

@@ -1,21 +1,9 @@
 #include "folds/SlurmScripts.h"
 
+#include "programs/ShellWord.h"
+
 int SlurmTaskCount(const SlurmStudy& study) {
     return (study.passes + study.perTask - 1) / study.perTask;
-}
-
-std::string ShellWord(const std::string& text) {
-    bool plain = !text.empty();
-    for (char c : text) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                          c == '-' || c == '.' || c == '/' || c == '+' || c == ',' || c == ':' || c == '%' ||
-                          c == '@' || c == '=';
-        plain = plain && safe;
-    }
-    if (plain) return text;
-    std::string word = "'";
-    for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return word + "'";
 }
 
 namespace {

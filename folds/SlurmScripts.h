@@ -22,7 +22,4 @@ int SlurmTaskCount(const SlurmStudy& study);
 std::string StudyBatchScript(const SlurmStudy& study);
 std::string ScoreBatchScript(const SlurmStudy& study);
 
-// text as one word of the POSIX shell, in single quotes where it needs them.
-std::string ShellWord(const std::string& text);
-
 #endif
