@@ -88,7 +88,9 @@ TEST(SoftBagVoteTest, ExactSumsTiesAndAbstentions) {
         EXPECT_EQ(c.winner, soft.verdict.predicted);
         EXPECT_EQ(c.runnerUp, soft.verdict.runnerUp);
         EXPECT_EQ(c.cast, soft.cast);
-        if (c.winner < 0) EXPECT_EQ(MatchKind::None, soft.verdict.kind);
+        if (c.winner < 0) {
+            EXPECT_EQ(MatchKind::None, soft.verdict.kind);
+        }
     }
 }
 

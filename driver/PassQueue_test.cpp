@@ -95,7 +95,9 @@ TEST_F(PassQueueTest, StopsAtTheFirstFailingPass) {
             EXPECT_EQ(Lines(c.lastWork, c.lastFinish), console.Text().substr(start));
             EXPECT_EQ(c.lastFinish, finished.size());
             // A pass waiting for its turn behind a failed one is told to stop.
-            if (c.lastWork < 3) EXPECT_FALSE(threeWentOn.load());
+            if (c.lastWork < 3) {
+                EXPECT_FALSE(threeWentOn.load());
+            }
         }
     }
 }

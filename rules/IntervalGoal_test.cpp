@@ -107,7 +107,9 @@ TEST_F(IntervalGoalTest, KeepsCountsOfUAndG) {
         EXPECT_EQ(c.pairCounts, goal.GPairCounts());
         EXPECT_LE(goal.GLowest(0), goal.GHighest(0));
         for (unsigned r = 0; r < 4; ++r)
-            if (c.ranks[r] != 0) EXPECT_TRUE(goal.GLowest(0) <= r && r <= goal.GHighest(0)) << "rank " << r;
+            if (c.ranks[r] != 0) {
+                EXPECT_TRUE(goal.GLowest(0) <= r && r <= goal.GHighest(0)) << "rank " << r;
+            }
     }
     unsigned left = ~0u;
     goal.LeaveG(0, &left);  // G was x1 and x5, both of rank 1

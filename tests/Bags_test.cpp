@@ -479,7 +479,9 @@ TEST(LemClassify, ClosestPartialMatchesVoteInsideEachRuleSet) {
         const std::string& csv = run.files["p.csv"];
         EXPECT_EQ(0u, csv.find(c.header)) << csv;
         EXPECT_EQ(csv.find('\n') + 1, csv.find(c.row)) << csv;
-        if (*c.reportLine) EXPECT_NE(std::string::npos, run.out.find(c.reportLine)) << run.out;
+        if (*c.reportLine) {
+            EXPECT_NE(std::string::npos, run.out.find(c.reportLine)) << run.out;
+        }
         EXPECT_EQ(*c.reportLine != 0, run.out.find("partial matches:") != std::string::npos) << run.out;
         const nlohmann::json report = nlohmann::json::parse(run.files["r.json"]);
         if (*c.jsonPartial)
