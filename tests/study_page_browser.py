@@ -248,36 +248,30 @@ def check_page(case, chromium, folder, page, report):
     return checks.failures
 
 
-def weather_series(tools, examples, folder):
-    work = os.path.join(folder, "weather")
+def weather_study(tools, examples, folder, name, fold_options=(), lem_options=()):
+    """The five folds of the weather table, with fold_options given to
+    lem-folds, induced and scored into name.json and name.html."""
+    work = os.path.join(folder, name)
     os.makedirs(work)
     shutil.copy(os.path.join(examples, "weather.isf"), work)
-    run([tools.lem_folds, "weather.isf", "5", "--out", "cv"], work)
-    run([tools.lem, "cv/weather_cv.cfg"], work)
-    run([tools.lem_classify, "--json", "weather.json", "--html", "weather.html", "cv/weather_cv.cfg"], work)
-    return work, "weather"
+    run([tools.lem_folds, "weather.isf", "5", *fold_options, "--out", "cv"], work)
+    run([tools.lem, *lem_options, "cv/weather_cv.cfg"], work)
+    run([tools.lem_classify, "--json", name + ".json", "--html", name + ".html", "cv/weather_cv.cfg"], work)
+    return work, name
+
+
+def weather_series(tools, examples, folder):
+    return weather_study(tools, examples, folder, "weather")
 
 
 def repeated_series(tools, examples, folder):
     """Five folds dealt three times: the page leads with the repetitions."""
-    work = os.path.join(folder, "repeated")
-    os.makedirs(work)
-    shutil.copy(os.path.join(examples, "weather.isf"), work)
-    run([tools.lem_folds, "weather.isf", "5", "--repeat", "3", "--out", "cv"], work)
-    run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
-    run([tools.lem_classify, "--json", "repeated.json", "--html", "repeated.html", "cv/weather_cv.cfg"], work)
-    return work, "repeated"
+    return weather_study(tools, examples, folder, "repeated", ("--repeat", "3"), ("-q",))
 
 
 def bagged_series(tools, examples, folder):
     """Five folds, each voted on by four rule sets."""
-    work = os.path.join(folder, "bagged")
-    os.makedirs(work)
-    shutil.copy(os.path.join(examples, "weather.isf"), work)
-    run([tools.lem_folds, "weather.isf", "5", "--bag", "4", "--out", "cv"], work)
-    run([tools.lem, "-q", "cv/weather_cv.cfg"], work)
-    run([tools.lem_classify, "--json", "bagged.json", "--html", "bagged.html", "cv/weather_cv.cfg"], work)
-    return work, "bagged"
+    return weather_study(tools, examples, folder, "bagged", ("--bag", "4"), ("-q",))
 
 
 def check_study(case, page, report):
