@@ -98,18 +98,14 @@ bool SameFileName(const std::string& a, const std::string& b) {
     return error ? a == b : first == second;
 }
 
-// --page-fold K: digits alone, and few enough to hold; a pass past the
+// --page-fold K: digits alone, from 1 to 1000000000; a pass past the
 // series' is refused once its passes are known.
 std::function<std::string(const char*)> StorePageFold(ClassifyOptions& options) {
     return [&options](const char* text) {
-        std::size_t value = 0;
-        const char* c = text;
-        for (; *c >= '0' && *c <= '9' && value <= 1000000000; ++c)
-            value = value * 10 + static_cast<std::size_t>(*c - '0');
-        options.pageFold = *c ? 0 : value;
-        return options.pageFold >= 1 && options.pageFold <= 1000000000
-                   ? std::string()
-                   : std::string("K must be a whole number of at least 1, not '") + text + "'";
+        std::uint64_t value = 0;
+        const bool fits = ParseWholeNumber(text, value) && value >= 1 && value <= 1000000000;
+        options.pageFold = fits ? static_cast<std::size_t>(value) : 0;
+        return fits ? std::string() : std::string("K must be a whole number of at least 1, not '") + text + "'";
     };
 }
 

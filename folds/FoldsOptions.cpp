@@ -37,17 +37,6 @@ const ProgramInfo Info{
     2,
 };
 
-// A whole unsigned decimal number, nothing else.
-bool ParseUnsigned(const char* text, std::uint64_t& value) {
-    if (!*text || !(*text >= '0' && *text <= '9')) return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(text, &end, 10);
-    if (errno != 0 || *end) return false;
-    value = parsed;
-    return true;
-}
-
 // The handler of an option that takes a whole number from least to most:
 // marks the option given and stores the number, or says what is wrong with
 // the text, naming the number by the option's argument placeholder.
@@ -55,7 +44,7 @@ std::function<std::string(const char*)> StoreWholeNumber(const char* placeholder
                                                          std::uint64_t most, std::uint64_t& value, bool& given) {
     return [placeholder, least, most, &value, &given](const char* text) {
         given = true;
-        return ParseUnsigned(text, value) && value >= least && value <= most
+        return ParseWholeNumber(text, value) && value >= least && value <= most
                    ? std::string()
                    : std::string(placeholder) + " must be a whole number from " + std::to_string(least) + " to " +
                          std::to_string(most) + ", not '" + text + "'";
@@ -67,7 +56,7 @@ std::vector<ProgramOption> SplitOptions(FoldsOptions& options) {
     return {
         {"seed", 's', "N", "seed of the shuffle (default 1)",
          [&options](const char* text) {
-             return ParseUnsigned(text, options.seed) ? std::string() : std::string("invalid seed '") + text + "'";
+             return ParseWholeNumber(text, options.seed) ? std::string() : std::string("invalid seed '") + text + "'";
          }},
         {"decision", 'd', "NAME", "the decision attribute, when the table declares none or several",
          StoreName(options.decision, "decision")},
@@ -143,8 +132,8 @@ std::vector<ProgramOption> DrawOptions(FoldsOptions& options) {
          "the seed of the folds: the same folds, other bags (default N)",
          [&options](const char* text) {
              options.bagSeedGiven = true;
-             return ParseUnsigned(text, options.bagSeed) ? std::string()
-                                                         : std::string("invalid bag seed '") + text + "'";
+             return ParseWholeNumber(text, options.bagSeed) ? std::string()
+                                                            : std::string("invalid bag seed '") + text + "'";
          }},
     };
 }
@@ -206,7 +195,7 @@ int CheckOptions(const std::vector<std::string>& operands, FoldsOptions& options
     if (const std::string error = options.cutting.CheckBins(); !error.empty()) return UsageError(Program, error);
     if (options.perTaskGiven && !options.slurm) return UsageError(Program, "--per-task needs --slurm");
     if (const std::string error = CheckDrawOptions(options); !error.empty()) return UsageError(Program, error);
-    if (!ParseUnsigned(operands[1].c_str(), options.folds) || options.folds < 2)
+    if (!ParseWholeNumber(operands[1].c_str(), options.folds) || options.folds < 2)
         return UsageError(Program, "K must be a whole number of at least 2, not '" + operands[1] + "'");
     if (options.seed + (options.repeats - 1) < options.seed)
         return UsageError(Program, "the seeds of " + std::to_string(options.repeats) + " repetitions from " +

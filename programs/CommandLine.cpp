@@ -3,7 +3,9 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "programs/ProgramMessages.h"
@@ -126,4 +128,14 @@ std::function<std::string(const char*)> SetFlag(bool& target) {
         target = true;
         return std::string();
     };
+}
+
+bool ParseWholeNumber(const char* text, std::uint64_t& value) {
+    if (!text || !(*text >= '0' && *text <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end) return false;
+    value = parsed;
+    return true;
 }

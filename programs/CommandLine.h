@@ -2,6 +2,7 @@
 #define LEM_PROGRAMS_COMMANDLINE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,5 +62,9 @@ std::function<std::string(const char*)> StoreArgument(std::string& target);
 std::function<std::string(const char*)> StoreName(std::string& target, const std::string& option);
 // A take for an option without an argument: sets target.
 std::function<std::string(const char*)> SetFlag(bool& target);
+
+// A whole decimal number, digits alone (no sign, no blank, nothing after),
+// that fits in 64 bits: true with the number in value.
+bool ParseWholeNumber(const char* text, std::uint64_t& value);
 
 #endif

@@ -133,4 +133,32 @@ TEST(CommandLineTest, HelpAndVersionEndTheRunAtOnce) {
     EXPECT_EQ("prog 2.5\n", version.out);
 }
 
+TEST(CommandLineTest, WholeNumbersAreDigitsAlone) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::uint64_t value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"42", true, 42},
+        {"18446744073709551615", true, 18446744073709551615u},
+        {"", false, 0},
+        {"+1", false, 0},
+        {"-1", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"2x", false, 0},
+        {"18446744073709551616", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uint64_t value = 7;
+        EXPECT_EQ(c.ok, ParseWholeNumber(c.text, value));
+        EXPECT_EQ(c.ok ? c.value : 7u, value);
+    }
+    std::uint64_t value = 7;
+    EXPECT_FALSE(ParseWholeNumber(nullptr, value));
+}
+
 }  // namespace
