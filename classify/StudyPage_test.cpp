@@ -328,7 +328,9 @@ TEST(StudyPageTest, ListsTheRulesOfOnePassMostSupportingFirst) {
         rows.push_back(page.find(number, page.find("<table class=\"rules\">")));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ASSERT_NE(std::string::npos, rows[i]) << i;
-        if (i > 0) EXPECT_LT(rows[i - 1], rows[i]) << i;
+        if (i > 0) {
+            EXPECT_LT(rows[i - 1], rows[i]) << i;
+        }
     }
     for (const char* part :
          {"<span class=\"cut\" title=\"(humidity = high)\">(humidity = high)</span> &amp; <span class=\"cut\" "

@@ -436,7 +436,9 @@ TEST(LemClassify, StudyPageListsTheRulesOfOnePass) {
         std::vector<int> numbers;
         for (std::size_t i = 0; i < listed.size(); ++i) {
             numbers.push_back(listed[i].first);
-            if (i > 0) EXPECT_GE(listed[i - 1].second, listed[i].second) << "row " << i;
+            if (i > 0) {
+                EXPECT_GE(listed[i - 1].second, listed[i].second) << "row " << i;
+            }
         }
         std::sort(numbers.begin(), numbers.end());
         for (int i = 0; i < count; ++i) EXPECT_EQ(i + 1, numbers[static_cast<std::size_t>(i)]);
